@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing KORAVEL needs on Debian 12, and only what is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config gzip
+  libsdl2-dev libsndfile1-dev libsoxr-dev libpng-dev libcli11-dev
+  console-setup-linux
+)
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(
+    googletest libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libkissfft-dev
+    clang libclang-rt-14-dev xvfb xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
+  )
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

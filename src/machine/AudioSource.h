@@ -1,0 +1,21 @@
+#pragma once
+#include <cstddef>
+
+namespace machine {
+
+// What the sound card's ADC listens to. Samples are floats in -1..1, mono, at the rate the card
+// asks for in each call (the card may change its rate between calls).
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+    // Writes up to n samples into out and returns how many it wrote. A source paced by the
+    // machine's clock (tone, file, demo, silence) always fills n until it ends; a source paced by
+    // the host (live capture) returns only what has arrived.
+    virtual std::size_t read(float* out, std::size_t n, unsigned rate) = 0;
+    // True once the source has nothing more to give (end of a file or of the demo).
+    virtual bool ended() const = 0;
+    // True when the host, not the machine's clock, sets the pace of the samples.
+    virtual bool hostPaced() const { return false; }
+};
+
+}  // namespace machine
