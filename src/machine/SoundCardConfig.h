@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+namespace machine {
+
+// How the machine's sound card is fitted: where it answers, which lines it uses, which DSP it
+// reports. A card that is not present claims no ports, so every probe of it reads FFh.
+struct SoundCardConfig {
+    bool present = true;
+    std::uint16_t basePort = 0x220;
+    std::uint8_t irq = 5;
+    std::uint8_t dmaChannel = 1;
+    std::uint16_t dspVersion = 0x040D;  // major << 8 | minor: 4.13
+};
+
+}  // namespace machine
