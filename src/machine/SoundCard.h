@@ -21,14 +21,24 @@ namespace machine {
 // +0Ch write command / write status (bit 7 busy), +0Eh read status (bit 7 data waiting; reading
 // it acknowledges the 8-bit interrupt).
 //
-// The ADC turns each source sample x (-1..1) into u8 = clamp(round(x * 128) + 128, 0, 255), so
-// silence (and an ended source) is 128. It reads its source only while a transfer runs.
+// The ADC turns each source sample x (-1..1) into u8 = clamp(round(x * 128) + 128, 0, 255), halves
+// rounded up, so silence (and a source that has ended, or no source) is 128. It reads its source
+// only while a transfer runs, so the source does not run on between blocks.
+//
+// The time constant tc gives a sample every (256 - tc) microseconds, rate 1 000 000 / (256 - tc);
+// sampleRate() is that rate rounded down, the figure the source is asked for.
 //
 // Timing of a transfer of n bytes started at t0 (clock-paced source): byte k is sampled at
-// t0 + k / rate and the interrupt is raised at t0 + n / rate. If the DMA channel refuses a byte
-// (masked, or past terminal count) the card holds that byte and waits for the channel, as the real
-// card would: no further samples are taken and no interrupt is raised until the channel accepts.
-// With a host-paced source the card moves samples as they arrive and never schedules an event.
+// t0 + k / rate and the interrupt is raised at t0 + n / rate, after the last byte moved. If the
+// DMA channel refuses a byte (masked, or past terminal count) the card holds that byte and waits
+// for the channel, as the real card would: no further samples are taken and no interrupt is
+// raised; once the channel takes the byte the rest of the block follows at the same spacing.
+// With a host-paced source (live capture) the card moves samples as they arrive, ends the block
+// when n have moved and schedules nothing; should that source end, the rest of the block is
+// silence on the card's own clock.
+//
+// The interrupt request stays up until the program reads the read-status port, so a second
+// request before that acknowledgement makes no new edge on the line.
 class SoundCard : public TimedDevice {
 public:
     SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, IrqLine& irq,
@@ -51,39 +61,50 @@ public:
     std::uint64_t bytesMoved() const { return bytesMoved_; }  // since the card was built
     std::uint8_t mixerRegister(std::uint8_t index) const { return mixer_[index]; }
 
+    // The write port reads busy for this long after each byte written to it.
     static constexpr Nanos kBusyAfterWrite = 3 * kMicrosecond;
+    // A card that was never given a time constant samples at 10000 per second.
+    static constexpr std::uint8_t kPowerOnTimeConstant = 156;
+    // Answers the program has not read yet; a DSP holds only a few.
+    static constexpr std::size_t kAnswerCapacity = 16;
 
 private:
-    enum class Command : std::uint8_t { None, Complement, TimeConstant, InputSingleCycle };
+    enum class Command : std::uint8_t { Complement, TimeConstant, InputSingleCycle };
 
     struct Transfer {
         bool active = false;
-        Nanos start = 0;
-        std::uint32_t length = 0;      // bytes in the block
-        std::uint32_t moved = 0;       // bytes accepted by the DMA channel
-        bool holding = false;          // a sampled byte waits for the channel
-        std::uint8_t heldByte = 128;
-        unsigned rate = 0;
+        Nanos firstSampleAt = 0;  // when byte `moved` is (or was) due: start + moved * period
+        std::uint32_t length = 0;
+        std::uint32_t moved = 0;  // bytes the DMA channel accepted
+        bool stalled = false;     // the channel refused a byte; the card waits for it
     };
 
-    std::uint8_t read(std::uint16_t port);
-    void write(std::uint16_t port, std::uint8_t value);
+    std::uint8_t read(std::uint16_t offset);
+    void write(std::uint16_t offset, std::uint8_t value);
+    std::uint8_t readStatus();
+    std::uint8_t writeStatus() const;
+    std::uint8_t readData();
 
-    void resetDsp();
-    void resetMixer();
+    void writeReset(std::uint8_t value);
+    void writeCommandPort(std::uint8_t value);
     void startCommand(std::uint8_t command);
-    void takeArgument(std::uint8_t value);
+    void finishCommand();
     void answer(std::uint8_t value);
-    void raiseInterrupt();
+    void requestInterrupt();
+    void setTimeConstant(std::uint8_t timeConstant);
     void startInput(std::uint32_t length);
-    void halt();
+    void cancelTransfer();
+    void writeMixerData(std::uint8_t value);
+    void resetMixer();
 
-    Nanos sampleTime(std::uint32_t k) const;
-    void moveDueBytes(std::uint32_t due);
+    Nanos transferEndsAt() const;
+    void moveClockPaced(Nanos now);
     void moveHostPaced();
-    bool offer(std::uint8_t byte);
-    void finishIfDone();
-    std::size_t pull(std::size_t n);
+    std::uint32_t offerPending(std::uint32_t most);
+    void sample(std::size_t n);
+    void appendSamples(std::size_t n);
+    bool pacedByHost() const;
+    void finishTransferIfDue(Nanos now);
 
     IoBus& bus_;
     Clock& clock_;
@@ -93,24 +114,31 @@ private:
     AudioSource* source_ = nullptr;
 
     // DSP
-    bool resetLine_ = false;
-    std::deque<std::uint8_t> output_;  // bytes the program can read at +0Ah
-    Command command_ = Command::None;
-    std::uint8_t commandByte_ = 0;
-    std::array<std::uint8_t, 2> args_{};
-    std::size_t argsWanted_ = 0;
-    std::size_t argsHave_ = 0;
+    bool resetHeld_ = false;
+    std::deque<std::uint8_t> answers_;
+    std::uint8_t lastData_ = 0xFF;
+    bool commandOpen_ = false;
+    Command command_ = Command::Complement;
+    std::array<std::uint8_t, 2> arguments_{};
+    std::size_t argumentsWanted_ = 0;
+    std::size_t argumentsHave_ = 0;
     Nanos busyUntil_ = 0;
+    std::uint8_t timeConstant_ = kPowerOnTimeConstant;
     unsigned rate_ = 0;
+    Nanos period_ = 0;
     bool irqPending_ = false;
     Transfer transfer_;
+    bool lastPacedByHost_ = false;
     std::uint64_t bytesMoved_ = 0;
+
+    // Sampled bytes the channel has not taken yet: the first is the one a stalled card holds.
+    std::vector<std::uint8_t> pending_;
+    std::size_t pendingFirst_ = 0;
+    std::vector<float> chunk_;
 
     // Mixer
     std::uint8_t mixerIndex_ = 0;
     std::array<std::uint8_t, 256> mixer_{};
-
-    std::vector<float> samples_;  // chunk buffer for pulling the source
 };
 
 }  // namespace machine

@@ -1,0 +1,350 @@
+#include "machine/SoundCard.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace machine {
+
+namespace {
+
+// Offsets of the card's ports from its base.
+constexpr std::uint16_t kMixerIndex = 0x04;
+constexpr std::uint16_t kMixerData = 0x05;
+constexpr std::uint16_t kReset = 0x06;
+constexpr std::uint16_t kReadData = 0x0A;
+constexpr std::uint16_t kWrite = 0x0C;
+constexpr std::uint16_t kReadStatus = 0x0E;
+constexpr std::uint16_t kLastOffset = 0x0F;
+
+constexpr std::uint8_t kResetAnswer = 0xAA;
+constexpr std::uint8_t kSilence = 128;
+// Status bits other than bit 7 are not driven and read as 1.
+constexpr std::uint8_t kUndrivenStatusBits = 0x7F;
+
+// Pulling the source in chunks of this many samples keeps the per-byte cost to the conversion
+// and the channel, while bounding the card's buffer.
+constexpr std::size_t kChunk = 4096;
+
+// x in -1..1 to an unsigned 8-bit sample: round(x * 128) + 128, halves rounded up, clamped to
+// 0..255. A NaN (a broken source) reads as silence.
+std::uint8_t toUnsigned8(float x) {
+    const float level = x * 128.0f + 128.5f;
+    if (std::isnan(level)) return kSilence;
+    if (level <= 0.0f) return 0;
+    if (level >= 255.0f) return 255;
+    return static_cast<std::uint8_t>(level);  // truncation of a positive value is floor
+}
+
+// The register file after a mixer reset: voice, master and MIDI at level 12 of 15, CD, line and
+// microphone off, the 5-bit master/voice/MIDI pairs at 24 of 31.
+std::array<std::uint8_t, 256> mixerDefaults() {
+    std::array<std::uint8_t, 256> registers{};
+    for (const std::size_t index : {0x04u, 0x22u, 0x26u}) registers[index] = 0xCC;
+    for (std::size_t index = 0x30; index <= 0x35; ++index) registers[index] = 24 << 3;
+    return registers;
+}
+
+}  // namespace
+
+SoundCard::SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, IrqLine& irq,
+                     DmaChannel& dma)
+    : bus_(bus), clock_(clock), config_(config), irq_(irq), dma_(dma) {
+    setTimeConstant(kPowerOnTimeConstant);
+    resetMixer();
+    chunk_.resize(kChunk);
+    if (!config_.present) return;
+    const auto first = config_.basePort;
+    const auto last = static_cast<std::uint16_t>(
+        std::min<std::uint32_t>(std::uint32_t{first} + kLastOffset, 0xFFFF));
+    bus_.claim(
+        first, last,
+        [this](std::uint16_t port) {
+            return read(static_cast<std::uint16_t>(port - config_.basePort));
+        },
+        [this](std::uint16_t port, std::uint8_t value) {
+            write(static_cast<std::uint16_t>(port - config_.basePort), value);
+        });
+}
+
+SoundCard::~SoundCard() {
+    if (!config_.present) return;
+    const auto last = static_cast<std::uint16_t>(
+        std::min<std::uint32_t>(std::uint32_t{config_.basePort} + kLastOffset, 0xFFFF));
+    bus_.release(config_.basePort, last);
+}
+
+void SoundCard::setSource(AudioSource* source) {
+    advanceTo(clock_.now());
+    source_ = source;
+}
+
+bool SoundCard::pacedByHost() const {
+    // A live capture that has gone away paces nothing: the card falls back to its own clock, so a
+    // program waiting for the end of a block is not left waiting forever.
+    return source_ != nullptr && source_->hostPaced() && !source_->ended();
+}
+
+// ---- ports ----------------------------------------------------------------------------------
+
+std::uint8_t SoundCard::read(std::uint16_t offset) {
+    // Whatever the program sees must already include every byte the card has moved by now.
+    advanceTo(clock_.now());
+    switch (offset) {
+        case kMixerIndex: return mixerIndex_;
+        case kMixerData: return mixer_[mixerIndex_];
+        case kReadData: return readData();
+        case kWrite: return writeStatus();
+        case kReadStatus: return readStatus();
+        default: return 0xFF;
+    }
+}
+
+void SoundCard::write(std::uint16_t offset, std::uint8_t value) {
+    advanceTo(clock_.now());
+    switch (offset) {
+        case kMixerIndex: mixerIndex_ = value; break;
+        case kMixerData: writeMixerData(value); break;
+        case kReset: writeReset(value); break;
+        case kWrite: writeCommandPort(value); break;
+        default: break;
+    }
+}
+
+std::uint8_t SoundCard::readStatus() {
+    irqPending_ = false;
+    return static_cast<std::uint8_t>(kUndrivenStatusBits | (answers_.empty() ? 0x00 : 0x80));
+}
+
+std::uint8_t SoundCard::writeStatus() const {
+    const bool busy = clock_.now() < busyUntil_;
+    return static_cast<std::uint8_t>(kUndrivenStatusBits | (busy ? 0x80 : 0x00));
+}
+
+std::uint8_t SoundCard::readData() {
+    // With nothing new to say the data latch still holds the last byte.
+    if (!answers_.empty()) {
+        lastData_ = answers_.front();
+        answers_.pop_front();
+    }
+    return lastData_;
+}
+
+// ---- DSP ------------------------------------------------------------------------------------
+
+void SoundCard::writeReset(std::uint8_t value) {
+    const bool held = (value & 0x01) != 0;
+    if (held && !resetHeld_) {
+        // Raising the reset line abandons whatever the DSP was doing.
+        cancelTransfer();
+        commandOpen_ = false;
+        answers_.clear();
+        irqPending_ = false;
+    } else if (!held && resetHeld_) {
+        answer(kResetAnswer);
+    }
+    resetHeld_ = held;
+}
+
+void SoundCard::writeCommandPort(std::uint8_t value) {
+    // A write while busy is still taken: the program's bounded write gives up waiting and writes
+    // anyway, and a card that lost such bytes would only make the program hang elsewhere.
+    busyUntil_ = clock_.now() + kBusyAfterWrite;
+    if (resetHeld_) return;
+    if (!commandOpen_) {
+        startCommand(value);
+        return;
+    }
+    arguments_[argumentsHave_++] = value;
+    if (argumentsHave_ == argumentsWanted_) finishCommand();
+}
+
+void SoundCard::startCommand(std::uint8_t command) {
+    const auto expect = [this](Command c, std::size_t arguments) {
+        command_ = c;
+        argumentsWanted_ = arguments;
+        argumentsHave_ = 0;
+        commandOpen_ = true;
+    };
+    switch (command) {
+        case 0xE0: expect(Command::Complement, 1); break;
+        case 0x40: expect(Command::TimeConstant, 1); break;
+        case 0x24: expect(Command::InputSingleCycle, 2); break;
+        case 0xE1:
+            answer(static_cast<std::uint8_t>(config_.dspVersion >> 8));
+            answer(static_cast<std::uint8_t>(config_.dspVersion & 0xFF));
+            break;
+        case 0xD0: cancelTransfer(); break;
+        case 0xF2: requestInterrupt(); break;
+        default: break;  // unknown commands take no arguments and do nothing
+    }
+}
+
+void SoundCard::finishCommand() {
+    commandOpen_ = false;
+    switch (command_) {
+        case Command::Complement: answer(static_cast<std::uint8_t>(~arguments_[0])); break;
+        case Command::TimeConstant: setTimeConstant(arguments_[0]); break;
+        case Command::InputSingleCycle:
+            startInput(static_cast<std::uint32_t>(arguments_[0] | (arguments_[1] << 8)) + 1);
+            break;
+    }
+}
+
+void SoundCard::answer(std::uint8_t value) {
+    if (answers_.size() < kAnswerCapacity) answers_.push_back(value);
+}
+
+void SoundCard::requestInterrupt() {
+    // The card holds its request line up until the program reads the status port, so a second
+    // request before that makes no new edge.
+    if (irqPending_) return;
+    irqPending_ = true;
+    irq_.raise();
+}
+
+void SoundCard::setTimeConstant(std::uint8_t timeConstant) {
+    // The card's clock divides down to a sample every (256 - tc) microseconds.
+    timeConstant_ = timeConstant;
+    const unsigned divisor = 256u - timeConstant;
+    period_ = static_cast<Nanos>(divisor) * kMicrosecond;
+    rate_ = 1'000'000u / divisor;
+    // Samples taken at another rate do not belong to the next transfer.
+    pending_.clear();
+    pendingFirst_ = 0;
+}
+
+void SoundCard::startInput(std::uint32_t length) {
+    transfer_ = Transfer{};
+    transfer_.active = true;
+    transfer_.firstSampleAt = clock_.now();
+    transfer_.length = length;
+    lastPacedByHost_ = false;
+}
+
+void SoundCard::cancelTransfer() { transfer_ = Transfer{}; }
+
+// ---- mixer ----------------------------------------------------------------------------------
+
+void SoundCard::writeMixerData(std::uint8_t value) {
+    if (mixerIndex_ == 0x00) {
+        resetMixer();
+        return;
+    }
+    mixer_[mixerIndex_] = value;
+}
+
+void SoundCard::resetMixer() { mixer_ = mixerDefaults(); }
+
+// ---- the ADC and its transfer ---------------------------------------------------------------
+
+Nanos SoundCard::transferEndsAt() const {
+    const auto remaining = static_cast<Nanos>(transfer_.length - transfer_.moved);
+    return transfer_.firstSampleAt + remaining * period_;
+}
+
+Nanos SoundCard::nextEventAt() const {
+    if (!transfer_.active || transfer_.stalled || pacedByHost()) return kNever;
+    return transferEndsAt();
+}
+
+void SoundCard::advanceTo(Nanos now) {
+    if (!transfer_.active) return;
+    if (pacedByHost()) {
+        lastPacedByHost_ = true;
+        moveHostPaced();
+        if (transfer_.moved == transfer_.length && !transfer_.stalled) {
+            transfer_.active = false;
+            requestInterrupt();
+        }
+        return;
+    }
+    if (lastPacedByHost_) {
+        // The host kept no schedule; from here on the rest of the block follows the clock.
+        lastPacedByHost_ = false;
+        transfer_.firstSampleAt = now;
+    }
+    moveClockPaced(now);
+    finishTransferIfDue(now);
+}
+
+void SoundCard::moveClockPaced(Nanos now) {
+    if (transfer_.stalled) {
+        // Retry the byte the card holds; once the channel takes it, the schedule resumes from now.
+        if (offerPending(1) == 0) return;
+        transfer_.stalled = false;
+        transfer_.firstSampleAt = now + period_;
+    }
+    while (transfer_.moved < transfer_.length && transfer_.firstSampleAt <= now) {
+        const auto dueByTime = (now - transfer_.firstSampleAt) / period_ + 1;
+        const auto remaining = static_cast<Nanos>(transfer_.length - transfer_.moved);
+        const auto due = static_cast<std::uint32_t>(std::min(dueByTime, remaining));
+        const auto available = pending_.size() - pendingFirst_;
+        if (available < due) sample(std::min<std::size_t>(due - available, kChunk));
+        const auto want = static_cast<std::uint32_t>(
+            std::min<std::size_t>(due, pending_.size() - pendingFirst_));
+        const auto took = offerPending(want);
+        transfer_.firstSampleAt += static_cast<Nanos>(took) * period_;
+        if (took < want) {
+            transfer_.stalled = true;
+            return;
+        }
+    }
+}
+
+void SoundCard::moveHostPaced() {
+    while (transfer_.moved < transfer_.length) {
+        if (pendingFirst_ == pending_.size()) {
+            const auto want = std::min<std::size_t>(transfer_.length - transfer_.moved, kChunk);
+            const auto got = std::min(source_->read(chunk_.data(), want, rate_), want);
+            if (got == 0) return;  // nothing has arrived yet
+            appendSamples(got);
+        }
+        const auto available = static_cast<std::uint32_t>(pending_.size() - pendingFirst_);
+        const auto want = std::min(available, transfer_.length - transfer_.moved);
+        transfer_.stalled = offerPending(want) < want;
+        if (transfer_.stalled) return;
+    }
+}
+
+std::uint32_t SoundCard::offerPending(std::uint32_t most) {
+    std::uint32_t took = 0;
+    while (took < most && pendingFirst_ < pending_.size()) {
+        if (!dma_.deviceToMemory(pending_[pendingFirst_])) break;
+        ++pendingFirst_;
+        ++took;
+    }
+    transfer_.moved += took;
+    bytesMoved_ += took;
+    if (pendingFirst_ == pending_.size()) {
+        pending_.clear();
+        pendingFirst_ = 0;
+    }
+    return took;
+}
+
+void SoundCard::sample(std::size_t n) {
+    std::size_t got = 0;
+    if (source_ != nullptr) got = std::min(source_->read(chunk_.data(), n, rate_), n);
+    appendSamples(got);
+    // A source that has ended (or none at all) is silence.
+    pending_.insert(pending_.end(), n - got, kSilence);
+}
+
+void SoundCard::appendSamples(std::size_t n) {
+    if (pendingFirst_ == pending_.size()) {
+        pending_.clear();
+        pendingFirst_ = 0;
+    }
+    const auto at = pending_.size();
+    pending_.resize(at + n);
+    for (std::size_t i = 0; i < n; ++i) pending_[at + i] = toUnsigned8(chunk_[i]);
+}
+
+void SoundCard::finishTransferIfDue(Nanos now) {
+    if (transfer_.moved < transfer_.length || transfer_.stalled) return;
+    if (now < transferEndsAt()) return;
+    transfer_.active = false;
+    requestInterrupt();
+}
+
+}  // namespace machine
