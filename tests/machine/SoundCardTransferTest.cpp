@@ -1,0 +1,230 @@
+// 8-bit single-cycle input: what the card samples, when, and where it goes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "machine/SoundCardTestRig.h"
+
+namespace machine {
+namespace {
+
+using soundcard_test::CardRig;
+using soundcard_test::ListSource;
+using soundcard_test::rampBytes;
+using soundcard_test::rampSamples;
+
+constexpr std::uint8_t kTenKilohertz = 156;  // a sample every 100 us
+constexpr Nanos kPeriod = 100 * kMicrosecond;
+
+TEST(SoundCardTransfer, MovesLengthPlusOneBytesInOrderAndInterruptsAfterTheLast) {
+    CardRig rig;
+    ListSource source(rampSamples(100));
+    rig.card.setSource(&source);
+    rig.setTimeConstant(kTenKilohertz);
+    const Nanos start = rig.startInput(10);  // the program writes 9: length - 1
+
+    // Byte k is taken at start + k periods; the interrupt comes one period after the last.
+    for (std::size_t k = 0; k < 10; ++k) {
+        rig.runUntil(start + static_cast<Nanos>(k) * kPeriod);
+        EXPECT_EQ(rig.dma.bytes.size(), k + 1);
+        EXPECT_EQ(rig.irq.raised, 0) << k;
+        rig.runUntil(start + static_cast<Nanos>(k + 1) * kPeriod - 1);
+        EXPECT_EQ(rig.dma.bytes.size(), k + 1);
+    }
+    EXPECT_TRUE(rig.card.transferring());
+    EXPECT_EQ(rig.card.nextEventAt(), start + 10 * kPeriod);
+    rig.runUntil(start + 10 * kPeriod);
+    EXPECT_EQ(rig.irq.raised, 1);
+    EXPECT_FALSE(rig.card.transferring());
+    EXPECT_EQ(rig.card.nextEventAt(), kNever);
+
+    EXPECT_EQ(rig.dma.bytes, rampBytes(0, 10));
+    EXPECT_EQ(source.next, 10u) << "only the block's samples were taken";
+    EXPECT_EQ(source.lastRate, 10000u);
+    EXPECT_EQ(rig.card.bytesMoved(), 10u);
+}
+
+TEST(SoundCardTransfer, TheSourceWaitsBetweenTransfers) {
+    CardRig rig;
+    ListSource source(rampSamples(1000));
+    rig.card.setSource(&source);
+    rig.setTimeConstant(kTenKilohertz);
+    rig.startInput(64);
+    rig.runToEnd();
+    rig.runUntil(rig.clock.now() + kSecond);  // the program is slow to come back
+    rig.in(0x0E);
+    rig.startInput(64);
+    rig.runToEnd();
+    EXPECT_EQ(rig.dma.bytes, rampBytes(0, 128));
+    EXPECT_EQ(rig.irq.raised, 2);
+}
+
+TEST(SoundCardTransfer, LargestBlockArrivesWholeInOneCatchUp) {
+    CardRig rig;
+    ListSource source(rampSamples(70000));
+    rig.card.setSource(&source);
+    rig.setTimeConstant(kTenKilohertz);
+    const Nanos start = rig.startInput(65536);
+    rig.runUntil(start + 65536 * kPeriod);
+    EXPECT_EQ(rig.dma.bytes, rampBytes(0, 65536));
+    EXPECT_EQ(rig.irq.raised, 1);
+}
+
+struct ConversionCase {
+    float sample;
+    std::uint8_t byte;
+};
+
+TEST(SoundCardTransfer, SamplesBecomeUnsignedBytesWithSilenceAt128) {
+    const ConversionCase cases[] = {
+        {0.0f, 128},         {1.0f, 255},         {-1.0f, 0},   {0.5f, 192}, {-0.5f, 64},
+        {2.0f, 255},         {-3.0f, 0},          {1.0f / 256, 129},  // halves round up
+        {-1.0f / 256, 128},  {127.0f / 128, 255}, {-127.0f / 128, 1},
+        {std::numeric_limits<float>::quiet_NaN(), 128},
+        {std::numeric_limits<float>::infinity(), 255},
+    };
+    std::vector<float> samples;
+    std::vector<std::uint8_t> expected;
+    for (const auto& c : cases) {
+        samples.push_back(c.sample);
+        expected.push_back(c.byte);
+    }
+    CardRig rig;
+    ListSource source(samples);
+    rig.card.setSource(&source);
+    rig.startInput(static_cast<std::uint32_t>(samples.size()));
+    rig.runToEnd();
+    EXPECT_EQ(rig.dma.bytes, expected);
+}
+
+TEST(SoundCardTransfer, AnEndedSourceOrNoSourceGivesSilence) {
+    CardRig rig;
+    ListSource source({1.0f, -1.0f, 0.5f});
+    rig.card.setSource(&source);
+    rig.startInput(6);
+    rig.runToEnd();
+    EXPECT_EQ(rig.dma.bytes, (std::vector<std::uint8_t>{255, 0, 192, 128, 128, 128}));
+    EXPECT_EQ(rig.irq.raised, 1);
+
+    rig.in(0x0E);
+    rig.card.setSource(nullptr);
+    rig.startInput(3);
+    rig.runToEnd();
+    EXPECT_EQ(rig.dma.bytes.size(), 9u);
+    EXPECT_EQ(rig.dma.bytes.back(), 128);
+    EXPECT_EQ(rig.irq.raised, 2);
+}
+
+// Halt and reset both end a transfer on the spot, without an interrupt.
+class SoundCardStops : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SoundCardStops, ATransferWithoutAnInterrupt) {
+    const bool byReset = GetParam();
+    CardRig rig;
+    ListSource source(rampSamples(100));
+    rig.card.setSource(&source);
+    rig.setTimeConstant(kTenKilohertz);
+    const Nanos start = rig.startInput(50);
+    rig.runUntil(start + 20 * kPeriod - 1);
+    if (byReset) {
+        ASSERT_TRUE(rig.resetDsp());
+    } else {
+        rig.dspWrite(0xD0);
+    }
+    const auto movedAtStop = rig.dma.bytes.size();
+    EXPECT_GE(movedAtStop, 20u);
+    EXPECT_FALSE(rig.card.transferring());
+    EXPECT_EQ(rig.card.nextEventAt(), kNever);
+    rig.runUntil(start + kSecond);
+    EXPECT_EQ(rig.dma.bytes.size(), movedAtStop);
+    EXPECT_EQ(rig.irq.raised, 0);
+    EXPECT_EQ(rig.dma.bytes, rampBytes(0, movedAtStop));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfer, SoundCardStops, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Reset" : "Halt"; });
+
+TEST(SoundCardTransfer, AMaskedChannelStallsTheCardUntilItIsUnmasked) {
+    CardRig rig;
+    ListSource source(rampSamples(100));
+    rig.card.setSource(&source);
+    rig.setTimeConstant(kTenKilohertz);
+    rig.dma.masked = true;
+    const Nanos start = rig.startInput(10);
+    rig.runUntil(start + kSecond);
+    EXPECT_TRUE(rig.dma.bytes.empty());
+    EXPECT_EQ(rig.irq.raised, 0);
+    EXPECT_TRUE(rig.card.transferring());
+    EXPECT_EQ(rig.card.nextEventAt(), kNever) << "the card waits on the channel, not the clock";
+
+    rig.dma.masked = false;
+    const Nanos resumed = rig.clock.now();
+    rig.runUntil(resumed);
+    EXPECT_EQ(rig.dma.bytes.size(), 1u) << "the byte it held";
+    rig.runToEnd();
+    EXPECT_EQ(rig.irq.raised, 1);
+    EXPECT_EQ(rig.clock.now(), resumed + 10 * kPeriod);
+    EXPECT_EQ(rig.dma.bytes, rampBytes(0, 10)) << "no sample was lost while it waited";
+}
+
+TEST(SoundCardTransfer, AChannelWhoseCountRanOutNeverSeesTheInterrupt) {
+    CardRig rig;
+    ListSource source(rampSamples(100));
+    rig.card.setSource(&source);
+    rig.dma.capacity = 5;
+    const Nanos start = rig.startInput(10);
+    rig.runToEnd();
+    rig.runUntil(start + kSecond);
+    EXPECT_EQ(rig.dma.bytes, rampBytes(0, 5));
+    EXPECT_EQ(rig.irq.raised, 0);
+    EXPECT_TRUE(rig.card.transferring());
+
+    // The program gives up and cleans up: a reset frees the card for the next block.
+    ASSERT_TRUE(rig.resetDsp());
+    EXPECT_FALSE(rig.card.transferring());
+}
+
+TEST(SoundCardTransfer, HostPacedSourceIsTakenAsItArrives) {
+    CardRig rig;
+    ListSource source(rampSamples(2000), /*hostPaced=*/true);
+    rig.card.setSource(&source);
+    rig.startInput(1024);
+    EXPECT_EQ(rig.card.nextEventAt(), kNever);
+
+    source.arrived = 300;
+    rig.runUntil(rig.clock.now() + kMicrosecond);
+    EXPECT_EQ(rig.dma.bytes.size(), 300u);
+    EXPECT_EQ(rig.irq.raised, 0);
+
+    source.arrived = 1500;
+    rig.runUntil(rig.clock.now() + kMicrosecond);
+    EXPECT_EQ(rig.dma.bytes, rampBytes(0, 1024));
+    EXPECT_EQ(rig.irq.raised, 1);
+    EXPECT_FALSE(rig.card.transferring());
+    EXPECT_EQ(source.next, 1024u) << "what arrived beyond the block stays with the source";
+}
+
+TEST(SoundCardTransfer, HostPacedSourceThatEndsFinishesTheBlockWithSilenceOnTheClock) {
+    CardRig rig;
+    ListSource source(rampSamples(100), /*hostPaced=*/true);
+    source.arrived = 100;
+    rig.card.setSource(&source);
+    rig.setTimeConstant(kTenKilohertz);
+    rig.startInput(400);
+    rig.runUntil(rig.clock.now() + kMicrosecond);
+    ASSERT_EQ(rig.dma.bytes.size(), 100u);
+    ASSERT_TRUE(source.ended());
+    const Nanos ended = rig.clock.now();
+    rig.runUntil(ended);
+    rig.runToEnd();
+    EXPECT_EQ(rig.irq.raised, 1);
+    EXPECT_EQ(rig.clock.now(), ended + 300 * kPeriod);
+    ASSERT_EQ(rig.dma.bytes.size(), 400u);
+    EXPECT_EQ(rig.dma.bytes[99], rampBytes(99, 1)[0]);
+    EXPECT_EQ(rig.dma.bytes[100], 128);
+    EXPECT_EQ(rig.dma.bytes[399], 128);
+}
+
+}  // namespace
+}  // namespace machine
