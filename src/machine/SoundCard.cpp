@@ -208,9 +208,12 @@ void SoundCard::setTimeConstant(std::uint8_t timeConstant) {
     const unsigned divisor = 256u - timeConstant;
     period_ = static_cast<Nanos>(divisor) * kMicrosecond;
     rate_ = 1'000'000u / divisor;
-    // Samples taken at another rate do not belong to the next transfer.
-    pending_.clear();
-    pendingFirst_ = 0;
+    // Samples left over from a cancelled transfer were taken at the old rate and do not belong
+    // to the next one; during a transfer the byte a stalled card holds is kept.
+    if (!transfer_.active) {
+        pending_.clear();
+        pendingFirst_ = 0;
+    }
 }
 
 void SoundCard::startInput(std::uint32_t length) {

@@ -168,6 +168,21 @@ TEST(SoundCardTransfer, AMaskedChannelStallsTheCardUntilItIsUnmasked) {
     EXPECT_EQ(rig.dma.bytes, rampBytes(0, 10)) << "no sample was lost while it waited";
 }
 
+TEST(SoundCardTransfer, ANewTimeConstantWhileStalledKeepsTheHeldByte) {
+    CardRig rig;
+    ListSource source(rampSamples(100));
+    rig.card.setSource(&source);
+    rig.dma.masked = true;
+    rig.startInput(4);
+    rig.runUntil(rig.clock.now() + kSecond);
+    rig.setTimeConstant(kTenKilohertz);
+    rig.dma.masked = false;
+    rig.runUntil(rig.clock.now());
+    rig.runToEnd();
+    EXPECT_EQ(rig.dma.bytes, rampBytes(0, 4));
+    EXPECT_EQ(rig.irq.raised, 1);
+}
+
 TEST(SoundCardTransfer, AChannelWhoseCountRanOutNeverSeesTheInterrupt) {
     CardRig rig;
     ListSource source(rampSamples(100));
