@@ -1,0 +1,46 @@
+#include "host/SdlLiveClock.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace host {
+
+SdlLiveClock::SdlLiveClock() {
+    // The event queue stays up for the whole run, so the audio thread may post to it at any
+    // moment, window or not.
+    eventsReady_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    if (eventsReady_) wakeEvent_ = SDL_RegisterEvents(1);
+    if (wakeEvent_ == static_cast<std::uint32_t>(-1)) wakeEvent_ = 0;
+}
+
+SdlLiveClock::~SdlLiveClock() {
+    if (eventsReady_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void SdlLiveClock::waitUntil(machine::Nanos deadline) {
+    if (!windowOpen_.load() || !eventsReady_) {
+        wall_.waitUntil(deadline);
+        return;
+    }
+    const machine::Nanos left = deadline - now();
+    if (left <= 0) return;
+    // Whole milliseconds, rounded up so the wait does not end just short of the deadline; an
+    // hour at most, as "until something happens".
+    const machine::Nanos ms = std::min<machine::Nanos>(
+        (left + machine::kMillisecond - 1) / machine::kMillisecond, 3'600'000);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    wakePosted_.store(false);
+}
+
+void SdlLiveClock::wake() {
+    wall_.wake();
+    // One wake-up event in the queue is enough until the waiter has seen it.
+    if (eventsReady_ && wakeEvent_ != 0 && windowOpen_.load() && !wakePosted_.exchange(true)) {
+        SDL_Event event{};
+        event.type = wakeEvent_;
+        SDL_PushEvent(&event);
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,39 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "machine/LiveClock.h"
+
+namespace host {
+
+// The wall clock of a live run. While the window is open, a poll point with nothing to do
+// sleeps in SDL's event wait, so mouse and keyboard input end the wait as soon as they arrive;
+// without a window it sleeps on the machine's condition variable. wake() (from the audio
+// thread) ends either kind of wait.
+class SdlLiveClock : public machine::Clock {
+public:
+    SdlLiveClock();
+    ~SdlLiveClock() override;
+    SdlLiveClock(const SdlLiveClock&) = delete;
+    SdlLiveClock& operator=(const SdlLiveClock&) = delete;
+
+    machine::Nanos now() const override { return wall_.now(); }
+    void spend(machine::Nanos) override {}
+    void waitUntil(machine::Nanos deadline) override;
+    void wake() override;
+    bool isVirtual() const override { return false; }
+
+    // The window opened or closed: which wait to use.
+    void setWindowOpen(bool open) { windowOpen_.store(open); }
+    // The SDL event type that wake() posts; the event pump ignores it.
+    std::uint32_t wakeEventType() const { return wakeEvent_; }
+
+private:
+    machine::LiveClock wall_;
+    bool eventsReady_ = false;
+    std::uint32_t wakeEvent_ = 0;
+    std::atomic<bool> windowOpen_{false};
+    std::atomic<bool> wakePosted_{false};
+};
+
+}  // namespace host
