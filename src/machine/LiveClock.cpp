@@ -1,0 +1,30 @@
+#include "machine/LiveClock.h"
+
+namespace machine {
+
+LiveClock::LiveClock() : start_(SteadyClock::now()) {}
+
+Nanos LiveClock::now() const {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - start_)
+        .count();
+}
+
+void LiveClock::waitUntil(Nanos deadline) {
+    // kNever and other far deadlines would overflow the time point; an hour is "until woken".
+    const Nanos farthest = now() + 3600 * kSecond;
+    if (deadline > farthest) deadline = farthest;
+    std::unique_lock lock(mutex_);
+    const auto until = start_ + std::chrono::nanoseconds(deadline);
+    woken_.wait_until(lock, until, [this] { return wakePending_; });
+    wakePending_ = false;
+}
+
+void LiveClock::wake() {
+    {
+        std::lock_guard lock(mutex_);
+        wakePending_ = true;
+    }
+    woken_.notify_one();
+}
+
+}  // namespace machine

@@ -1,0 +1,166 @@
+#include "machine/Machine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "machine/LiveClock.h"
+#include "machine/VirtualClock.h"
+
+namespace machine {
+
+namespace {
+
+// At power-on the BIOS leaves the timer, the keyboard and the cascade open; every other line
+// stays masked until its driver opens it. On the slave only line 1 (IRQ 9) is open, because the
+// BIOS sends it on to vector 0Ah, where a card jumpered to IRQ 2 is served.
+constexpr std::uint8_t kMasterMaskAtPowerOn = 0xF8;
+constexpr std::uint8_t kSlaveMaskAtPowerOn = 0xFD;
+constexpr int kCascadeLine = 2;
+constexpr std::uint8_t kIrq9Vector = 0x71;
+constexpr std::uint8_t kIrq2Vector = 0x0A;
+// Nested deliveries (handlers that enable interrupts) are bounded by the priority levels; this
+// only stops a runaway.
+constexpr int kMaxDeliveryDepth = 32;
+
+std::unique_ptr<Clock> makeClock(ClockKind kind) {
+    if (kind == ClockKind::Live) return std::make_unique<LiveClock>();
+    return std::make_unique<VirtualClock>();
+}
+
+std::uint32_t startTicks(const MachineConfig& config) {
+    return config.clock == ClockKind::Live ? Bios::ticksSinceHostMidnight() : config.initialTicks;
+}
+
+const SoundCardConfig& checked(const SoundCardConfig& card) {
+    if (card.present && card.irq > 15)
+        throw std::invalid_argument("sound card IRQ " + std::to_string(card.irq) +
+                                    " does not exist (0-15)");
+    if (card.present && card.dmaChannel > 7)
+        throw std::invalid_argument("sound card DMA channel " + std::to_string(card.dmaChannel) +
+                                    " does not exist (0-7)");
+    return card;
+}
+
+// Restores the CPU's interrupt flag when a handler returns, as IRET does.
+class InterruptFrame {
+public:
+    InterruptFrame(bool& flag, int& depth) : flag_(flag), saved_(flag), depth_(depth) {
+        flag_ = false;
+        ++depth_;
+    }
+    ~InterruptFrame() {
+        flag_ = saved_;
+        --depth_;
+    }
+    InterruptFrame(const InterruptFrame&) = delete;
+    InterruptFrame& operator=(const InterruptFrame&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+    int& depth_;
+};
+
+}  // namespace
+
+Machine::Machine(const MachineConfig& config)
+    : clock_(makeClock(config.clock)),
+      bus_(*clock_),
+      masterPic_(bus_, 0x20, 0x08, kMasterMaskAtPowerOn),
+      slavePic_(bus_, 0xA0, 0x70, kSlaveMaskAtPowerOn),
+      pit_(bus_, *clock_, masterPic_.line(0)),
+      dma_(bus_, memory_),
+      bios_(memory_, vectors_, bus_, startTicks(config), [this] { poll(); }),
+      dos_(config.dos),
+      mouse_(config.mouseInstalled) {
+    masterPic_.attachSlave(slavePic_, kCascadeLine);
+    vectors_.set(kIrq9Vector, InterruptHandler([this] {
+                     bus_.outb(0xA0, Pic8259::kNonSpecificEoi);
+                     vectors_.call(kIrq2Vector);
+                 }));
+    attach(pit_);
+    const SoundCardConfig& card = checked(config.soundCard);
+    if (card.present) {
+        soundCard_ = std::make_unique<SoundCard>(bus_, *clock_, card, irqLine(card.irq),
+                                                 dma_.channel(card.dmaChannel));
+        attach(*soundCard_);
+    }
+}
+
+Machine::~Machine() = default;
+
+int Machine::run(const std::function<void()>& program) {
+    int code = 0;
+    try {
+        program();
+    } catch (const ProgramTerminated& terminated) {
+        code = terminated.code;
+    } catch (...) {
+        // Not an end the program asked for, but the hardware is still given back.
+        dos_.exitChain().run(1);
+        throw;
+    }
+    return dos_.exitChain().run(code);
+}
+
+void Machine::sti() {
+    interruptsEnabled_ = true;
+    deliverInterrupts();
+}
+
+void Machine::setVector(std::uint8_t vector, InterruptHandler handler) {
+    vectors_.set(vector, std::move(handler));
+}
+
+IrqLine& Machine::irqLine(int irq) {
+    // IRQ 2 on the bus is the master's line 2 (vector 0Ah); 8-15 are the slave's lines.
+    if (irq >= 8) return slavePic_.line(irq - 8);
+    return masterPic_.line(irq);
+}
+
+void Machine::detach(TimedDevice& device) {
+    devices_.erase(std::remove(devices_.begin(), devices_.end(), &device), devices_.end());
+}
+
+void Machine::poll() {
+    service();
+    waitForNextEvent();
+}
+
+void Machine::service() {
+    const Nanos now = clock_->now();
+    for (TimedDevice* device : devices_) device->advanceTo(now);
+    deliverInterrupts();
+    if (schedule_.runDue(now)) deliverInterrupts();
+}
+
+void Machine::deliverInterrupts() {
+    if (deliveryDepth_ >= kMaxDeliveryDepth) return;
+    while (interruptsEnabled_ && masterPic_.hasRequest()) {
+        const std::uint8_t vector = masterPic_.acknowledge();
+        InterruptFrame frame(interruptsEnabled_, deliveryDepth_);
+        vectors_.call(vector);
+    }
+    if (interruptsEnabled_ && mouse_.hasPending()) {
+        InterruptFrame frame(interruptsEnabled_, deliveryDepth_);
+        mouse_.deliverPending();
+    }
+}
+
+void Machine::waitForNextEvent() {
+    const Nanos now = clock_->now();
+    Nanos next = schedule_.nextAt();
+    for (const TimedDevice* device : devices_) next = std::min(next, device->nextEventAt());
+    if (clock_->isVirtual()) {
+        // Nothing scheduled at all: let a millisecond pass so that waiting loops still end.
+        if (next == kNever) next = now + kMillisecond;
+        // An event already due is handled at the next poll point; time still moves a little so
+        // that a loop of poll points can never stand still.
+        clock_->waitUntil(std::max(next, now + 1));
+    } else {
+        clock_->waitUntil(std::min(next, now + kMillisecond));
+    }
+}
+
+}  // namespace machine
