@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ios>
 #include <string>
 
 #include "settings/CanonicalForm.h"
@@ -32,8 +33,14 @@ void SettingsReader::readSettings(std::istream& input, std::span<const SettingsE
     const auto searched = table.first(std::min(entries, table.size()));
     LineReader lines(input);
     std::string line;
-    while (lines.next(line)) {
-        readLine(line, searched);
+    // A file that opens but cannot be read (a folder, a failing disk) ends the reading; what
+    // was read up to there stays.
+    try {
+        while (lines.next(line)) {
+            readLine(line, searched);
+        }
+    } catch (const std::ios_base::failure&) {
+        return;
     }
 }
 

@@ -1,0 +1,113 @@
+#include "settings/SettingsTable.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "SettingsFileFixture.h"
+#include "settings/NoteNames.h"
+
+namespace settings {
+namespace {
+
+TEST(SettingsTableTest, OriginalEntriesComeFirstInTheirOrder)
+{
+    Settings s;
+    const SettingsTable table = settingsTable(s);
+    struct Expected {
+        std::uint32_t hash;
+        ValueType type;
+    };
+    const std::array<Expected, kSettingsEntries> expected = {{
+        {0x555CEB08u, ValueType::Boolean},  {0x43DABFA0u, ValueType::Boolean},
+        {0x61A73E26u, ValueType::Boolean},  {0x2A33043Bu, ValueType::Integer},
+        {0x69291317u, ValueType::ByteList}, {0x4CAB6018u, ValueType::Real},
+        {0x5E22AA5Bu, ValueType::Text},     {0xDAACCC32u, ValueType::Text},
+        {0x53489B09u, ValueType::SmallInteger}, {0xF7AF9663u, ValueType::SmallInteger},
+        {0x730AD702u, ValueType::Real},     {0x13553E21u, ValueType::Real},
+        {0xDF300E88u, ValueType::Real},     {0x000ED790u, ValueType::Real},
+        {0xB93DADAEu, ValueType::Boolean},
+        {keyHashOf("USERSCALEKEY"), ValueType::Text},
+        {keyHashOf("DATADIR"), ValueType::VerbatimText},
+    }};
+    std::set<std::uint32_t> hashes;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].keyHash, expected[i].hash) << "entry " << i + 1;
+        EXPECT_EQ(table[i].type, expected[i].type) << "entry " << i + 1;
+        hashes.insert(table[i].keyHash);
+    }
+    EXPECT_EQ(hashes.size(), table.size());
+    EXPECT_EQ(static_cast<int>(ValueType::ByteList), 23);
+    EXPECT_EQ(static_cast<int>(ValueType::Text), 26);
+}
+
+TEST(SettingsTableTest, BothTemperamentKeyEntriesSetTheSameText)
+{
+    Settings s;
+    const SettingsTable table = settingsTable(s);
+    EXPECT_EQ(std::get<Text*>(table[6].target), &s.TemperamentKey);
+    EXPECT_EQ(std::get<Text*>(table[15].target), &s.TemperamentKey);
+    EXPECT_EQ(std::get<Text*>(table[16].target), &s.dataDir);
+}
+
+TEST(NoteNamesTest, TwelveTwoCharacterNames)
+{
+    const std::array<std::string_view, 12> names = {"C ", "C#", "D ", "D#", "E ", "F ",
+                                                    "F#", "G ", "G#", "A ", "A#", "B "};
+    for (int i = 1; i <= 12; ++i) {
+        EXPECT_EQ(noteName(i), names[static_cast<std::size_t>(i - 1)]);
+        EXPECT_EQ(noteIndex(names[static_cast<std::size_t>(i - 1)]), i);
+    }
+    EXPECT_EQ(noteName(0), "");
+    EXPECT_EQ(noteName(13), "");
+    EXPECT_EQ(noteIndex("C"), 0);
+}
+
+using LoadSettingsTest = testing::SettingsFileFixture;
+
+TEST_F(LoadSettingsTest, ReadsAndValidates)
+{
+    const Settings s = loadSettings(writeFile("SAMPLERATE=4000\nLOWERFREQ=1\nZEROPITCH=g\n"));
+    EXPECT_EQ(s.SampleRate, 5512);
+    EXPECT_EQ(s.LowFrequency, 5512 * 1.5 / 1024);
+    EXPECT_EQ(s.ReferenceNoteIndex, 8);
+}
+
+TEST_F(LoadSettingsTest, MissingFileGivesValidatedDefaults)
+{
+    const Settings s = loadSettings(folder_ / "KORAVEL.INI");
+    EXPECT_EQ(s.SampleRate, 10240);
+    EXPECT_EQ(s.TemperamentKeyIndex, 1);
+    EXPECT_EQ(s.ReferenceNoteIndex, 10);
+}
+
+// The example the user documentation shows.
+TEST(ExampleFileTest, DocumentedExampleReadsAsDescribed)
+{
+    const Settings s = loadSettings(KORAVEL_TEST_DATA_DIR "/settings/KORAVEL.INI");
+    EXPECT_FALSE(s.SpectrumLogScale);
+    EXPECT_TRUE(s.CalibrateTimers);
+    EXPECT_TRUE(s.ClockCursor);
+    EXPECT_EQ(s.SampleRate, 11025);
+    const std::array<int, 12> cents = {0, -10, -8, -6, -10, -2, -12, -4, -8, -12, -4, -8};
+    for (std::size_t i = 1; i <= 12; ++i) {
+        EXPECT_EQ(s.Temperament.signedEntry(i), cents[i - 1]) << "entry " << i;
+    }
+    EXPECT_EQ(s.ReferencePitch, 442.0);
+    EXPECT_EQ(s.TemperamentKeyIndex, 1);
+    EXPECT_EQ(s.ReferenceNoteIndex, 10);
+    EXPECT_EQ(s.StretchKind, 1);
+    EXPECT_EQ(s.RateCorrection, 0);
+    EXPECT_EQ(s.LowFrequency, 40.0);
+    EXPECT_EQ(s.HighFrequency, 2000.0);
+    EXPECT_EQ(s.TimeConstant, 0.3);
+    EXPECT_EQ(s.SpectrumGain, 4.0);
+    EXPECT_FALSE(s.GreyScale);
+    EXPECT_EQ(s.dataDir, "");
+}
+
+} // namespace
+} // namespace settings
