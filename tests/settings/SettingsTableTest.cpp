@@ -76,6 +76,28 @@ TEST_F(LoadSettingsTest, ReadsAndValidates)
     EXPECT_EQ(s.ReferenceNoteIndex, 8);
 }
 
+TEST_F(LoadSettingsTest, NoteNamesAsWrittenInTheFile)
+{
+    struct Case {
+        std::string_view line;
+        std::uint16_t temperamentKey;
+        std::uint16_t referenceNote;
+    };
+    const std::array<Case, 6> cases = {{
+        {"USERSCALEKEY = c#\nZEROPITCH = c#\n", 2, 2},
+        {"USERSCALEKEY = Db\nZEROPITCH = Db\n", 1, 10},
+        {"USERSCALEKEY = H\nZEROPITCH = H\n", 1, 10},
+        {"USERSCALEKEY = a\nZEROPITCH = a\n", 10, 10},
+        {"USERSCALEKEY = bbb\nZEROPITCH = bbb\n", 1, 10},
+        {"USERSCALEKEY = f #\nZEROPITCH = g\t#\n", 7, 9},
+    }};
+    for (const Case& c : cases) {
+        const Settings s = loadSettings(writeFile(c.line));
+        EXPECT_EQ(s.TemperamentKeyIndex, c.temperamentKey) << c.line;
+        EXPECT_EQ(s.ReferenceNoteIndex, c.referenceNote) << c.line;
+    }
+}
+
 TEST_F(LoadSettingsTest, MissingFileGivesValidatedDefaults)
 {
     const Settings s = loadSettings(folder_ / "KORAVEL.INI");
