@@ -246,8 +246,11 @@ Nanos SoundCard::transferEndsAt() const {
 }
 
 Nanos SoundCard::nextEventAt() const {
-    if (!transfer_.active || transfer_.stalled || pacedByHost()) return kNever;
-    return transferEndsAt();
+    // A program waiting for the write port at a poll point must find it ready when it looks
+    // again, so the end of the busy time is an event as much as the end of a block.
+    const Nanos ready = busyUntil_ > clock_.now() ? busyUntil_ : kNever;
+    if (!transfer_.active || transfer_.stalled || pacedByHost()) return ready;
+    return std::min(ready, transferEndsAt());
 }
 
 void SoundCard::advanceTo(Nanos now) {

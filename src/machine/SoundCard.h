@@ -51,6 +51,8 @@ public:
     void setSource(AudioSource* source);
 
     void advanceTo(Nanos now) override;
+    // The end of the running transfer (clock-paced only), or sooner the moment the write port
+    // stops reading busy.
     Nanos nextEventAt() const override;
 
     // State for tests and for the machine's wiring.

@@ -90,6 +90,17 @@ TEST(SoundCardDsp, WritePortIsBrieflyBusyAfterAWriteButNeverStuck) {
     EXPECT_LT(busyReads, 10) << "a few microseconds at most";
 }
 
+TEST(SoundCardDsp, APollPointWhileBusyWakesWhenTheWritePortIsReady) {
+    CardRig rig;
+    rig.out(0x0C, 0xD0);
+    const Nanos written = rig.clock.now();
+    ASSERT_NE(rig.in(0x0C) & 0x80, 0);
+    EXPECT_EQ(rig.card.nextEventAt(), written + SoundCard::kBusyAfterWrite);
+    rig.runUntil(rig.card.nextEventAt());
+    EXPECT_EQ(rig.in(0x0C) & 0x80, 0);
+    EXPECT_EQ(rig.card.nextEventAt(), kNever);
+}
+
 TEST(SoundCardDsp, ResetAbandonsACommandWaitingForItsArgument) {
     CardRig rig;
     rig.setTimeConstant(0x9C);
@@ -147,6 +158,7 @@ TEST_P(SoundCardTimeConstants, GiveTheRateAndTheSampleSpacing) {
 
     // One sample every (256 - tc) microseconds: a 100-byte block lasts 100 of them.
     const Nanos start = rig.startInput(100);
+    rig.runUntil(start + SoundCard::kBusyAfterWrite);  // past the write port's busy time
     EXPECT_EQ(rig.card.nextEventAt() - start, 100 * (256 - timeConstant) * kMicrosecond);
 }
 

@@ -135,6 +135,7 @@ TEST_P(SoundCardStops, ATransferWithoutAnInterrupt) {
     const auto movedAtStop = rig.dma.bytes.size();
     EXPECT_GE(movedAtStop, 20u);
     EXPECT_FALSE(rig.card.transferring());
+    rig.runUntil(rig.clock.now() + SoundCard::kBusyAfterWrite);
     EXPECT_EQ(rig.card.nextEventAt(), kNever);
     rig.runUntil(start + kSecond);
     EXPECT_EQ(rig.dma.bytes.size(), movedAtStop);
@@ -205,7 +206,8 @@ TEST(SoundCardTransfer, HostPacedSourceIsTakenAsItArrives) {
     ListSource source(rampSamples(2000), /*hostPaced=*/true);
     rig.card.setSource(&source);
     rig.startInput(1024);
-    EXPECT_EQ(rig.card.nextEventAt(), kNever);
+    rig.runUntil(rig.clock.now() + SoundCard::kBusyAfterWrite);
+    EXPECT_EQ(rig.card.nextEventAt(), kNever) << "the host wakes the machine, not the card";
 
     source.arrived = 300;
     rig.runUntil(rig.clock.now() + kMicrosecond);
