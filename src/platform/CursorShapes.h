@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct CursorImage {
     int hotX = 0;
     int hotY = 0;
     std::vector<uint8_t> pixels;  // width * height, row by row
-    [[nodiscard]] uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    [[nodiscard]] uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 inline constexpr uint8_t CursorClear = 0;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/PlanarVideo.h"
+
 namespace machine {
 class Machine;
 }
@@ -59,7 +61,7 @@ struct PaletteRecord {
 // The 8x8 pattern of a fill: rows top to bottom, most significant bit leftmost.
 using FillPattern = std::array<uint8_t, 8>;
 
-// Answers the mode a user driver wants when the library detects; negative means "not here".
+// Answers the mode a user driver wants; negative means "not here".
 using DetectFunction = std::function<int()>;
 
 // The image of our VGA driver, held in the program so no driver file is read.
@@ -85,7 +87,8 @@ public:
     void initGraph(int& driver, int& mode, std::string_view driverPath);
     // The result of the last operation; reading it resets it to GrOk.
     int graphResult();
-    static std::string graphErrorMsg(int code);
+    // Names the failure; for a refused display it includes the display's reason.
+    [[nodiscard]] std::string graphErrorMsg(int code) const;
     // Puts back the video mode that was in force when initGraph ran.
     void closeGraph();
     [[nodiscard]] bool isOpen() const { return open_; }
@@ -127,9 +130,14 @@ private:
         DetectFunction detect;
     };
     bool ensureOpen();
-    void paintSpan(int x1, int x2, int y, uint8_t pattern, int colour, int background, bool transparent);
+    [[nodiscard]] bool vgaAnswers();
+    void fail(int code);
+    // Paints the pixels of row y from x1 to x2 (inclusive, clipped) whose pattern bit is set.
+    void paintRow(int x1, int x2, int y, uint8_t pattern);
 
     machine::Machine& machine_;
+    PlanarVideo video_;
+    std::string displayReason_;
     std::vector<UserDriver> userDrivers_;
     bool vgaRegistered_ = false;
     bool open_ = false;

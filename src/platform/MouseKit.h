@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "machine/InterruptHandler.h"
 #include "platform/CursorShapes.h"
 #include "platform/Event.h"
 #include "platform/Rect.h"
@@ -144,7 +145,7 @@ private:
     int savedY0_ = 0;
     int savedCols_ = 0;
     int savedRows_ = 0;
-    std::vector<uint8_t> saved_;
+    std::vector<uint8_t> saved_;  // per byte: planes 0..3, then the mask of pixels painted
 
     std::deque<Event> queue_;
     bool havePending_ = false;
@@ -158,7 +159,8 @@ private:
     int ticksToRefresh_ = 0;
     bool timerHooked_ = false;
     bool mouseHooked_ = false;
-    uint32_t previousTimerVector_ = 0;
+    machine::InterruptHandler previousTimer_;
+    machine::InterruptHandler timerHandler_;
 };
 
 }  // namespace platform

@@ -1,0 +1,38 @@
+#include "platform/BiosVideo.h"
+
+#include "machine/Machine.h"
+
+namespace platform::bios_video {
+
+uint8_t currentMode(machine::Machine& machine) {
+    machine::VideoBiosRegisters regs;
+    regs.ax = 0x0F00;
+    machine.int10(regs);
+    return static_cast<uint8_t>(regs.ax & 0x7F);
+}
+
+// The BIOS answers nothing for a mode set, so the mode is read back to learn whether it took.
+bool setMode(machine::Machine& machine, uint8_t mode) {
+    machine::VideoBiosRegisters regs;
+    regs.ax = mode;
+    machine.int10(regs);
+    return currentMode(machine) == (mode & 0x7F);
+}
+
+std::string failure(machine::Machine& machine) { return machine.videoError(); }
+
+std::array<uint8_t, 17> paletteRegisters(machine::Machine& machine) {
+    std::array<uint8_t, 17> table{};
+    machine::VideoBiosRegisters regs;
+    regs.ax = 0x1009;
+    machine.int10(regs, table);
+    return table;
+}
+
+void setPaletteRegisters(machine::Machine& machine, std::array<uint8_t, 17> registers) {
+    machine::VideoBiosRegisters regs;
+    regs.ax = 0x1002;
+    machine.int10(regs, registers);
+}
+
+}  // namespace platform::bios_video
