@@ -1,0 +1,322 @@
+#include "machine/Vga.h"
+
+#include <algorithm>
+
+#include "machine/VgaTiming.h"
+
+namespace machine {
+
+namespace {
+
+// A 4-bit plane mask (bit k = plane k) as a packed mask with FFh in the byte of each plane.
+constexpr std::uint32_t planeMask(std::uint8_t bits) {
+    std::uint32_t mask = 0;
+    for (int plane = 0; plane < Vga::kPlanes; ++plane)
+        if (bits & (1u << plane)) mask |= 0xFFu << (8 * plane);
+    return mask;
+}
+
+constexpr std::uint32_t allPlanes(std::uint8_t value) { return value * 0x01010101u; }
+
+constexpr std::uint8_t rotateRight(std::uint8_t value, unsigned count) {
+    count &= 7;
+    if (count == 0) return value;
+    return static_cast<std::uint8_t>((value >> count) | (value << (8 - count)));
+}
+
+// One plane byte spread into eight 4-bit pixel fields, the leftmost pixel (bit 7) in the lowest
+// field: the four planes' spreads, shifted by their plane number and ORed, give eight colours.
+constexpr std::array<std::uint32_t, 256> makePixelSpread() {
+    std::array<std::uint32_t, 256> spread{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        std::uint32_t fields = 0;
+        for (unsigned pixel = 0; pixel < 8; ++pixel)
+            if (byte & (0x80u >> pixel)) fields |= 1u << (4 * pixel);
+        spread[byte] = fields;
+    }
+    return spread;
+}
+constexpr std::array<std::uint32_t, 256> kPixelSpread = makePixelSpread();
+
+constexpr std::uint32_t toRgb(DacColour c) {
+    auto eightBit = [](std::uint8_t v) -> std::uint32_t { return static_cast<std::uint32_t>(v << 2 | v >> 4); };
+    return eightBit(c.red) << 16 | eightBit(c.green) << 8 | eightBit(c.blue);
+}
+
+}  // namespace
+
+Vga::Vga(IoBus& bus, const Clock& clock)
+    : bus_(bus), clock_(clock), planes_(kPlaneBytes, 0), attributeIndex_(kAcPaletteAddressSource) {
+    auto read = [this](std::uint16_t port) { return readPort(port); };
+    auto write = [this](std::uint16_t port, std::uint8_t value) { writePort(port, value); };
+    bus_.claim(kAttributePort, kGraphicsData, read, write);
+    bus_.claim(kCrtcIndex, kCrtcData, read, write);
+    bus_.claim(kInputStatus1, kInputStatus1, read, write);
+}
+
+Vga::~Vga() {
+    bus_.release(kAttributePort, kGraphicsData);
+    bus_.release(kCrtcIndex, kCrtcData);
+    bus_.release(kInputStatus1, kInputStatus1);
+}
+
+// ---- video memory ----
+
+std::uint8_t Vga::readMemory(std::uint16_t offset) {
+    latches_ = planes_[offset];
+    const std::uint8_t mode = graphics_[kGcMode];
+    if ((mode & 0x08) == 0) {
+        const unsigned plane = graphics_[kGcReadMapSelect] & 3u;
+        return static_cast<std::uint8_t>(latches_ >> (8 * plane));
+    }
+    // Colour compare: a bit is 1 where every plane that is cared about matches its compare bit.
+    const std::uint32_t differs = (latches_ ^ planeMask(graphics_[kGcColourCompare] & 0x0F)) &
+                                  planeMask(graphics_[kGcColourDontCare] & 0x0F);
+    const std::uint32_t anyDiffers = differs | differs >> 8 | differs >> 16 | differs >> 24;
+    return static_cast<std::uint8_t>(~anyDiffers);
+}
+
+std::uint32_t Vga::writeModeResult(std::uint8_t cpuByte) const {
+    const unsigned writeMode = graphics_[kGcMode] & 3u;
+    if (writeMode == 1) return latches_;
+
+    const unsigned rotate = graphics_[kGcDataRotate] & 7u;
+    const unsigned function = (graphics_[kGcDataRotate] >> 3) & 3u;
+    const std::uint32_t setReset = planeMask(graphics_[kGcSetReset] & 0x0F);
+    std::uint8_t bitMask = graphics_[kGcBitMask];
+    std::uint32_t data = 0;
+    switch (writeMode) {
+        case 0: {
+            const std::uint32_t enabled = planeMask(graphics_[kGcEnableSetReset] & 0x0F);
+            data = (allPlanes(rotateRight(cpuByte, rotate)) & ~enabled) | (setReset & enabled);
+            break;
+        }
+        case 2:
+            data = planeMask(cpuByte & 0x0F);
+            break;
+        default:  // 3: the rotated CPU byte narrows the bit mask, set/reset gives the colour
+            bitMask = static_cast<std::uint8_t>(bitMask & rotateRight(cpuByte, rotate));
+            data = setReset;
+            break;
+    }
+    switch (function) {
+        case 1: data &= latches_; break;
+        case 2: data |= latches_; break;
+        case 3: data ^= latches_; break;
+        default: break;
+    }
+    const std::uint32_t fromData = allPlanes(bitMask);
+    return (data & fromData) | (latches_ & ~fromData);
+}
+
+void Vga::writeMemory(std::uint16_t offset, std::uint8_t value) {
+    const std::uint32_t enabled = planeMask(sequencer_[kSeqMapMask] & 0x0F);
+    std::uint32_t& cell = planes_[offset];
+    const std::uint32_t updated = (cell & ~enabled) | (writeModeResult(value) & enabled);
+    if (updated != cell) {
+        cell = updated;
+        changed_ = true;
+    }
+}
+
+// ---- picture ----
+
+void Vga::fillColourTable(std::array<std::uint32_t, 16>& table) const {
+    const std::uint8_t modeControl = attribute_[kAcModeControl];
+    const std::uint8_t colourSelect = attribute_[kAcColourSelect];
+    for (unsigned colour = 0; colour < 16; ++colour) {
+        const std::uint8_t palette = attribute_[colour & attribute_[kAcColourPlaneEnable] & 0x0Fu];
+        unsigned index = (colourSelect & 0x0Cu) << 4;
+        if (modeControl & 0x80)
+            index |= (colourSelect & 0x03u) << 4 | (palette & 0x0Fu);
+        else
+            index |= palette & 0x3Fu;
+        table[colour] = toRgb(dac_[index & dacMask_]);
+    }
+}
+
+void Vga::render(std::uint32_t* rgb) const {
+    // Text mode (mode control bit 0 clear) or a palette left in the CPU's hands shows no planes.
+    const bool planesShown = (attribute_[kAcModeControl] & 0x01) && (attributeIndex_ & kAcPaletteAddressSource);
+    if (!planesShown) {
+        std::fill(rgb, rgb + kWidth * kHeight, 0u);
+        return;
+    }
+    std::array<std::uint32_t, 16> colours;
+    fillColourTable(colours);
+    const std::uint32_t* cell = planes_.data();
+    for (int byte = 0; byte < kBytesPerRow * kHeight; ++byte, rgb += 8) {
+        const std::uint32_t planes = cell[byte];
+        const std::uint32_t fields = kPixelSpread[planes & 0xFF] | kPixelSpread[(planes >> 8) & 0xFF] << 1 |
+                                     kPixelSpread[(planes >> 16) & 0xFF] << 2 | kPixelSpread[planes >> 24] << 3;
+        for (int pixel = 0; pixel < 8; ++pixel) rgb[pixel] = colours[(fields >> (4 * pixel)) & 0x0F];
+    }
+}
+
+bool Vga::takeChanged() {
+    const bool changed = changed_;
+    changed_ = false;
+    return changed;
+}
+
+// ---- time ----
+
+void Vga::advanceTo(Nanos now) { now_ = std::max(now_, now); }
+
+Nanos Vga::nextEventAt() const { return VgaTiming::nextRetraceEdgeAfter(std::max(now_, clock_.now())); }
+
+std::uint8_t Vga::inputStatus1() {
+    attributeFlipFlop_ = false;
+    const Nanos now = clock_.now();
+    std::uint8_t status = 0;
+    if (VgaTiming::inVerticalRetrace(now)) status |= kStatusVerticalRetrace;
+    if (VgaTiming::inBlanking(now)) status |= kStatusBlanking;
+    return status;
+}
+
+// ---- ports ----
+
+std::uint8_t Vga::readPort(std::uint16_t port) {
+    switch (port) {
+        case kAttributePort: return attributeIndex_;
+        case kAttributeDataRead: return attributeRegister(attributeIndex_ & 0x1F);
+        case kSequencerIndex: return sequencerIndex_;
+        case kSequencerData: return sequencer_[sequencerIndex_];
+        case kDacPixelMask: return dacMask_;
+        case kDacReadIndex: return dacLastIndexWasRead_ ? 0x03 : 0x00;
+        case kDacWriteIndex: return dacWriteIndex_;
+        case kDacData: return readDacData();
+        case kMiscOutputWrite:  // input status 0: nothing to report
+        case kFeatureControlRead: return 0x00;
+        case kMiscOutputRead: return miscOutput_;
+        case kGraphicsIndex: return graphicsIndex_;
+        case kGraphicsData: return graphics_[graphicsIndex_];
+        case kCrtcIndex: return crtcIndex_;
+        case kCrtcData: return crtc_[crtcIndex_];
+        case kInputStatus1: return inputStatus1();
+        default: return 0xFF;
+    }
+}
+
+void Vga::writePort(std::uint16_t port, std::uint8_t value) {
+    switch (port) {
+        case kAttributePort: writeAttributePort(value); break;
+        case kMiscOutputWrite: miscOutput_ = value; break;
+        case kSequencerIndex: sequencerIndex_ = value & 0x07; break;
+        case kSequencerData: sequencer_[sequencerIndex_] = value; break;
+        case kDacPixelMask: setDacPixelMask(value); break;
+        case kDacReadIndex:
+            dacReadIndex_ = value;
+            dacReadComponent_ = 0;
+            dacLastIndexWasRead_ = true;
+            break;
+        case kDacWriteIndex:
+            dacWriteIndex_ = value;
+            dacWriteComponent_ = 0;
+            dacLastIndexWasRead_ = false;
+            break;
+        case kDacData: writeDacData(value); break;
+        case kGraphicsIndex: graphicsIndex_ = value & 0x0F; break;
+        case kGraphicsData: graphics_[graphicsIndex_] = value; break;
+        case kCrtcIndex: crtcIndex_ = value & 0x1F; break;
+        case kCrtcData: crtc_[crtcIndex_] = value; break;
+        default: break;  // feature control and the read-only ports
+    }
+}
+
+// 3C0h takes an index and a value in turn; reading 3DAh sets it back to expect an index.
+void Vga::writeAttributePort(std::uint8_t value) {
+    if (!attributeFlipFlop_) {
+        setDisplayEnabled(value & kAcPaletteAddressSource);
+        attributeIndex_ = value & 0x3F;
+    } else {
+        setAttributeRegister(attributeIndex_ & 0x1F, value);
+    }
+    attributeFlipFlop_ = !attributeFlipFlop_;
+}
+
+// The DAC collects red, green and blue, then stores the entry and moves on to the next one.
+void Vga::writeDacData(std::uint8_t value) {
+    dacPendingWrite_[dacWriteComponent_] = value;
+    if (++dacWriteComponent_ < 3) return;
+    dacWriteComponent_ = 0;
+    setDacEntry(dacWriteIndex_, {dacPendingWrite_[0], dacPendingWrite_[1], dacPendingWrite_[2]});
+    ++dacWriteIndex_;
+}
+
+std::uint8_t Vga::readDacData() {
+    const DacColour& entry = dac_[dacReadIndex_];
+    const std::uint8_t component = dacReadComponent_ == 0 ? entry.red : dacReadComponent_ == 1 ? entry.green : entry.blue;
+    if (++dacReadComponent_ == 3) {
+        dacReadComponent_ = 0;
+        ++dacReadIndex_;
+    }
+    return component;
+}
+
+// ---- registers ----
+
+std::uint8_t Vga::planeByte(int plane, std::uint16_t offset) const {
+    return static_cast<std::uint8_t>(planes_[offset] >> (8 * (plane & 3)));
+}
+
+std::uint8_t Vga::latch(int plane) const { return static_cast<std::uint8_t>(latches_ >> (8 * (plane & 3))); }
+
+std::uint8_t Vga::attributeRegister(std::uint8_t index) const {
+    return index < kAcRegisterCount ? attribute_[index] : 0x00;
+}
+
+std::uint8_t Vga::graphicsRegister(std::uint8_t index) const { return graphics_[index & 0x0F]; }
+std::uint8_t Vga::sequencerRegister(std::uint8_t index) const { return sequencer_[index & 0x07]; }
+std::uint8_t Vga::crtcRegister(std::uint8_t index) const { return crtc_[index & 0x1F]; }
+
+void Vga::setPlaneByte(int plane, std::uint16_t offset, std::uint8_t value) {
+    const unsigned shift = 8u * static_cast<unsigned>(plane & 3);
+    std::uint32_t& cell = planes_[offset];
+    const std::uint32_t updated = (cell & ~(0xFFu << shift)) | static_cast<std::uint32_t>(value) << shift;
+    if (updated != cell) {
+        cell = updated;
+        changed_ = true;
+    }
+}
+
+void Vga::clearPlanes() {
+    std::fill(planes_.begin(), planes_.end(), 0u);
+    changed_ = true;
+}
+
+void Vga::setDacEntry(std::uint8_t index, DacColour colour) {
+    const DacColour sixBit{static_cast<std::uint8_t>(colour.red & 0x3F), static_cast<std::uint8_t>(colour.green & 0x3F),
+                           static_cast<std::uint8_t>(colour.blue & 0x3F)};
+    if (dac_[index] == sixBit) return;
+    dac_[index] = sixBit;
+    changed_ = true;
+}
+
+void Vga::setDacPixelMask(std::uint8_t mask) {
+    if (dacMask_ == mask) return;
+    dacMask_ = mask;
+    changed_ = true;
+}
+
+void Vga::setAttributeRegister(std::uint8_t index, std::uint8_t value) {
+    if (index >= kAcRegisterCount) return;
+    if (index < 16) value &= 0x3F;  // the palette registers hold 6 bits
+    if (attribute_[index] == value) return;
+    attribute_[index] = value;
+    changed_ = true;
+}
+
+void Vga::setDisplayEnabled(bool enabled) {
+    const std::uint8_t updated = enabled ? (attributeIndex_ | kAcPaletteAddressSource)
+                                         : static_cast<std::uint8_t>(attributeIndex_ & ~kAcPaletteAddressSource);
+    if (updated == attributeIndex_) return;
+    attributeIndex_ = updated;
+    changed_ = true;
+}
+
+void Vga::setGraphicsRegister(std::uint8_t index, std::uint8_t value) { graphics_[index & 0x0F] = value; }
+void Vga::setSequencerRegister(std::uint8_t index, std::uint8_t value) { sequencer_[index & 0x07] = value; }
+void Vga::setCrtcRegister(std::uint8_t index, std::uint8_t value) { crtc_[index & 0x1F] = value; }
+
+}  // namespace machine

@@ -1,0 +1,161 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "machine/Clock.h"
+#include "machine/IoBus.h"
+#include "machine/TimedDevice.h"
+
+namespace machine {
+
+// One DAC entry: 6-bit intensities, 0..63.
+struct DacColour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    bool operator==(const DacColour&) const = default;
+};
+
+// The VGA card as a 640x480 16-colour program sees it: four 64 KB bit planes behind segment
+// A000h, the sequencer, the graphics controller with its four latches, the attribute controller,
+// the DAC and the input status register with the vertical retrace. The card claims its own ports
+// on the bus; video memory is reached through readMemory/writeMemory, which do exactly what the
+// graphics controller does to a CPU access at A000:offset.
+class Vga : public TimedDevice {
+public:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+    static constexpr int kBytesPerRow = kWidth / 8;
+    static constexpr std::size_t kPlaneBytes = 0x10000;
+    static constexpr int kPlanes = 4;
+
+    // Ports.
+    static constexpr std::uint16_t kAttributePort = 0x3C0;        // index/data write, index read
+    static constexpr std::uint16_t kAttributeDataRead = 0x3C1;
+    static constexpr std::uint16_t kMiscOutputWrite = 0x3C2;      // reads as input status 0
+    static constexpr std::uint16_t kSequencerIndex = 0x3C4;
+    static constexpr std::uint16_t kSequencerData = 0x3C5;
+    static constexpr std::uint16_t kDacPixelMask = 0x3C6;
+    static constexpr std::uint16_t kDacReadIndex = 0x3C7;         // reads as the DAC state
+    static constexpr std::uint16_t kDacWriteIndex = 0x3C8;
+    static constexpr std::uint16_t kDacData = 0x3C9;
+    static constexpr std::uint16_t kFeatureControlRead = 0x3CA;
+    static constexpr std::uint16_t kMiscOutputRead = 0x3CC;
+    static constexpr std::uint16_t kGraphicsIndex = 0x3CE;
+    static constexpr std::uint16_t kGraphicsData = 0x3CF;
+    static constexpr std::uint16_t kCrtcIndex = 0x3D4;
+    static constexpr std::uint16_t kCrtcData = 0x3D5;
+    static constexpr std::uint16_t kInputStatus1 = 0x3DA;
+
+    // Input status 1 bits.
+    static constexpr std::uint8_t kStatusBlanking = 0x01;
+    static constexpr std::uint8_t kStatusVerticalRetrace = 0x08;
+
+    // Register indices the card itself acts on.
+    static constexpr std::uint8_t kSeqMapMask = 2;
+    static constexpr std::uint8_t kGcSetReset = 0;
+    static constexpr std::uint8_t kGcEnableSetReset = 1;
+    static constexpr std::uint8_t kGcColourCompare = 2;
+    static constexpr std::uint8_t kGcDataRotate = 3;
+    static constexpr std::uint8_t kGcReadMapSelect = 4;
+    static constexpr std::uint8_t kGcMode = 5;
+    static constexpr std::uint8_t kGcMisc = 6;
+    static constexpr std::uint8_t kGcColourDontCare = 7;
+    static constexpr std::uint8_t kGcBitMask = 8;
+    static constexpr std::uint8_t kAcModeControl = 0x10;
+    static constexpr std::uint8_t kAcOverscan = 0x11;
+    static constexpr std::uint8_t kAcColourPlaneEnable = 0x12;
+    static constexpr std::uint8_t kAcPixelPanning = 0x13;
+    static constexpr std::uint8_t kAcColourSelect = 0x14;
+    static constexpr std::uint8_t kAcRegisterCount = 0x15;
+    // Bit 5 of the attribute index: the display reads the palette (set) or the CPU owns it.
+    static constexpr std::uint8_t kAcPaletteAddressSource = 0x20;
+
+    Vga(IoBus& bus, const Clock& clock);
+    ~Vga() override;
+    Vga(const Vga&) = delete;
+    Vga& operator=(const Vga&) = delete;
+
+    // A CPU read at A000:offset: loads the four latches and answers by the read mode.
+    std::uint8_t readMemory(std::uint16_t offset);
+    // A CPU write at A000:offset, through the write mode, function, bit mask and map mask.
+    void writeMemory(std::uint16_t offset, std::uint8_t value);
+
+    // The visible picture, kWidth x kHeight pixels of 0x00RRGGBB, row by row.
+    void render(std::uint32_t* rgb) const;
+    // True once after anything that can change the picture (memory, palette, DAC, mode).
+    bool takeChanged();
+
+    void advanceTo(Nanos now) override;
+    Nanos nextEventAt() const override;
+
+    // What the registers and memory hold, for the video BIOS and for tests.
+    std::uint8_t planeByte(int plane, std::uint16_t offset) const;
+    std::uint8_t latch(int plane) const;
+    DacColour dacEntry(std::uint8_t index) const { return dac_[index]; }
+    std::uint8_t dacPixelMask() const { return dacMask_; }
+    std::uint8_t attributeRegister(std::uint8_t index) const;
+    std::uint8_t graphicsRegister(std::uint8_t index) const;
+    std::uint8_t sequencerRegister(std::uint8_t index) const;
+    std::uint8_t crtcRegister(std::uint8_t index) const;
+    // True while the next write to 3C0h is taken as data, not as an index.
+    bool attributeExpectsData() const { return attributeFlipFlop_; }
+
+    // The video BIOS programs the card directly: the same registers, without the port protocol
+    // (so it never disturbs a flip-flop or a DAC index the program is in the middle of).
+    void setPlaneByte(int plane, std::uint16_t offset, std::uint8_t value);
+    void clearPlanes();
+    void setDacEntry(std::uint8_t index, DacColour colour);
+    void setDacPixelMask(std::uint8_t mask);
+    void setAttributeRegister(std::uint8_t index, std::uint8_t value);
+    void setDisplayEnabled(bool enabled);
+    void setGraphicsRegister(std::uint8_t index, std::uint8_t value);
+    void setSequencerRegister(std::uint8_t index, std::uint8_t value);
+    void setCrtcRegister(std::uint8_t index, std::uint8_t value);
+    void setMiscOutput(std::uint8_t value) { miscOutput_ = value; }
+
+private:
+    std::uint8_t readPort(std::uint16_t port);
+    void writePort(std::uint16_t port, std::uint8_t value);
+    void writeAttributePort(std::uint8_t value);
+    void writeDacData(std::uint8_t value);
+    std::uint8_t readDacData();
+    std::uint8_t inputStatus1();
+
+    // Planes packed per byte address: plane k in bits 8k..8k+7, so one 32-bit operation
+    // handles all four planes, as the card's four parallel memory paths do.
+    std::uint32_t writeModeResult(std::uint8_t cpuByte) const;
+    void fillColourTable(std::array<std::uint32_t, 16>& table) const;
+
+    IoBus& bus_;
+    const Clock& clock_;
+    std::vector<std::uint32_t> planes_;
+    std::uint32_t latches_ = 0;
+
+    std::array<std::uint8_t, 8> sequencer_{};
+    std::uint8_t sequencerIndex_ = 0;
+    std::array<std::uint8_t, 16> graphics_{};
+    std::uint8_t graphicsIndex_ = 0;
+    std::array<std::uint8_t, 32> crtc_{};
+    std::uint8_t crtcIndex_ = 0;
+    std::uint8_t miscOutput_ = 0;
+
+    std::array<std::uint8_t, kAcRegisterCount> attribute_{};
+    std::uint8_t attributeIndex_ = 0;  // with the palette address source bit
+    bool attributeFlipFlop_ = false;
+
+    std::array<DacColour, 256> dac_{};
+    std::uint8_t dacMask_ = 0xFF;
+    std::uint8_t dacReadIndex_ = 0;
+    std::uint8_t dacWriteIndex_ = 0;
+    std::uint8_t dacReadComponent_ = 0;
+    std::uint8_t dacWriteComponent_ = 0;
+    std::array<std::uint8_t, 3> dacPendingWrite_{};
+    bool dacLastIndexWasRead_ = false;
+
+    Nanos now_ = 0;
+    bool changed_ = true;
+};
+
+}  // namespace machine

@@ -1,0 +1,71 @@
+// The vertical retrace as a program polling 3DAh sees it on the machine's clock.
+#include <gtest/gtest.h>
+
+#include "VgaTestRig.h"
+#include "machine/VgaTiming.h"
+
+namespace machine::vga_test {
+namespace {
+
+constexpr Nanos kFrame = kSecond / 60;
+
+bool inRetrace(VgaRig& rig) { return rig.bus.inb(0x3DA) & 0x08; }
+
+TEST(VgaRetrace, FirstRetraceFillsTheLast45LinesOfTheFrame) {
+    VgaRig rig;
+    const Nanos start = rig.vga.nextEventAt();
+    EXPECT_EQ(start, kFrame * 480 / 525);
+    const Nanos length = kFrame - start;
+    EXPECT_GT(length, 1'400 * kMicrosecond);
+    EXPECT_LT(length, 1'450 * kMicrosecond);
+
+    EXPECT_FALSE(inRetrace(rig));
+    rig.clock.waitUntil(start - 2 * kMicrosecond);
+    EXPECT_FALSE(inRetrace(rig));
+    rig.clock.waitUntil(start);
+    EXPECT_TRUE(inRetrace(rig));
+    EXPECT_TRUE(rig.bus.inb(0x3DA) & 0x01);  // nothing is displayed during the retrace
+    EXPECT_EQ(rig.vga.nextEventAt(), kFrame);
+    rig.clock.waitUntil(kFrame);
+    EXPECT_FALSE(inRetrace(rig));
+}
+
+TEST(VgaRetrace, SixtyRetracesInEverySecondOfMachineTime) {
+    VgaRig rig;
+    int starts = 0;
+    bool was = false;
+    while (rig.clock.now() < 10 * kSecond) {
+        rig.clock.waitUntil(rig.vga.nextEventAt());
+        rig.vga.advanceTo(rig.clock.now());
+        const bool is = VgaTiming::inVerticalRetrace(rig.clock.now());
+        if (is && !was) ++starts;
+        was = is;
+    }
+    EXPECT_EQ(starts, 600);
+    EXPECT_EQ(rig.clock.now(), 10 * kSecond);
+}
+
+// The program's wait: let a retrace under way pass, then wait for the next one to begin. Each
+// poll costs the bus's microsecond, so the loop ends on the virtual clock.
+TEST(VgaRetrace, PollingLoopEndsAtTheStartOfTheNextRetrace) {
+    VgaRig rig;
+    rig.clock.waitUntil(VgaTiming::retraceStart(3) + 100 * kMicrosecond);
+    int polls = 0;
+    while (inRetrace(rig)) ++polls;
+    while (!inRetrace(rig)) ++polls;
+    EXPECT_GT(polls, 1000);
+    EXPECT_GE(rig.clock.now(), VgaTiming::retraceStart(4));
+    EXPECT_LE(rig.clock.now(), VgaTiming::retraceStart(4) + kMicrosecond);
+}
+
+TEST(VgaRetrace, DisplayEnableBitFollowsTheLinesOutsideTheRetrace) {
+    VgaRig rig;
+    const Nanos line = kFrame / 525;
+    rig.clock.waitUntil(10 * line + line / 2);  // in the middle of the picture part of line 10
+    EXPECT_EQ(rig.bus.inb(0x3DA) & 0x09, 0x00);
+    rig.clock.waitUntil(10 * line + line * 9 / 10);  // in its horizontal blanking
+    EXPECT_EQ(rig.bus.inb(0x3DA) & 0x09, 0x01);
+}
+
+}  // namespace
+}  // namespace machine::vga_test
