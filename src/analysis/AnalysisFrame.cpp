@@ -1,0 +1,67 @@
+#include "analysis/AnalysisFrame.h"
+
+#include <new>
+
+#include "analysis/CosineTable.h"
+#include "analysis/PowerSpectrum.h"
+#include "analysis/Utilities.h"
+#include "analysis/Windows.h"
+
+namespace analysis {
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T[]> AllocateArray(std::size_t count)
+{
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
+}
+
+} // namespace
+
+std::int16_t* FrameCreate(AnalysisFrame& frame, std::uint16_t requestedLength, std::uint8_t windowKind,
+    std::int16_t fullScaleMax, std::int16_t fullScaleMin, std::size_t largestFreeBlock)
+{
+    FrameDestroy(frame);
+    const std::uint16_t length = HighestBit(requestedLength);
+    if (length < kMinFrameLength || windowKind >= kWindowKindCount ||
+        largestFreeBlock < kFrameBytesPerSample * length) {
+        return nullptr;
+    }
+
+    AnalysisFrame built;
+    built.length = length;
+    built.gain = 1.0;
+    built.samples = AllocateArray<std::int16_t>(length);
+    built.power = AllocateArray<std::int32_t>(length / 2u);
+    built.window = AllocateArray<std::int16_t>(length);
+    built.cosTable = AllocateArray<std::int16_t>(length / 4u);
+    if (!built.samples || !built.power || !built.window || !built.cosTable) {
+        return nullptr;
+    }
+    BuildCosineTable(built.cosTable.get(), length);
+    if (!BuildFftPlan(built.fftPlan, length, built.cosTable.get())) {
+        return nullptr;
+    }
+    SetWindowKind(built, windowKind);
+    built.fullScaleMax = fullScaleMax;
+    built.fullScaleMin = fullScaleMin;
+    Calibrate(built);
+
+    frame = std::move(built);
+    return frame.samples.get();
+}
+
+void FrameDestroy(AnalysisFrame& frame) noexcept { frame = AnalysisFrame{}; }
+
+bool SetWindowKind(AnalysisFrame& frame, std::uint8_t kind) noexcept
+{
+    if (!frame.window || !BuildWindow(frame.window.get(), frame.length, kind)) {
+        return false;
+    }
+    frame.windowKind = kind;
+    SetFftPlanWindow(frame.fftPlan, frame.window.get());
+    return true;
+}
+
+} // namespace analysis

@@ -1,0 +1,128 @@
+#include "analysis/FftPlan.h"
+
+#include <new>
+
+#include "analysis/CosineTable.h"
+
+namespace analysis {
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T[]> AllocateArray(std::size_t count)
+{
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
+}
+
+unsigned BitReverse(unsigned value, unsigned bits) noexcept
+{
+    unsigned reversed = 0;
+    for (unsigned i = 0; i < bits; ++i) {
+        reversed = (reversed << 1) | ((value >> i) & 1u);
+    }
+    return reversed;
+}
+
+} // namespace
+
+bool VectorTransformAvailable() noexcept
+{
+#if defined(__SSE2__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable)
+{
+    plan = FftPlan{};
+    plan.length = length;
+    if (!VectorTransformAvailable() || length < kVectorMinLength) {
+        return true;
+    }
+    const unsigned n = length / 2u;  // complex points
+    const unsigned quarter = length / 4u;
+    unsigned bits = 0;
+    while ((1u << bits) < n) {
+        ++bits;
+    }
+    unsigned passValues = 0;
+    for (unsigned span = 16; span < n; span *= 2) {
+        passValues += span / 2;
+    }
+
+    plan.gatherIndex = AllocateArray<std::uint16_t>(n);
+    plan.windowRe = AllocateArray<std::int16_t>(n);
+    plan.windowIm = AllocateArray<std::int16_t>(n);
+    plan.re = AllocateArray<std::int16_t>(n);
+    plan.im = AllocateArray<std::int16_t>(n);
+    plan.passCos = AllocateArray<std::int16_t>(passValues);
+    plan.passSin = AllocateArray<std::int16_t>(passValues);
+    plan.splitCos = AllocateArray<std::int16_t>(quarter + 1);
+    plan.splitSin = AllocateArray<std::int16_t>(quarter + 1);
+    if (!plan.gatherIndex || !plan.windowRe || !plan.windowIm || !plan.re || !plan.im || !plan.passCos ||
+        !plan.passSin || !plan.splitCos || !plan.splitSin) {
+        plan = FftPlan{};
+        return false;
+    }
+
+    // Slot 128b + 8j + l holds element 16l + j of block b after bit reversal: lane l of
+    // vector j, so that the first four passes combine whole vectors.
+    for (unsigned slot = 0; slot < n; ++slot) {
+        const unsigned block = slot / 128;
+        const unsigned j = (slot % 128) / 8;
+        const unsigned lane = slot % 8;
+        const unsigned position = 128 * block + 16 * lane + j;
+        plan.gatherIndex[slot] = static_cast<std::uint16_t>(BitReverse(position, bits));
+    }
+
+    // Twiddle m of the span-8 pass is cosine-table entry N*m/16.
+    for (unsigned m = 1; m < 4; ++m) {
+        const unsigned i = length / 16u * m;
+        plan.span8Cos[m] = CosineEntry(cosTable, i);
+        plan.span8Sin[m] = CosineEntry(cosTable, quarter - i);
+    }
+
+    // Span S >= 16: twiddle m = 1..S/2 - 1 is entry N*m/(2S); slot m = 0 belongs to the
+    // butterflies with W = 1 and W = +j, which do not read it.
+    unsigned offset = 0;
+    for (unsigned span = 16; span < n; span *= 2) {
+        plan.passCos[offset] = 32767;
+        plan.passSin[offset] = 0;
+        for (unsigned m = 1; m < span / 2; ++m) {
+            const unsigned i = length / (2u * span) * m;
+            plan.passCos[offset + m] = CosineEntry(cosTable, i);
+            plan.passSin[offset + m] = CosineEntry(cosTable, quarter - i);
+        }
+        offset += span / 2;
+    }
+
+    // Split twiddles for k = 1..N/4; k = 0 and k = N/4 are finished separately.
+    plan.splitCos[0] = 32767;
+    plan.splitSin[0] = 0;
+    for (unsigned k = 1; k < quarter; ++k) {
+        plan.splitCos[k] = CosineEntry(cosTable, k);
+        plan.splitSin[k] = CosineEntry(cosTable, quarter - k);
+    }
+    plan.splitCos[quarter] = 0;
+    plan.splitSin[quarter] = 32767;
+
+    plan.vectorised = true;
+    return true;
+}
+
+void SetFftPlanWindow(FftPlan& plan, const std::int16_t* window) noexcept
+{
+    if (!plan.vectorised) {
+        return;
+    }
+    const unsigned n = plan.length / 2u;
+    for (unsigned slot = 0; slot < n; ++slot) {
+        const unsigned source = plan.gatherIndex[slot];
+        plan.windowRe[slot] = window[2 * source];
+        plan.windowIm[slot] = window[2 * source + 1];
+    }
+}
+
+} // namespace analysis

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace analysis {
+
+// What the vectorised transform precomputes for one frame length: the order in which the
+// input is gathered (bit reversal, laid out so that the first four passes work across eight
+// independent groups at once), the window in that same order, the twiddles of every later
+// pass in the order they are used, and split-real-spectrum twiddles. It computes exactly the
+// butterflies of the plain transform, so its output is the same to the last bit.
+struct FftPlan {
+    bool vectorised = false;
+    std::uint16_t length = 0;
+    std::unique_ptr<std::uint16_t[]> gatherIndex;  // length/2: source complex index per slot
+    std::unique_ptr<std::int16_t[]> windowRe;      // length/2: window[2 * source]
+    std::unique_ptr<std::int16_t[]> windowIm;      // length/2: window[2 * source + 1]
+    std::unique_ptr<std::int16_t[]> re;            // length/2: scratch, real parts
+    std::unique_ptr<std::int16_t[]> im;            // length/2: scratch, imaginary parts
+    std::unique_ptr<std::int16_t[]> passCos;       // for spans 16..length/4: S/2 values each
+    std::unique_ptr<std::int16_t[]> passSin;
+    std::unique_ptr<std::int16_t[]> splitCos;      // length/4 + 1 values, index k = 0..length/4
+    std::unique_ptr<std::int16_t[]> splitSin;
+    std::int16_t span8Cos[4] = {};                 // twiddles m = 1..3 of the span-8 pass
+    std::int16_t span8Sin[4] = {};
+};
+
+// Smallest frame length the vectorised transform handles; shorter frames use the plain one.
+inline constexpr std::uint16_t kVectorMinLength = 256;
+
+// Prepares the plan for a frame of the given length and its cosine table. Returns false only
+// when memory runs out; a plan that is not vectorised (no SSE2, or a short frame) needs no
+// memory and leaves vectorised false.
+bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable);
+
+// Reorders a frame's window for the plan; called whenever the window table changes.
+void SetFftPlanWindow(FftPlan& plan, const std::int16_t* window) noexcept;
+
+// True when this build carries the vectorised transform at all.
+[[nodiscard]] bool VectorTransformAvailable() noexcept;
+
+} // namespace analysis

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/AnalysisFrame.h"
+#include "analysis/Normalise.h"
+#include "analysis/PitchEstimator.h"
+#include "analysis/PowerSpectrum.h"
+#include "analysis/Windows.h"
+
+namespace analysis {
+namespace {
+
+class Pitch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(FrameCreate(frame, 1024, WindowHann, 128, -128), nullptr);
+        BuildNoteTable(table, {});
+    }
+
+    // A power spectrum with the given peaks (1-based bins) and no complex spectrum, so the
+    // peak position is the whole bin.
+    void SetPeaks(const std::vector<std::pair<unsigned, std::int32_t>>& peaks)
+    {
+        std::fill(frame.samples.get(), frame.samples.get() + 1024, std::int16_t{0});
+        std::fill(frame.power.get(), frame.power.get() + 512, 0);
+        for (const auto& [bin, power] : peaks) {
+            frame.power[bin - 1] = power;
+        }
+    }
+
+    // The rate at which 0-based bin m lies at the frequency.
+    static double RateFor(double frequency, unsigned m) { return frequency * 1024 / m; }
+
+    AnalysisFrame frame;
+    NoteTable table;
+    PitchResult result;
+};
+
+TEST_F(Pitch, LowestStrongPeakIsTheFundamental)
+{
+    struct Case {
+        std::int32_t weakPower;
+        std::uint16_t fundamental;
+    };
+    for (const auto& c : {Case{30000 / 30, 100}, Case{30000 / 40, 200}}) {
+        SetPeaks({{100, c.weakPower}, {200, 30000}});
+        PitchEstimator estimator(table, {});
+        estimator.EstimatePitch(frame, 10309.0, 512, result);
+        EXPECT_EQ(result.strongestBin, 200);
+        EXPECT_EQ(result.strongestPower, 30000.0);
+        ASSERT_GE(result.candidateCount, 1);
+        EXPECT_EQ(result.candidates[0], c.fundamental) << c.weakPower;
+        EXPECT_DOUBLE_EQ(result.frequency, (c.fundamental - 1) * 10309.0 / 1024) << c.weakPower;
+    }
+}
+
+TEST_F(Pitch, SmoothingCarriesThePreviousDeviation)
+{
+    const double sharp = 440.0 * std::exp(10 / 1731.234);
+    SetPeaks({{101, 5000}});
+    PitchSettings settings;
+    settings.smoothingFactor = 0.5;
+    PitchEstimator estimator(table, settings);
+    std::vector<int> cents;
+    for (int block = 0; block < 3; ++block) {
+        estimator.EstimatePitch(frame, RateFor(sharp, 100), 512, result);
+        EXPECT_EQ(result.note, 58);
+        cents.push_back(result.cents);
+    }
+    EXPECT_EQ(cents, (std::vector<int>{5, 8, 9}));
+    EXPECT_EQ(estimator.prevCents(), 9.0);
+}
+
+TEST_F(Pitch, NoCandidateLeavesTheResultBlank)
+{
+    SetPeaks({});
+    PitchSettings settings;
+    settings.smoothingFactor = 0.5;
+    PitchEstimator estimator(table, settings);
+    estimator.EstimatePitch(frame, 10309.0, 512, result);
+    EXPECT_EQ(result.candidateCount, 0);
+    EXPECT_EQ(result.frequency, 0.0);
+    EXPECT_EQ(result.note, 0);
+    EXPECT_EQ(result.cents, 0);
+    EXPECT_EQ(result.tolerance, 1);
+    EXPECT_EQ(result.frequencyText, "      ");
+    EXPECT_TRUE(result.outOfRange);
+    EXPECT_EQ(estimator.prevCents(), 0.0);
+}
+
+TEST_F(Pitch, RangeExcludesTheLowNoteAndIncludesTheHighNote)
+{
+    struct Case {
+        double frequency;
+        std::int16_t note;
+        std::int16_t tolerance;
+        bool outOfRange;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {27.5, 10, 4, true, "  27.50"},
+        {29.1352, 11, 3, false, "  29.14"},
+        {4186.009, 97, 1, false, "4186.01"},
+        {4434.922, 98, 1, true, "4434.92"},
+        {9000.0, 0, 1, true, "      "},
+    };
+    for (const auto& c : cases) {
+        SetPeaks({{101, 5000}});
+        PitchEstimator estimator(table, {});
+        estimator.EstimatePitch(frame, RateFor(c.frequency, 100), 512, result);
+        EXPECT_EQ(result.note, c.note) << c.frequency;
+        EXPECT_EQ(result.tolerance, c.tolerance) << c.frequency;
+        EXPECT_EQ(result.outOfRange, c.outOfRange) << c.frequency;
+        EXPECT_EQ(result.frequencyText, c.text) << c.frequency;
+    }
+}
+
+TEST(FrequencyText, TwoDecimalsRightAlignedInSeven)
+{
+    const std::vector<std::pair<double, std::string>> cases = {
+        {440.0, " 440.00"}, {27.5, "  27.50"}, {4186.01, "4186.01"}, {12345.678, "12345.68"}};
+    for (const auto& [frequency, text] : cases) {
+        EXPECT_EQ(FrequencyText(frequency), text) << frequency;
+    }
+}
+
+TEST(Tolerance, WiderForLowNotes)
+{
+    const std::vector<std::pair<int, int>> cases = {
+        {1, 4}, {10, 4}, {11, 3}, {21, 3}, {22, 2}, {33, 2}, {34, 1}, {108, 1}, {0, 1}};
+    for (const auto& [note, tolerance] : cases) {
+        EXPECT_EQ(ToleranceOf(note), tolerance) << note;
+    }
+}
+
+// A 440 Hz tone with harmonics and noise through the whole per-block path.
+TEST_F(Pitch, TuneWithHarmonicsIsNamedA4)
+{
+    const double rate = 10309.0;
+    std::mt19937 random(3);
+    std::normal_distribution<double> noise(0.0, 2.0);
+    for (unsigned t = 0; t < 1024; ++t) {
+        const double x = 2 * std::numbers::pi * 441.0 * t / rate;
+        const double value = 60 * std::sin(x) + 30 * std::sin(2 * x + 0.3) + 15 * std::sin(3 * x + 1.1) + noise(random);
+        frame.samples[t] = static_cast<std::int16_t>(std::clamp(std::lround(value), -128L, 127L));
+    }
+    Normalise(frame);
+    Analyse(frame);
+    PitchEstimator estimator(table, {10, 97, 0.0, InterpolationFactor(1024)});
+    estimator.EstimatePitch(frame, rate, 512, result);
+    EXPECT_EQ(result.note, 58);
+    EXPECT_NEAR(result.frequency, 441.0, 0.5);
+    EXPECT_EQ(result.cents, 4);
+    EXPECT_FALSE(result.outOfRange);
+    EXPECT_EQ(result.frequencyText.size(), 7u);
+}
+
+TEST_F(Pitch, InterpolationFallsBackToTheWholeBin)
+{
+    SetPeaks({});
+    EXPECT_EQ(InterpolatePeak(frame, 2, 1.5), 1.0);   // no proper neighbour below
+    EXPECT_EQ(InterpolatePeak(frame, 50, 1.5), 49.0);  // zero magnitude
+    EXPECT_EQ(InterpolatePeak(frame, 512, 1.5), 511.0); // no neighbour above
+    frame.samples[2 * 49] = 100;
+    frame.samples[2 * 48] = 100;  // ratio of exactly 1 below
+    EXPECT_EQ(InterpolatePeak(frame, 50, 1.5), 49.0);
+}
+
+} // namespace
+} // namespace analysis
