@@ -144,12 +144,19 @@ void Vga::render(std::uint32_t* rgb) const {
     }
     std::array<std::uint32_t, 16> colours;
     fillColourTable(colours);
+    // Two neighbouring pixels at a time: a byte of two colour fields picks a pair of RGB values.
+    std::array<std::array<std::uint32_t, 2>, 256> pairs;
+    for (unsigned fields = 0; fields < 256; ++fields) pairs[fields] = {colours[fields & 0x0F], colours[fields >> 4]};
     const std::uint32_t* cell = planes_.data();
     for (int byte = 0; byte < kBytesPerRow * kHeight; ++byte, rgb += 8) {
         const std::uint32_t planes = cell[byte];
         const std::uint32_t fields = kPixelSpread[planes & 0xFF] | kPixelSpread[(planes >> 8) & 0xFF] << 1 |
                                      kPixelSpread[(planes >> 16) & 0xFF] << 2 | kPixelSpread[planes >> 24] << 3;
-        for (int pixel = 0; pixel < 8; ++pixel) rgb[pixel] = colours[(fields >> (4 * pixel)) & 0x0F];
+        for (int pair = 0; pair < 4; ++pair) {
+            const auto& two = pairs[(fields >> (8 * pair)) & 0xFF];
+            rgb[2 * pair] = two[0];
+            rgb[2 * pair + 1] = two[1];
+        }
     }
 }
 
