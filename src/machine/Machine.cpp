@@ -28,8 +28,8 @@ std::unique_ptr<Clock> makeClock(ClockKind kind) {
     return std::make_unique<VirtualClock>();
 }
 
-std::uint32_t startTicks(const MachineConfig& config) {
-    return config.clock == ClockKind::Live ? Bios::ticksSinceHostMidnight() : config.initialTicks;
+std::uint32_t startTicks(const MachineConfig& config, const Clock& clock) {
+    return clock.isVirtual() ? config.initialTicks : Bios::ticksSinceHostMidnight();
 }
 
 const SoundCardConfig& checked(const SoundCardConfig& card) {
@@ -64,22 +64,30 @@ private:
 
 }  // namespace
 
-Machine::Machine(const MachineConfig& config)
-    : clock_(makeClock(config.clock)),
+Machine::Machine(const MachineConfig& config) : Machine(config, makeClock(config.clock)) {
+    // Nothing wakes the machine's own live clock but the audio thread.
+    liveWaitLimit_ = kMillisecond;
+}
+
+Machine::Machine(const MachineConfig& config, std::unique_ptr<Clock> clock)
+    : clock_(std::move(clock)),
       bus_(*clock_),
       masterPic_(bus_, 0x20, 0x08, kMasterMaskAtPowerOn),
       slavePic_(bus_, 0xA0, 0x70, kSlaveMaskAtPowerOn),
       pit_(bus_, *clock_, masterPic_.line(0)),
       dma_(bus_, memory_),
-      bios_(memory_, vectors_, bus_, startTicks(config), [this] { poll(); }),
+      bios_(memory_, vectors_, bus_, startTicks(config, *clock_), [this] { poll(); }),
       dos_(config.dos),
-      mouse_(config.mouseInstalled) {
+      mouse_(config.mouseInstalled),
+      vga_(bus_, *clock_),
+      videoBios_(vga_) {
     masterPic_.attachSlave(slavePic_, kCascadeLine);
     vectors_.set(kIrq9Vector, InterruptHandler([this] {
                      bus_.outb(0xA0, Pic8259::kNonSpecificEoi);
                      vectors_.call(kIrq2Vector);
                  }));
     attach(pit_);
+    attach(vga_);
     const SoundCardConfig& card = checked(config.soundCard);
     if (card.present) {
         soundCard_ = std::make_unique<SoundCard>(bus_, *clock_, card, irqLine(card.irq),
@@ -102,6 +110,21 @@ int Machine::run(const std::function<void()>& program) {
         throw;
     }
     return dos_.exitChain().run(code);
+}
+
+void Machine::int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx) {
+    const auto mode = static_cast<std::uint8_t>(regs.al() & ~VideoBios::kKeepMemory);
+    const bool offered = mode == VideoBios::kTextMode || mode == VideoBios::kGraphicsMode;
+    if (regs.ah() == 0x00 && offered && display_) {
+        std::string reason;
+        if (!display_->enterMode(mode, reason)) {
+            videoError_ = reason.empty() ? "the display cannot show video mode " +
+                                               std::to_string(mode) : reason;
+            return;
+        }
+        videoError_.clear();
+    }
+    videoBios_.int10(regs, esDx);
 }
 
 void Machine::sti() {
@@ -159,7 +182,7 @@ void Machine::waitForNextEvent() {
         // that a loop of poll points can never stand still.
         clock_->waitUntil(std::max(next, now + 1));
     } else {
-        clock_->waitUntil(std::min(next, now + kMillisecond));
+        clock_->waitUntil(liveWaitLimit_ == kNever ? next : std::min(next, now + liveWaitLimit_));
     }
 }
 

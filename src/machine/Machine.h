@@ -2,10 +2,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "machine/Bios.h"
 #include "machine/Clock.h"
+#include "machine/DisplaySink.h"
 #include "machine/Dma8237.h"
 #include "machine/Dos.h"
 #include "machine/EventSchedule.h"
@@ -18,16 +21,21 @@
 #include "machine/Pit8254.h"
 #include "machine/SoundCard.h"
 #include "machine/TimedDevice.h"
+#include "machine/Vga.h"
+#include "machine/VideoBios.h"
 
 namespace machine {
 
 // The virtual PC as the program sees it: everything it may touch is on this page. Wiring (see
 // machine/README.md): PIC master 20h/21h + slave A0h/A1h on master line 2; PIT channel 0 on
 // IRQ 0; DMA 00h-0Fh, C0h-DEh and the page registers; the sound card on its configured base,
-// IRQ and DMA channel.
+// IRQ and DMA channel; the VGA on 3C0h-3CFh, 3D4h/3D5h and 3DAh, its memory at A000h.
 class Machine {
 public:
     explicit Machine(const MachineConfig& config = {});
+    // On a clock of the host's own, which host input wakes (config.clock is then ignored): a
+    // live machine waits for its next event however far off, as no input goes unnoticed.
+    Machine(const MachineConfig& config, std::unique_ptr<Clock> clock);
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
     ~Machine();
@@ -60,7 +68,12 @@ public:
     void poked(std::uint16_t seg, std::uint16_t off, std::uint32_t v) { memory_.poked(seg, off, v); }
     Memory& memory() { return memory_; }
 
-    // Video memory at A000h and the video BIOS: attached by the VGA device.
+    // Video memory at A000:offset, through the graphics controller (a read loads the latches).
+    std::uint8_t readVideo(std::uint16_t offset) { return vga_.readMemory(offset); }
+    void writeVideo(std::uint16_t offset, std::uint8_t value) { vga_.writeMemory(offset, value); }
+    // int 10h. A mode set that the display refuses changes nothing; videoError() tells why.
+    void int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx = {});
+    const std::string& videoError() const { return videoError_; }
 
     // Services: DOS (int 21h, 2Fh, the heap, terminate and the exit chain), the BIOS (tick
     // counter, int 16h keyboard), the int 33h mouse driver.
@@ -68,7 +81,8 @@ public:
     Bios& bios() { return bios_; }
     MouseDriver& mouse() { return mouse_; }
 
-    // Time and the host.
+    // Time and the host. The display (a window, or nothing) is asked before every mode set.
+    void setDisplay(DisplaySink* display) { display_ = display; }
     Clock& clock() { return *clock_; }
     void schedule(Nanos at, std::function<void()> action) { schedule_.schedule(at, std::move(action)); }
     void attach(TimedDevice& device) { devices_.push_back(&device); }
@@ -83,6 +97,8 @@ public:
     Pic8259& slavePic() { return slavePic_; }
     Dma8237& dma() { return dma_; }
     Pit8254& pit() { return pit_; }
+    Vga& vga() { return vga_; }
+    VideoBios& videoBios() { return videoBios_; }
 
 private:
     void service();
@@ -90,6 +106,9 @@ private:
     void waitForNextEvent();
 
     std::unique_ptr<Clock> clock_;
+    // How long a live poll point may sleep: host input that cannot wake the clock must still
+    // be seen soon.
+    Nanos liveWaitLimit_ = kNever;
     IoBus bus_;
     Memory memory_;
     InterruptVectors vectors_;
@@ -103,6 +122,10 @@ private:
     Dos dos_;
     MouseDriver mouse_;
     std::unique_ptr<SoundCard> soundCard_;
+    Vga vga_;
+    VideoBios videoBios_;
+    DisplaySink* display_ = nullptr;
+    std::string videoError_;
     EventSchedule schedule_;
     std::vector<TimedDevice*> devices_;
 };
