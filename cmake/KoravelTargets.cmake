@@ -29,6 +29,8 @@ function(koravel_folder_tests folder)
   target_compile_definitions(${name} PRIVATE
     KORAVEL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     KORAVEL_BINARY="$<TARGET_FILE:koravel>")
-  add_dependencies(${name} koravel)
+  if(folder MATCHES "^(e2e|app|host)$")
+    add_dependencies(${name} koravel)  # these run the real program
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
