@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+#include "host/OpenedSource.h"
+
+namespace host {
+
+// The live capture device as the card's input; an empty name is the system's default device.
+OpenedSource openCaptureInput(const std::string& deviceName);
+
+}  // namespace host

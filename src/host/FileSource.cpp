@@ -1,0 +1,182 @@
+#include "host/FileSource.h"
+
+#include <fcntl.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace host {
+namespace {
+
+constexpr std::size_t kBlockFrames = 4096;
+// Far more than the high-quality filter's delay at any rate the card can ask for.
+constexpr std::size_t kHistoryLimit = 16384;
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+
+std::string withoutFinalStop(std::string text) {
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+OpenedSource FileSource::open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " +
+                                     std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " +
+                                     std::strerror(EISDIR));
+    }
+    SF_INFO info{};
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    if (file == nullptr) {
+        const std::string reason = withoutFinalStop(sf_strerror(nullptr));
+        ::close(fd);
+        return OpenedSource::failure("cannot decode audio file " + quoted(path) + ": " + reason);
+    }
+    if (info.channels <= 0 || info.samplerate <= 0) {
+        sf_close(file);
+        ::close(fd);
+        return OpenedSource::failure("cannot decode audio file " + quoted(path) +
+                                     ": no channels or no sample rate in its header");
+    }
+    return {std::unique_ptr<FileSource>(new FileSource(file, fd,
+                                                       static_cast<unsigned>(info.samplerate),
+                                                       static_cast<unsigned>(info.channels))),
+            {}};
+}
+
+FileSource::FileSource(SNDFILE* file, int descriptor, unsigned rate, unsigned channels)
+    : file_(file), descriptor_(descriptor), fileRate_(rate), channels_(channels) {
+    interleaved_.resize(kBlockFrames * channels_);
+    // Knowing about an empty file at once lets it report that it has ended before any read.
+    decode();
+}
+
+FileSource::~FileSource() {
+    sf_close(file_);
+    ::close(descriptor_);
+}
+
+bool FileSource::decode() {
+    if (decodeEnded_) return false;
+    const sf_count_t got = sf_readf_float(file_, interleaved_.data(), kBlockFrames);
+    if (got <= 0) {
+        // The end, or a block that cannot be decoded: either way nothing more will come.
+        decodeEnded_ = true;
+        return false;
+    }
+    if (inputFirst_ == input_.size()) {
+        input_.clear();
+        inputFirst_ = 0;
+    }
+    const auto frames = static_cast<std::size_t>(got);
+    const auto at = input_.size();
+    input_.resize(at + frames);
+    if (channels_ == 1) {
+        std::copy_n(interleaved_.data(), frames, input_.data() + at);
+    } else {
+        const float* frame = interleaved_.data();
+        for (std::size_t i = 0; i < frames; ++i, frame += channels_) {
+            float sum = 0.0f;
+            for (unsigned c = 0; c < channels_; ++c) sum += frame[c];
+            input_[at + i] = sum / static_cast<float>(channels_);
+        }
+    }
+    return true;
+}
+
+void FileSource::keepHistory(const float* fed, std::size_t n) {
+    history_.insert(history_.end(), fed, fed + n);
+    if (history_.size() > 2 * kHistoryLimit)
+        history_.erase(history_.begin(), history_.end() - static_cast<std::ptrdiff_t>(kHistoryLimit));
+}
+
+bool FileSource::produce() {
+    if (!resampler_) {
+        return inputFirst_ < input_.size() || decode();
+    }
+    if (outputFirst_ == output_.size()) {
+        output_.clear();
+        outputFirst_ = 0;
+    }
+    if (inputFirst_ == input_.size() && !decode()) {
+        if (flushed_) return false;
+        flushed_ = true;
+        resampler_->flush(output_);
+        return outputFirst_ < output_.size();
+    }
+    float* fed = input_.data() + inputFirst_;
+    const std::size_t n = input_.size() - inputFirst_;
+    // A broken sample would poison the filter for good; as silence it costs one click.
+    for (std::size_t i = 0; i < n; ++i)
+        if (!std::isfinite(fed[i])) fed[i] = 0.0f;
+    resampler_->process(fed, n, output_);
+    keepHistory(fed, n);
+    inputFirst_ = input_.size();
+    return true;
+}
+
+void FileSource::changeRate(unsigned rate) {
+    if (resampler_) {
+        // What the old resampler has taken but not yet handed out, at the file's rate, goes back
+        // in front of the waiting input.
+        const double owed = resampler_->pendingOutput() +
+                            static_cast<double>(output_.size() - outputFirst_);
+        const double back = std::round(owed * fileRate_ / resampler_->outRate());
+        const auto frames = std::min(history_.size(), static_cast<std::size_t>(std::max(0.0, back)));
+        input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(inputFirst_));
+        input_.insert(input_.begin(), history_.end() - static_cast<std::ptrdiff_t>(frames),
+                      history_.end());
+        inputFirst_ = 0;
+        history_.resize(history_.size() - frames);
+        output_.clear();
+        outputFirst_ = 0;
+        resampler_.reset();
+    }
+    flushed_ = false;
+    rate_ = rate;
+    if (rate != fileRate_) resampler_ = std::make_unique<Resampler>(fileRate_, rate);
+}
+
+bool FileSource::drained() const {
+    return resampler_ ? outputFirst_ == output_.size() : inputFirst_ == input_.size();
+}
+
+std::size_t FileSource::read(float* out, std::size_t n, unsigned rate) {
+    if (rate == 0) return 0;
+    if (rate != rate_) changeRate(rate);
+    std::vector<float>& ready = resampler_ ? output_ : input_;
+    std::size_t& first = resampler_ ? outputFirst_ : inputFirst_;
+    std::size_t written = 0;
+    while (written < n) {
+        if (first == ready.size() && !produce()) break;
+        const auto take = std::min(n - written, ready.size() - first);
+        std::copy_n(ready.data() + first, take, out + written);
+        first += take;
+        written += take;
+    }
+    // Look ahead, so that ended() turns true as soon as the last sample has gone out.
+    while (drained() && produce()) {
+    }
+    return written;
+}
+
+bool FileSource::ended() const {
+    if (!drained() || !decodeEnded_) return false;
+    if (resampler_) return flushed_ && inputFirst_ == input_.size();
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/OpenedSource.h"
+#include "host/Resampler.h"
+#include "machine/AudioSource.h"
+
+struct sf_private_tag;
+
+namespace host {
+
+// An audio file (WAV, FLAC, OGG and whatever else libsndfile reads) as the card's input: mixed
+// to mono as the mean of its channels, converted to the rate the card asks for, and passed
+// through untouched when that rate is the file's own. A file that stops short of what its header
+// promises, or that cannot be decoded further, simply ends there.
+class FileSource : public machine::AudioSource {
+public:
+    // The file, or the reason it cannot be read: missing, unreadable, not audio.
+    static OpenedSource open(const std::string& path);
+
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    std::size_t read(float* out, std::size_t n, unsigned rate) override;
+    bool ended() const override;
+
+    unsigned fileRate() const { return fileRate_; }
+    unsigned channels() const { return channels_; }
+
+private:
+    FileSource(sf_private_tag* file, int descriptor, unsigned rate, unsigned channels);
+
+    void changeRate(unsigned rate);
+    // Decodes the next block into input_; false at the end of what can be decoded.
+    bool decode();
+    // Makes more output ready in output_; false when there is none left at all.
+    bool produce();
+    // Whether the samples waiting to be delivered have run out.
+    bool drained() const;
+    void keepHistory(const float* fed, std::size_t n);
+
+    sf_private_tag* file_;
+    int descriptor_;
+    unsigned fileRate_;
+    unsigned channels_;
+    unsigned rate_ = 0;  // the rate last asked for; 0 before the first read
+    bool decodeEnded_ = false;
+    bool flushed_ = false;
+
+    std::vector<float> interleaved_;
+    // Mono samples at the file's rate not yet delivered (equal rates) or not yet resampled.
+    std::vector<float> input_;
+    std::size_t inputFirst_ = 0;
+    // Resampled samples not yet delivered.
+    std::vector<float> output_;
+    std::size_t outputFirst_ = 0;
+    std::unique_ptr<Resampler> resampler_;
+    // The last samples given to the resampler: when the card changes its rate, what the old
+    // resampler still held is fed again to the new one, so no sound is lost.
+    std::vector<float> history_;
+};
+
+}  // namespace host

@@ -1,0 +1,241 @@
+#include "host/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace host {
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kLargestScale = 16;
+
+template <typename Int>
+std::optional<Int> parseInteger(std::string_view text, int base = 10) {
+    Int value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseReal(std::string_view text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// A base port as the card's jumpers are labelled: "220", "0x220" or "220h".
+std::optional<unsigned> parsePort(std::string_view text) {
+    if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
+    else if (text.ends_with('h') || text.ends_with('H')) text.remove_suffix(1);
+    const auto port = parseInteger<unsigned>(text, 16);
+    if (!port || *port < 0x100 || *port > 0xFFF0) return std::nullopt;
+    return port;
+}
+
+// "4.13" is major 4, minor 13, reported as 040Dh.
+std::optional<std::uint16_t> parseDspVersion(std::string_view text) {
+    const auto dot = text.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const auto major = parseInteger<unsigned>(text.substr(0, dot));
+    const auto minor = parseInteger<unsigned>(text.substr(dot + 1));
+    if (!major || !minor || *major > 255 || *minor > 255) return std::nullopt;
+    return static_cast<std::uint16_t>(*major << 8 | *minor);
+}
+
+[[noreturn]] void badValue(const std::string& name, const std::string& value,
+                           const std::string& reason) {
+    throw CLI::ValidationError(name + "=" + value, reason);
+}
+
+// Registers every option on a CLI11 table that writes straight into one HostOptions.
+class OptionTable {
+public:
+    explicit OptionTable(HostOptions& options) : app_("KORAVEL, an instrument tuner", "koravel") {
+        app_.set_help_flag();
+        app_.allow_extras(false);
+        value("--input", "SPEC",
+              "what the sound card hears: default, device:NAME, tone:FREQ[:AMPLITUDE], demo, "
+              "silence or an audio file (default: default)",
+              [&options](const std::string& v) {
+                  std::string reason;
+                  auto spec = parseInputSpec(v, &reason);
+                  if (!spec) badValue("--input", v, reason);
+                  options.input = *spec;
+              });
+        flag("--headless", "run without a window, on the virtual clock", options.headless);
+        value("--script", "FILE", "timed inputs in machine seconds, one a line: at 1.5 click 305 335",
+              path(options.scriptPath));
+        value("--snapshot", "FILE.png", "write the screen to a PNG file when the program ends",
+              path(options.snapshotPath));
+        value("--seconds", "N",
+              "end after N seconds (of machine time headless, of real time live)",
+              [&options](const std::string& v) {
+                  const auto seconds = parseReal(v);
+                  if (!seconds || *seconds <= 0.0) badValue("--seconds", v, "expected seconds above 0");
+                  options.seconds = *seconds;
+              });
+        value("--scale", "N", "window scale, a whole number from 1 to 16 (default: 2)",
+              [&options](const std::string& v) {
+                  const auto scale = parseInteger<int>(v);
+                  if (!scale || *scale < 1 || *scale > kLargestScale)
+                      badValue("--scale", v, "expected a whole number from 1 to 16");
+                  options.scale = *scale;
+              });
+        flag("--no-mouse", "run without a mouse driver", noMouse_);
+        flag("--list-devices", "list the audio capture devices and exit", options.listDevices);
+        value("--log", "FILE|-", "log the tuning result of every frame to FILE, or - for standard output",
+              path(options.logPath));
+        value("--record", "FILE.wav", "record what the sound card hears to a WAV file",
+              path(options.recordPath));
+        value("--card", "none|sb", "fit a Sound Blaster compatible card, or none (default: sb)",
+              [&options](const std::string& v) {
+                  if (v != "sb" && v != "none") badValue("--card", v, "expected sb or none");
+                  options.card.present = v == "sb";
+              });
+        value("--card-port", "HEX", "the card's base port, 100 to FFF0 (default: 220)",
+              [&options](const std::string& v) {
+                  const auto port = parsePort(v);
+                  if (!port) badValue("--card-port", v, "expected a hexadecimal port from 100 to FFF0");
+                  options.card.basePort = static_cast<std::uint16_t>(*port);
+              });
+        value("--card-irq", "N", "the card's interrupt line, 2 to 15 (default: 5)",
+              [&options](const std::string& v) {
+                  const auto irq = parseInteger<unsigned>(v);
+                  if (!irq || *irq < 2 || *irq > 15) badValue("--card-irq", v, "expected an IRQ line from 2 to 15");
+                  options.card.irq = static_cast<std::uint8_t>(*irq);
+              });
+        value("--card-dma", "N", "the card's 8-bit DMA channel, 0 to 3 (default: 1)",
+              [&options](const std::string& v) {
+                  const auto dma = parseInteger<unsigned>(v);
+                  if (!dma || *dma > 3) badValue("--card-dma", v, "expected a DMA channel from 0 to 3");
+                  options.card.dmaChannel = static_cast<std::uint8_t>(*dma);
+              });
+        value("--card-dsp", "MAJOR.MINOR", "the DSP version the card reports (default: 4.13)",
+              [&options](const std::string& v) {
+                  const auto version = parseDspVersion(v);
+                  if (!version) badValue("--card-dsp", v, "expected MAJOR.MINOR, each 0 to 255, as in 4.13");
+                  options.card.dspVersion = *version;
+              });
+        value("--clock", "live|virtual",
+              "machine time follows the wall clock or runs as fast as it can "
+              "(default: virtual with --headless, else live)",
+              [this](const std::string& v) {
+                  if (v != "live" && v != "virtual") badValue("--clock", v, "expected live or virtual");
+                  clock_ = v == "live" ? ClockMode::Live : ClockMode::Virtual;
+              });
+        flag("--help", "print this list and exit", help_);
+        flag("--version", "print the version and exit", version_);
+    }
+
+    const CLI::App& app() const { return app_; }
+    CLI::App& app() { return app_; }
+    bool help() const { return help_; }
+    bool version() const { return version_; }
+    bool noMouse() const { return noMouse_; }
+    std::optional<ClockMode> clock() const { return clock_; }
+
+private:
+    void value(const std::string& name, const std::string& valueName, const std::string& description,
+               std::function<void(const std::string&)> store) {
+        app_.add_option_function<std::string>(name, std::move(store), description)->type_name(valueName);
+    }
+    void flag(const std::string& name, const std::string& description, bool& target) {
+        app_.add_flag(name, target, description);
+    }
+    // An empty value never gets here: the command line is checked for "--name=" first.
+    static std::function<void(const std::string&)> path(std::string& target) {
+        return [&target](const std::string& v) { target = v; };
+    }
+
+    CLI::App app_;
+    bool help_ = false;
+    bool version_ = false;
+    bool noMouse_ = false;
+    std::optional<ClockMode> clock_;
+};
+
+OptionsOutcome usageError(std::string line) { return {std::nullopt, kUsageError, std::move(line)}; }
+
+std::string helpText(const CLI::App& app) {
+    std::string text =
+        "Usage: koravel [--option=value ...] [FILE]\n"
+        "Runs the KORAVEL tuner; FILE, a .ptc, .spc or .osc data file, is shown at start-up.\n"
+        "Options:\n";
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::size_t width = 0;
+    for (const CLI::Option* option : app.get_options()) {
+        std::string name = option->get_name();
+        if (option->get_expected_min() > 0) name += "=" + option->get_type_name();
+        width = std::max(width, name.size());
+        lines.emplace_back(std::move(name), option->get_description());
+    }
+    for (const auto& [name, description] : lines)
+        text += "  " + name + std::string(width + 2 - name.size(), ' ') + description + "\n";
+    return text;
+}
+
+}  // namespace
+
+std::string optionsHelp() {
+    HostOptions scratch;
+    const OptionTable table(scratch);
+    return helpText(table.app());
+}
+
+OptionsOutcome parseOptions(const std::vector<std::string>& args) {
+    HostOptions options;
+    OptionTable table(options);
+
+    // Only "--name=value" words are host options; every other word belongs to the program, so
+    // they are sorted out before CLI11 sees anything (it would take "-x" for an option, and the
+    // word after "--input" for its value).
+    std::vector<std::string> hostArgs;
+    std::set<std::string> seen;
+    for (const std::string& arg : args) {
+        if (!arg.starts_with("--")) {
+            options.programArguments.push_back(arg);
+            continue;
+        }
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const CLI::Option* option = table.app().get_option_no_throw(name);
+        if (option == nullptr || name.size() <= 2)
+            return usageError("unknown option \"" + name + "\" (koravel --help lists them)");
+        const bool takesValue = option->get_expected_min() > 0;
+        if (takesValue && (equals == std::string::npos || equals + 1 == arg.size()))
+            return usageError("option " + name + " needs a value: " + name + "=" +
+                              option->get_type_name());
+        if (!takesValue && equals != std::string::npos)
+            return usageError("option " + name + " takes no value");
+        if (!seen.insert(name).second) return usageError("option " + name + " is given twice");
+        hostArgs.push_back(arg);
+    }
+    // --help and --version answer even when other options are wrong.
+    if (seen.contains("--help")) return {std::nullopt, 0, helpText(table.app())};
+    if (seen.contains("--version")) return {std::nullopt, 0, std::string(kVersionLine) + "\n"};
+
+    std::reverse(hostArgs.begin(), hostArgs.end());  // CLI11 takes a vector back to front
+    try {
+        table.app().parse(hostArgs);
+    } catch (const CLI::ParseError& error) {
+        return usageError(error.what());
+    }
+    options.mouse = !table.noMouse();
+    options.clock = table.clock().value_or(options.headless ? ClockMode::Virtual : ClockMode::Live);
+    return {std::move(options), 0, {}};
+}
+
+OptionsOutcome parseOptions(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parseOptions(args);
+}
+
+}  // namespace host

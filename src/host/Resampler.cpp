@@ -1,0 +1,55 @@
+#include "host/Resampler.h"
+
+#include <soxr.h>
+
+#include <new>
+#include <string>
+
+namespace host {
+
+Resampler::Resampler(unsigned inRate, unsigned outRate)
+    : inRate_(inRate), outRate_(outRate), soxr_(nullptr) {
+    soxr_error_t error = nullptr;
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_ = soxr_create(inRate, outRate, 1, &error, &io, &quality, nullptr);
+    // soxr only fails on impossible parameters or memory exhaustion; rates come from a file
+    // header we checked and from the card, which are both positive.
+    if (soxr_ == nullptr) throw std::bad_alloc();
+}
+
+Resampler::~Resampler() { soxr_delete(soxr_); }
+
+void Resampler::run(const float* in, std::size_t n, std::vector<float>& out) {
+    // Room for what n samples can give, plus what the filter may still hold.
+    const double ratio = static_cast<double>(outRate_) / inRate_;
+    std::size_t room = static_cast<std::size_t>(static_cast<double>(n) * ratio) + 1024;
+    std::size_t taken = 0;
+    for (;;) {
+        const auto at = out.size();
+        out.resize(at + room);
+        std::size_t done = 0;
+        std::size_t used = 0;
+        soxr_process(soxr_, in == nullptr ? nullptr : in + taken, in == nullptr ? 0 : n - taken,
+                     &used, out.data() + at, room, &done);
+        out.resize(at + done);
+        taken += used;
+        if (in == nullptr) {
+            // Flushing hands out the tail in pieces until there is none.
+            if (done == 0) break;
+        } else if (taken == n && done < room) {
+            break;  // all input taken and everything ready is out
+        }
+    }
+}
+
+void Resampler::process(const float* in, std::size_t n, std::vector<float>& out) {
+    if (n == 0) return;
+    run(in, n, out);
+}
+
+void Resampler::flush(std::vector<float>& out) { run(nullptr, 0, out); }
+
+double Resampler::pendingOutput() const { return soxr_delay(soxr_); }
+
+}  // namespace host

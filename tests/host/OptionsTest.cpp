@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "host/Options.h"
+
+namespace host {
+namespace {
+
+struct ValidCase {
+    std::vector<std::string> args;
+    std::function<void(const HostOptions&)> check;
+};
+
+OptionsOutcome parse(const std::vector<std::string>& args) { return parseOptions(args); }
+
+TEST(Options, DefaultsWithoutArguments) {
+    const auto outcome = parse({});
+    ASSERT_TRUE(outcome.options) << outcome.text;
+    const HostOptions& o = *outcome.options;
+    EXPECT_EQ(o.input.kind, InputSpec::Kind::Capture);
+    EXPECT_TRUE(o.input.device.empty());
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.scale, 2);
+    EXPECT_TRUE(o.mouse);
+    EXPECT_FALSE(o.seconds);
+    EXPECT_EQ(o.clock, ClockMode::Live);
+    EXPECT_TRUE(o.card.present);
+    EXPECT_EQ(o.card.basePort, 0x220);
+    EXPECT_EQ(o.card.irq, 5);
+    EXPECT_EQ(o.card.dmaChannel, 1);
+    EXPECT_EQ(o.card.dspVersion, 0x040D);
+    EXPECT_EQ(o.firstArgument(), "");
+}
+
+TEST(Options, ValidValues) {
+    const std::vector<ValidCase> cases{
+        {{"--input=demo"}, [](const HostOptions& o) { EXPECT_EQ(o.input.kind, InputSpec::Kind::Demo); }},
+        {{"--input=tone:440:0.3"},
+         [](const HostOptions& o) {
+             EXPECT_EQ(o.input.kind, InputSpec::Kind::Tone);
+             EXPECT_EQ(o.input.frequency, 440.0);
+             EXPECT_EQ(o.input.amplitude, 0.3);
+         }},
+        {{"--input=device:USB"}, [](const HostOptions& o) { EXPECT_EQ(o.input.device, "USB"); }},
+        {{"--input=take 1.wav"}, [](const HostOptions& o) { EXPECT_EQ(o.input.path, "take 1.wav"); }},
+        {{"--headless"},
+         [](const HostOptions& o) {
+             EXPECT_TRUE(o.headless);
+             EXPECT_EQ(o.clock, ClockMode::Virtual);
+         }},
+        {{"--headless", "--clock=live"}, [](const HostOptions& o) { EXPECT_EQ(o.clock, ClockMode::Live); }},
+        {{"--clock=virtual"}, [](const HostOptions& o) { EXPECT_EQ(o.clock, ClockMode::Virtual); }},
+        {{"--script=run.txt", "--snapshot=end.png"},
+         [](const HostOptions& o) {
+             EXPECT_EQ(o.scriptPath, "run.txt");
+             EXPECT_EQ(o.snapshotPath, "end.png");
+         }},
+        {{"--seconds=2.5"}, [](const HostOptions& o) { EXPECT_EQ(o.seconds, 2.5); }},
+        {{"--scale=1"}, [](const HostOptions& o) { EXPECT_EQ(o.scale, 1); }},
+        {{"--scale=16"}, [](const HostOptions& o) { EXPECT_EQ(o.scale, 16); }},
+        {{"--no-mouse"}, [](const HostOptions& o) { EXPECT_FALSE(o.mouse); }},
+        {{"--list-devices"}, [](const HostOptions& o) { EXPECT_TRUE(o.listDevices); }},
+        {{"--log=-"}, [](const HostOptions& o) { EXPECT_EQ(o.logPath, "-"); }},
+        {{"--record=heard.wav"}, [](const HostOptions& o) { EXPECT_EQ(o.recordPath, "heard.wav"); }},
+        {{"--card=none"}, [](const HostOptions& o) { EXPECT_FALSE(o.card.present); }},
+        {{"--card=sb"}, [](const HostOptions& o) { EXPECT_TRUE(o.card.present); }},
+        {{"--card-port=240"}, [](const HostOptions& o) { EXPECT_EQ(o.card.basePort, 0x240); }},
+        {{"--card-port=0x280"}, [](const HostOptions& o) { EXPECT_EQ(o.card.basePort, 0x280); }},
+        {{"--card-port=210h"}, [](const HostOptions& o) { EXPECT_EQ(o.card.basePort, 0x210); }},
+        {{"--card-irq=2"}, [](const HostOptions& o) { EXPECT_EQ(o.card.irq, 2); }},
+        {{"--card-irq=10"}, [](const HostOptions& o) { EXPECT_EQ(o.card.irq, 10); }},
+        {{"--card-dma=0"}, [](const HostOptions& o) { EXPECT_EQ(o.card.dmaChannel, 0); }},
+        {{"--card-dma=3"}, [](const HostOptions& o) { EXPECT_EQ(o.card.dmaChannel, 3); }},
+        {{"--card-dsp=2.01"}, [](const HostOptions& o) { EXPECT_EQ(o.card.dspVersion, 0x0201); }},
+        {{"--card-dsp=3.02"}, [](const HostOptions& o) { EXPECT_EQ(o.card.dspVersion, 0x0302); }},
+        {{"--card-dsp=4.13"}, [](const HostOptions& o) { EXPECT_EQ(o.card.dspVersion, 0x040D); }},
+    };
+    for (const ValidCase& c : cases) {
+        const auto outcome = parse(c.args);
+        ASSERT_TRUE(outcome.options) << c.args.front() << ": " << outcome.text;
+        SCOPED_TRACE(c.args.front());
+        c.check(*outcome.options);
+    }
+}
+
+TEST(Options, TheFirstWordWithoutDashesIsTheProgramsArgument) {
+    const auto outcome = parse({"--headless", "song.ptc", "--input=demo", "-x", "more"});
+    ASSERT_TRUE(outcome.options) << outcome.text;
+    EXPECT_EQ(outcome.options->firstArgument(), "song.ptc");
+    EXPECT_EQ(outcome.options->programArguments,
+              (std::vector<std::string>{"song.ptc", "-x", "more"}));
+    EXPECT_EQ(outcome.options->input.kind, InputSpec::Kind::Demo);
+    // An option's value is never the program's argument, and a lone dash word is the program's.
+    const auto dash = parse({"-v"});
+    ASSERT_TRUE(dash.options);
+    EXPECT_EQ(dash.options->firstArgument(), "-v");
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* line;
+};
+
+TEST(Options, UnknownOptionsAndBadValuesEndWithCodeTwo) {
+    const std::vector<BadCase> cases{
+        {{"--frobnicate"}, "unknown option \"--frobnicate\" (koravel --help lists them)"},
+        {{"--"}, "unknown option \"--\" (koravel --help lists them)"},
+        {{"--Input=demo"}, "unknown option \"--Input\" (koravel --help lists them)"},
+        {{"--input", "demo"}, "option --input needs a value: --input=SPEC"},
+        {{"--headless=yes"}, "option --headless takes no value"},
+        {{"--scale=2", "--scale=3"}, "option --scale is given twice"},
+        {{"--input=tone:x"}, "--input=tone:x: tone frequency \"x\" is not a number of Hz above 0"},
+        {{"--input="}, "option --input needs a value: --input=SPEC"},
+        {{"--scale=0"}, "--scale=0: expected a whole number from 1 to 16"},
+        {{"--scale=abc"}, "--scale=abc: expected a whole number from 1 to 16"},
+        {{"--scale=2.5"}, "--scale=2.5: expected a whole number from 1 to 16"},
+        {{"--scale=17"}, "--scale=17: expected a whole number from 1 to 16"},
+        {{"--seconds=0"}, "--seconds=0: expected seconds above 0"},
+        {{"--seconds=-1"}, "--seconds=-1: expected seconds above 0"},
+        {{"--seconds=nan"}, "--seconds=nan: expected seconds above 0"},
+        {{"--seconds=1s"}, "--seconds=1s: expected seconds above 0"},
+        {{"--card=gus"}, "--card=gus: expected sb or none"},
+        {{"--card-port=xyz"}, "--card-port=xyz: expected a hexadecimal port from 100 to FFF0"},
+        {{"--card-port=20"}, "--card-port=20: expected a hexadecimal port from 100 to FFF0"},
+        {{"--card-port=10000"}, "--card-port=10000: expected a hexadecimal port from 100 to FFF0"},
+        {{"--card-irq=1"}, "--card-irq=1: expected an IRQ line from 2 to 15"},
+        {{"--card-irq=16"}, "--card-irq=16: expected an IRQ line from 2 to 15"},
+        {{"--card-dma=4"}, "--card-dma=4: expected a DMA channel from 0 to 3"},
+        {{"--card-dma=-1"}, "--card-dma=-1: expected a DMA channel from 0 to 3"},
+        {{"--card-dsp=4"}, "--card-dsp=4: expected MAJOR.MINOR, each 0 to 255, as in 4.13"},
+        {{"--card-dsp=4.256"}, "--card-dsp=4.256: expected MAJOR.MINOR, each 0 to 255, as in 4.13"},
+        {{"--card-dsp=a.b"}, "--card-dsp=a.b: expected MAJOR.MINOR, each 0 to 255, as in 4.13"},
+        {{"--clock=fast"}, "--clock=fast: expected live or virtual"},
+        {{"--script="}, "option --script needs a value: --script=FILE"},
+        {{"--snapshot="}, "option --snapshot needs a value: --snapshot=FILE.png"},
+    };
+    for (const BadCase& c : cases) {
+        const auto outcome = parse(c.args);
+        SCOPED_TRACE(c.args.front());
+        EXPECT_FALSE(outcome.options);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.text, c.line);
+    }
+}
+
+TEST(Options, VersionAndHelpAnswerAndEndWithCodeZero) {
+    const auto version = parse({"--version"});
+    EXPECT_FALSE(version.options);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.text, "koravel 1.03\n");
+
+    const auto help = parse({"--scale=99", "--help"});
+    EXPECT_FALSE(help.options);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.text, optionsHelp());
+}
+
+TEST(Options, HelpListsEveryOptionOnOneLine) {
+    const std::vector<std::string> every{
+        "--input=SPEC", "--headless", "--script=FILE", "--snapshot=FILE.png", "--seconds=N",
+        "--scale=N", "--no-mouse", "--list-devices", "--log=FILE|-", "--record=FILE.wav",
+        "--card=none|sb", "--card-port=HEX", "--card-irq=N", "--card-dma=N",
+        "--card-dsp=MAJOR.MINOR", "--clock=live|virtual", "--help", "--version"};
+    std::istringstream lines(optionsHelp());
+    std::vector<std::string> optionLines;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("  --")) optionLines.push_back(line);
+    ASSERT_EQ(optionLines.size(), every.size());
+    for (std::size_t i = 0; i < every.size(); ++i) {
+        EXPECT_TRUE(optionLines[i].starts_with("  " + every[i] + " ")) << optionLines[i];
+        EXPECT_GT(optionLines[i].size(), every[i].size() + 10) << "no description: " << optionLines[i];
+    }
+}
+
+}  // namespace
+}  // namespace host
