@@ -197,6 +197,8 @@ void MouseKit::onTimerTick() {
     }
 }
 
+// Each call is a poll point: the machine delivers the mouse driver's and the timer's interrupts
+// here, between the program's drawing operations, never inside one.
 void MouseKit::GetEvent(Event& event) {
     machine_.poll();
     if (havePending_) {
@@ -218,6 +220,9 @@ void MouseKit::GetEvent(Event& event) {
         event.y = pos_.y;
         return;
     }
+    // The poll above has brought in the keys too; reading the buffer then is one poll, not two.
+    event = Event{};
+    if (machine_.bios().keysWaiting() == 0) return;
     GetKeyEvent(event);
 }
 
@@ -300,6 +305,7 @@ void MouseKit::redraw() {
 void MouseKit::drawCursor() {
     if (!active_ || !graphics_ || level_ != 0 || drawn_) return;
     PlanarVideo video(machine_);
+    const auto state = video.save();
     const Rect area = imageRect();
     savedX0_ = (area.x1 >= 0 ? area.x1 : area.x1 - 7) / 8;
     const int lastColumn = (area.x2 - 1 >= 0 ? area.x2 - 1 : area.x2 - 8) / 8;
@@ -333,7 +339,7 @@ void MouseKit::drawCursor() {
             video.writePlanes(offset, mask, planes);
         }
     }
-    video.normal();
+    video.restore(state);
     drawn_ = true;
 }
 
@@ -342,6 +348,7 @@ void MouseKit::eraseCursor() {
     drawn_ = false;
     if (!graphics_) return;
     PlanarVideo video(machine_);
+    const auto state = video.save();
     for (int row = 0; row < savedRows_; ++row) {
         for (int col = 0; col < savedCols_; ++col) {
             const uint8_t* slot = &saved_[static_cast<size_t>((row * savedCols_ + col) * 5)];
@@ -349,7 +356,7 @@ void MouseKit::eraseCursor() {
             video.writePlanes(PlanarVideo::offsetOf(savedX0_ + col, savedY0_ + row), slot[4], {slot[0], slot[1], slot[2], slot[3]});
         }
     }
-    video.normal();
+    video.restore(state);
 }
 
 }  // namespace platform

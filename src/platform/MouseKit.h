@@ -26,11 +26,14 @@ struct MousePoint {
 // shapes and colour, the clock cursor, and an event queue over the mouse driver and the BIOS
 // keyboard.
 //
-// The cursor is only ever drawn from the mouse driver's event handler, from the timer tick hook
-// and from the kit's own calls (show, shape, colour). The machine delivers the first two only at
-// poll points, and the program's primitives never poll in the middle of a read-modify-write of
-// video memory, so a cursor draw can never split a primitive's register sequence. Each cursor
-// draw leaves the graphics controller in the program's normal state.
+// Why a cursor draw never disturbs a primitive: the cursor is drawn from the mouse driver's
+// event handler, from the timer tick hook and from the kit's own calls. The machine runs the
+// first two only at its poll points and where interrupts are enabled again (sti), never inside a
+// port or memory access. The program's primitives do not poll inside a register sequence, but a
+// bar enables interrupts between its partial bytes, so a draw may still fall between two steps
+// of one. Each draw therefore saves the index ports, the registers it changes and the four
+// latches, and puts them all back; it writes only the cursor's own pixels. The primitive goes on
+// with the controller exactly as it left it.
 class MouseKit {
 public:
     explicit MouseKit(machine::Machine& machine);

@@ -83,4 +83,32 @@ void PlanarVideo::normal() {
     paintColour_ = -1;
 }
 
+PlanarVideo::ControllerState PlanarVideo::save() {
+    ControllerState state;
+    state.sequencerIndex = machine_.inb(kSequencerIndex);
+    state.graphicsIndex = machine_.inb(kGraphicsIndex);
+    machine_.outb(kSequencerIndex, kMapMask);
+    state.mapMask = machine_.inb(kSequencerIndex + 1);
+    for (uint8_t i = 0; i < state.graphics.size(); ++i) {
+        machine_.outb(kGraphicsIndex, i);
+        state.graphics[i] = machine_.inb(kGraphicsIndex + 1);
+    }
+    // Write mode 1 stores the latches as they are.
+    mapMask(0x0F);
+    graphics(kMode, 1);
+    write(kLatchStore, 0);
+    normal();
+    return state;
+}
+
+void PlanarVideo::restore(const ControllerState& state) {
+    graphics(kMode, 0);
+    (void)read(kLatchStore);  // the latches come back
+    for (uint8_t i = 0; i < state.graphics.size(); ++i) graphics(i, state.graphics[i]);
+    mapMask(state.mapMask);
+    machine_.outb(kSequencerIndex, state.sequencerIndex);
+    machine_.outb(kGraphicsIndex, state.graphicsIndex);
+    paintColour_ = -1;
+}
+
 }  // namespace platform

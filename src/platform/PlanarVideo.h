@@ -42,6 +42,19 @@ public:
 
     void normal();
 
+    // Everything a drawing sequence of the program may be in the middle of: the index ports,
+    // the registers behind them that the library changes, and the four latches (kept in video
+    // memory past the end of the visible screen while the state is saved).
+    struct ControllerState {
+        uint8_t sequencerIndex = 0;
+        uint8_t graphicsIndex = 0;
+        uint8_t mapMask = 0x0F;
+        std::array<uint8_t, 9> graphics{};
+    };
+    ControllerState save();
+    void restore(const ControllerState& state);
+    static constexpr uint16_t kLatchStore = 0xFFFF;
+
 private:
     machine::Machine& machine_;
     int paintColour_ = -1;

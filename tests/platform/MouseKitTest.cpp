@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "PlanarScreen.h"
@@ -74,6 +75,31 @@ TEST_F(MouseKitTest, SaveUnderPutsBackExactlyWhatWasThereAndTheRegistersAreNorma
         EXPECT_EQ(screen(), background) << "shape " << shape;
         kit.ShowCursor();
     }
+}
+
+// A mouse interrupt may be delivered when a primitive enables interrupts between two steps of
+// its register sequence: the cursor puts back every register, both index ports and the latches.
+TEST_F(MouseKitTest, ACursorDrawInTheMiddleOfASequenceLeavesTheControllerAsFound) {
+    machine::Vga& vga = m.vga();
+    (void)m.readVideo(80 * 10 + 5);  // latches from a known byte of the pattern
+    const std::array<uint8_t, 4> latches{vga.latch(0), vga.latch(1), vga.latch(2), vga.latch(3)};
+    m.outw(0x3CE, 0x0105);  // write mode 1
+    m.outw(0x3CE, 0x3C08);  // bit mask 3Ch
+    m.outw(0x3CE, 0x0203);  // rotate by 2
+    m.outw(0x3CE, 0x0304);  // read map 3
+    m.outw(0x3C4, 0x0602);  // map mask 6
+    m.outb(0x3CE, 0x08);
+    m.sti();
+    moveTo(123, 45);
+    ASSERT_TRUE(kit.CursorOnScreen());
+    EXPECT_EQ(vga.graphicsRegister(5), 0x01);
+    EXPECT_EQ(vga.graphicsRegister(8), 0x3C);
+    EXPECT_EQ(vga.graphicsRegister(3), 0x02);
+    EXPECT_EQ(vga.graphicsRegister(4), 0x03);
+    EXPECT_EQ(vga.sequencerRegister(2), 0x06);
+    EXPECT_EQ(m.inb(0x3CE), 0x08);
+    EXPECT_EQ(m.inb(0x3C4), 0x02);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(vga.latch(k), latches[static_cast<size_t>(k)]) << "plane " << k;
 }
 
 TEST_F(MouseKitTest, CursorUsesItsColourWithABlackOutline) {
