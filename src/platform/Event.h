@@ -14,12 +14,12 @@ inline constexpr uint16_t EvMouse = EvMouseDown | EvMouseUp | EvMouseMove | EvMo
 inline constexpr uint16_t EvKeyDown = 0x0010;
 inline constexpr uint16_t EvCommand = 0x0100;
 
-// The input event record. Which fields mean something depends on `what`: mouse events carry
+// The input event record. Which fields mean something depends on `kind`: mouse events carry
 // buttons, doubleClick, x and y; key events carry keyCode (scan code << 8 | character);
 // command events carry command. The fields are kept separate rather than overlaid so that a
 // reader of the wrong kind sees zeros, never another kind's bytes.
 struct Event {
-    uint16_t what = EvNothing;
+    uint16_t kind = EvNothing;
     uint8_t buttons = 0;      // bit 0 = left, bit 1 = right, bit 2 = middle
     uint8_t doubleClick = 0;  // 1 when this press followed the last one quickly at the same spot
     int16_t x = 0;

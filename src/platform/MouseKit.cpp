@@ -141,18 +141,18 @@ void MouseKit::SetCursorColour(int colour) {
 
 void MouseKit::SetMoveHook(std::function<void()> hook) { moveHook_ = std::move(hook); }
 
-void MouseKit::queueMouseEvent(uint16_t what) {
+void MouseKit::queueMouseEvent(uint16_t kind) {
     Event ev;
-    ev.what = what;
+    ev.kind = kind;
     ev.buttons = buttons_;
     ev.x = pos_.x;
     ev.y = pos_.y;
     // A run of moves collapses into the latest one, so a fast mouse cannot fill the queue.
-    if (what == EvMouseMove && !queue_.empty() && queue_.back().what == EvMouseMove) {
+    if (kind == EvMouseMove && !queue_.empty() && queue_.back().kind == EvMouseMove) {
         queue_.back() = ev;
         return;
     }
-    if (what == EvMouseDown) {
+    if (kind == EvMouseDown) {
         const uint32_t now = machine_.bios().ticks();
         ev.doubleClick = (buttons_ == lastDownButtons_ && now - lastDownTick_ <= kDoubleClickTicks &&
                           std::abs(pos_.x - lastDownPos_.x) <= kDoubleClickDistance &&
@@ -214,7 +214,7 @@ void MouseKit::GetEvent(Event& event) {
     if (active_ && buttons_ != 0 && machine_.bios().ticks() >= nextAutoTick_) {
         nextAutoTick_ = machine_.bios().ticks() + kAutoRepeatTicks;
         event = Event{};
-        event.what = EvMouseAuto;
+        event.kind = EvMouseAuto;
         event.buttons = buttons_;
         event.x = pos_.x;
         event.y = pos_.y;
@@ -229,12 +229,12 @@ void MouseKit::GetEvent(Event& event) {
 void MouseKit::GetKeyEvent(Event& event) {
     event = Event{};
     if (const auto key = machine_.bios().readKey()) {
-        event.what = EvKeyDown;
+        event.kind = EvKeyDown;
         event.keyCode = *key;
     }
 }
 
-void MouseKit::ClearEvent(Event& event) { event.what = EvNothing; }
+void MouseKit::ClearEvent(Event& event) { event.kind = EvNothing; }
 
 void MouseKit::PutEvent(const Event& event) {
     pending_ = event;

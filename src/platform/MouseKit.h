@@ -117,7 +117,7 @@ public:
 private:
     void onMouseEvent(uint16_t mask, uint8_t buttons, int x, int y);
     void onTimerTick();
-    void queueMouseEvent(uint16_t what);
+    void queueMouseEvent(uint16_t kind);
     void redraw();
     void drawCursor();
     void eraseCursor();

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MouseKitTest, GetEventTakesPendingThenMouseThenKeyThenNothing) {
     Event command;
-    command.what = EvCommand;
+    command.kind = EvCommand;
     command.command = 1;
     kit.PutEvent(command);
     m.bios().pushKey(machine::keys::kEsc);
@@ -160,27 +160,27 @@ TEST_F(MouseKitTest, GetEventTakesPendingThenMouseThenKeyThenNothing) {
     m.mouse().hostButton(0, true);
     Event ev;
     kit.GetEvent(ev);
-    EXPECT_EQ(ev.what, EvCommand);
+    EXPECT_EQ(ev.kind, EvCommand);
     EXPECT_EQ(ev.command, 1);
     kit.GetEvent(ev);
-    EXPECT_EQ(ev.what, EvMouseMove);
+    EXPECT_EQ(ev.kind, EvMouseMove);
     kit.GetEvent(ev);
-    EXPECT_EQ(ev.what, EvMouseDown);
+    EXPECT_EQ(ev.kind, EvMouseDown);
     EXPECT_EQ(ev.buttons, 1);
     EXPECT_EQ(ev.x, 10);
     EXPECT_EQ(ev.y, 20);
     m.mouse().hostButton(0, false);
     kit.GetEvent(ev);
-    EXPECT_EQ(ev.what, EvMouseUp);
+    EXPECT_EQ(ev.kind, EvMouseUp);
     kit.GetEvent(ev);
-    EXPECT_EQ(ev.what, EvKeyDown);
+    EXPECT_EQ(ev.kind, EvKeyDown);
     EXPECT_EQ(ev.keyCode, machine::keys::kEsc);
     ev.keyCode = 0x1234;
     kit.GetEvent(ev);
-    EXPECT_EQ(ev.what, EvNothing);
+    EXPECT_EQ(ev.kind, EvNothing);
     EXPECT_EQ(ev.keyCode, 0);
     kit.ClearEvent(ev);
-    EXPECT_EQ(ev.what, EvNothing);
+    EXPECT_EQ(ev.kind, EvNothing);
 }
 
 TEST_F(MouseKitTest, MoveHookRunsBeforeTheRedrawAndMaySetTheWantedShape) {
@@ -267,7 +267,7 @@ TEST(MouseKitAbsentTest, WithoutAMouseTheKitStaysInactiveAndKeysStillArrive) {
     m.bios().pushKey(machine::keys::kEnter);
     Event ev;
     kit.GetEvent(ev);
-    EXPECT_EQ(ev.what, EvKeyDown);
+    EXPECT_EQ(ev.kind, EvKeyDown);
     EXPECT_EQ(ev.keyCode, machine::keys::kEnter);
 }
 
