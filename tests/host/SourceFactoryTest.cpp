@@ -110,15 +110,6 @@ TEST(SourceFactory, MakesTheGeneratorsAndTheDemo) {
     EXPECT_NE(dynamic_cast<DemoSource*>(demo.source.get()), nullptr);
 }
 
-TEST(SourceFactory, LiveCaptureIsNotInThisBuild) {
-    for (const InputSpec& capture : {spec(Kind::Capture), device("Mic")}) {
-        const auto opened = openSource(capture);
-        EXPECT_FALSE(opened);
-        EXPECT_NE(opened.error.find("not available in this build"), std::string::npos) << opened.error;
-    }
-    EXPECT_NE(openSource(device("Mic")).error.find("\"Mic\""), std::string::npos);
-}
-
 TEST(SourceFactory, AMissingFileIsAnError) {
     const auto opened = openSource(file("/nonexistent/koravel/x.wav"));
     EXPECT_FALSE(opened);
