@@ -147,28 +147,40 @@ void Machine::detach(TimedDevice& device) {
 }
 
 void Machine::poll() {
-    service();
+    // Whatever is due now comes first. Only when nothing happened does the machine wait, and then
+    // it serves the event it waited for at once: a loop that polls for a flag an interrupt sets
+    // leaves the loop at the moment of the interrupt, not one event later.
+    if (service()) return;
     waitForNextEvent();
+    service();
 }
 
-void Machine::service() {
+bool Machine::service() {
     const Nanos now = clock_->now();
     for (TimedDevice* device : devices_) device->advanceTo(now);
-    deliverInterrupts();
-    if (schedule_.runDue(now)) deliverInterrupts();
+    bool happened = deliverInterrupts();
+    if (schedule_.runDue(now)) {
+        happened = true;
+        deliverInterrupts();
+    }
+    return happened;
 }
 
-void Machine::deliverInterrupts() {
-    if (deliveryDepth_ >= kMaxDeliveryDepth) return;
+bool Machine::deliverInterrupts() {
+    if (deliveryDepth_ >= kMaxDeliveryDepth) return false;
+    bool delivered = false;
     while (interruptsEnabled_ && masterPic_.hasRequest()) {
         const std::uint8_t vector = masterPic_.acknowledge();
         InterruptFrame frame(interruptsEnabled_, deliveryDepth_);
+        delivered = true;
         vectors_.call(vector);
     }
     if (interruptsEnabled_ && mouse_.hasPending()) {
         InterruptFrame frame(interruptsEnabled_, deliveryDepth_);
+        delivered = true;
         mouse_.deliverPending();
     }
+    return delivered;
 }
 
 void Machine::waitForNextEvent() {

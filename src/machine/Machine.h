@@ -56,7 +56,8 @@ public:
     void setVector(std::uint8_t vector, InterruptHandler handler);
 
     // The CPU relax of every wait loop: devices catch up, pending interrupts and due host events
-    // are delivered, then the machine waits for its next event (live: at most about 1 ms).
+    // are delivered. If none were, the machine waits for its next event (live: at most about
+    // 1 ms, or until the host wakes it) and delivers what that brought.
     void poll();
 
     // Conventional memory.
@@ -101,8 +102,8 @@ public:
     VideoBios& videoBios() { return videoBios_; }
 
 private:
-    void service();
-    void deliverInterrupts();
+    bool service();  // true when a handler or a host event ran
+    bool deliverInterrupts();
     void waitForNextEvent();
 
     std::unique_ptr<Clock> clock_;
