@@ -11,7 +11,7 @@ Resampler::Resampler(unsigned inRate, unsigned outRate)
     : inRate_(inRate), outRate_(outRate), soxr_(nullptr) {
     soxr_error_t error = nullptr;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
     soxr_ = soxr_create(inRate, outRate, 1, &error, &io, &quality, nullptr);
     // soxr only fails on impossible parameters or memory exhaustion; rates come from a file
     // header we checked and from the card, which are both positive.

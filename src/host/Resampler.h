@@ -6,8 +6,10 @@ struct soxr;
 
 namespace host {
 
-// A mono stream converter from one rate to another (libsoxr, high quality). Output lags input
-// by the filter's delay; flush() hands out what is still inside once the input has ended.
+// A mono stream converter from one rate to another: libsoxr at its medium quality, 16-bit
+// precision, far finer than the card's 8 bits at two thirds of the cost of the high one. Output
+// lags input by the filter's delay; flush() hands out what is still inside once the input has
+// ended.
 class Resampler {
 public:
     Resampler(unsigned inRate, unsigned outRate);

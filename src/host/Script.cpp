@@ -71,7 +71,12 @@ std::string_view nextWord(std::string_view& s) {
     return word;
 }
 
-std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quote(std::string_view s) {
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted.append(1, '"').append(s).append(1, '"');
+    return quoted;
+}
 
 std::optional<double> parseTime(std::string_view text) {
     double value = 0.0;
