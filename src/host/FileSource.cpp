@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace host {
 namespace {
@@ -16,6 +17,9 @@ namespace {
 constexpr std::size_t kBlockFrames = 4096;
 // Far more than the high-quality filter's delay at any rate the card can ask for.
 constexpr std::size_t kHistoryLimit = 16384;
+// Beyond any real recording; a header claiming more is broken, and the resampler could not
+// bridge it to the card's few thousand samples a second.
+constexpr int kHighestFileRate = 1'000'000;
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
@@ -45,11 +49,14 @@ OpenedSource FileSource::open(const std::string& path) {
         ::close(fd);
         return OpenedSource::failure("cannot decode audio file " + quoted(path) + ": " + reason);
     }
-    if (info.channels <= 0 || info.samplerate <= 0) {
+    std::string fault;
+    if (info.channels <= 0) fault = "its header gives no channels";
+    else if (info.samplerate <= 0 || info.samplerate > kHighestFileRate)
+        fault = "its header gives a sample rate of " + std::to_string(info.samplerate) + " Hz";
+    if (!fault.empty()) {
         sf_close(file);
         ::close(fd);
-        return OpenedSource::failure("cannot decode audio file " + quoted(path) +
-                                     ": no channels or no sample rate in its header");
+        return OpenedSource::failure("cannot decode audio file " + quoted(path) + ": " + fault);
     }
     return {std::unique_ptr<FileSource>(new FileSource(file, fd,
                                                        static_cast<unsigned>(info.samplerate),

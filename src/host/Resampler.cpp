@@ -2,7 +2,7 @@
 
 #include <soxr.h>
 
-#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace host {
@@ -13,9 +13,11 @@ Resampler::Resampler(unsigned inRate, unsigned outRate)
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
     soxr_ = soxr_create(inRate, outRate, 1, &error, &io, &quality, nullptr);
-    // soxr only fails on impossible parameters or memory exhaustion; rates come from a file
-    // header we checked and from the card, which are both positive.
-    if (soxr_ == nullptr) throw std::bad_alloc();
+    // soxr only fails on impossible rates or when memory runs out; the file's rate is checked
+    // when it is opened and the card's is always a few thousand a second.
+    if (soxr_ == nullptr)
+        throw std::runtime_error("cannot convert " + std::to_string(inRate) + " Hz to " +
+                                 std::to_string(outRate) + " Hz: " + (error != nullptr ? error : "unknown error"));
 }
 
 Resampler::~Resampler() { soxr_delete(soxr_); }

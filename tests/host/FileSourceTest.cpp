@@ -245,6 +245,26 @@ TEST(FileSource, ADirectoryIsNoAudioFile) {
     EXPECT_EQ(opened.error, "cannot open audio file \"" + path + "\": Is a directory");
 }
 
+TEST(FileSource, AHeaderWithAnImpossibleRateIsReported) {
+    TempDir dir;
+    const std::string path = dir.file("fast.wav");
+    ASSERT_TRUE(testing::writeShorts(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, {1, 2, 3, 4}));
+    {
+        // The sample rate (offset 24) and byte rate (offset 28) of the canonical WAV header.
+        std::fstream patch(path, std::ios::in | std::ios::out | std::ios::binary);
+        const auto put32 = [&](std::streamoff at, std::uint32_t v) {
+            patch.seekp(at);
+            for (int i = 0; i < 4; ++i) patch.put(static_cast<char>(v >> (8 * i) & 0xFF));
+        };
+        put32(24, 50'000'000);
+        put32(28, 100'000'000);
+    }
+    const OpenedSource opened = FileSource::open(path);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.error, "cannot decode audio file \"" + path +
+                                "\": its header gives a sample rate of 50000000 Hz");
+}
+
 TEST(FileSource, GarbageIsReportedAsUndecodable) {
     TempDir dir;
     const std::string path = dir.file("garbage.wav");
