@@ -1,14 +1,22 @@
 #include "host/CaptureInput.h"
 
+#include <algorithm>
+
+#include "host/SdlCapture.h"
+
 namespace host {
 
 OpenedSource openCaptureInput(const std::string& deviceName) {
-    const std::string what =
-        deviceName.empty() ? "the default capture device" : "capture device \"" + deviceName + "\"";
-    return OpenedSource::failure(
-        "cannot open " + what +
-        ": live capture is not available in this build (use --input=demo, tone:FREQ, silence or "
-        "an audio file)");
+    // A named device must exist now; the default one is opened when the card first listens,
+    // and tried again while it fails.
+    if (!deviceName.empty()) {
+        const auto names = SdlCapture::deviceNames();
+        if (std::find(names.begin(), names.end(), deviceName) == names.end()) {
+            return OpenedSource::failure("no capture device is named \"" + deviceName +
+                                         "\" (--list-devices lists them)");
+        }
+    }
+    return {std::make_unique<SdlCapture>(deviceName), {}};
 }
 
 }  // namespace host

@@ -1,18 +1,25 @@
 #include "host/Main.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
+#include "host/Host.h"
+#include "host/InterimProgram.h"
 #include "host/Options.h"
-#include "host/Script.h"
-#include "host/SourceFactory.h"
+#include "host/SdlCapture.h"
 
 namespace host {
 namespace {
 
-constexpr int kBadInput = 1;
-
 void printError(const std::string& line) { std::fprintf(stderr, "koravel: %s\n", line.c_str()); }
+
+int listCaptureDevices() {
+    const auto names = SdlCapture::deviceNames();
+    if (names.empty()) std::puts("No audio capture devices found.");
+    for (const std::string& name : names) std::puts(name.c_str());
+    return 0;
+}
 
 }  // namespace
 
@@ -24,28 +31,15 @@ int runMain(int argc, char** argv) {
         return parsed.exitCode;
     }
     const HostOptions& options = *parsed.options;
+    if (options.listDevices) return listCaptureDevices();
 
-    // A script with a fault stops the run before it starts.
-    if (!options.scriptPath.empty()) {
-        const ScriptParse script = loadScript(options.scriptPath);
-        if (!script.ok()) {
-            printError(script.error);
-            return 2;
-        }
+    try {
+        // The tuner itself is not built yet: the machine runs its test pattern meanwhile.
+        return runHost(options, runInterimTestPattern);
+    } catch (const std::exception& e) {
+        printError(e.what());
+        return 1;
     }
-    // The live capture device is opened by the program start; an input named on the command
-    // line is checked here, so a file that cannot be read ends the run at once.
-    if (options.input.kind != InputSpec::Kind::Capture) {
-        const OpenedSource opened = openSource(options.input);
-        if (!opened) {
-            printError(opened.error);
-            return kBadInput;
-        }
-    }
-
-    std::puts("KORAVEL 1.03");
-    std::puts("The tuner is not built yet: this build holds the virtual machine only.");
-    return 0;
 }
 
 }  // namespace host

@@ -9,6 +9,8 @@ namespace host {
 SdlLiveClock::SdlLiveClock() {
     // The event queue stays up for the whole run, so the audio thread may post to it at any
     // moment, window or not.
+    // Closing the window is the program's Esc, not a request to quit from outside.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     eventsReady_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     if (eventsReady_) wakeEvent_ = SDL_RegisterEvents(1);
     if (wakeEvent_ == static_cast<std::uint32_t>(-1)) wakeEvent_ = 0;

@@ -3,10 +3,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace host {
 
-SdlWindow::SdlWindow(int scale) : scale_(std::max(scale, 1)) {}
+namespace {
+// The first window pixel (of size window pixels) that shows screen pixel s or a later one.
+int firstWindowPixel(int s, int size, int screenSize) {
+    return static_cast<int>((static_cast<long long>(s) * size + screenSize - 1) / screenSize);
+}
+}  // namespace
+
+SdlWindow::SdlWindow(int scale)
+    : scale_(std::max(scale, 1)), shown_(std::size_t{kScreenWidth} * kScreenHeight, 0) {}
 
 SdlWindow::~SdlWindow() { close(); }
 
@@ -16,67 +25,108 @@ std::string SdlWindow::open() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
         videoReady_ = true;
     }
-    // Keep the screen's pixels sharp when the picture is shrunk or scaled.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The picture goes straight into the window system's own framebuffer (shared memory on
+    // X11): a GL context only to copy a few changed pixels would cost more than the copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow("Koravel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kScreenWidth * scale_, kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
-    if (!window_) {
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::string reason = SDL_GetError();
         close();
         return reason;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     kScreenWidth, kScreenHeight);
-    }
-    if (!texture_) {
-        std::string reason = SDL_GetError();
-        close();
-        return reason;
-    }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    std::fill(shown_.begin(), shown_.end(), 0);
+    redraw();
     SDL_StartTextInput();
     return {};
 }
 
 void SdlWindow::close() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
+        window_ = nullptr;
     }
-    texture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
     if (videoReady_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoReady_ = false;
     }
 }
 
-std::uint32_t SdlWindow::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
-
 void SdlWindow::present(const std::uint32_t* rgb) {
-    if (!texture_) return;
-    SDL_UpdateTexture(texture_, nullptr, rgb, kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
-    refresh();
+    if (!window_) return;
+    // The rows and columns that differ from what the window shows.
+    SourceRect changed{kScreenWidth, kScreenHeight, 0, 0};
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const std::uint32_t* in = rgb + y * kScreenWidth;
+        std::uint32_t* out = shown_.data() + y * kScreenWidth;
+        if (std::memcmp(in, out, kScreenWidth * sizeof(std::uint32_t)) == 0) continue;
+        int left = 0;
+        while (in[left] == out[left]) ++left;
+        int right = kScreenWidth;
+        while (in[right - 1] == out[right - 1]) --right;
+        std::memcpy(out + left, in + left, static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+        changed = {std::min(changed.x0, left), std::min(changed.y0, y), std::max(changed.x1, right),
+                   y + 1};
+    }
+    if (changed.x0 < changed.x1) draw(changed, false);
 }
 
-void SdlWindow::refresh() {
-    if (!texture_) return;
-    int outputWidth = 0;
-    int outputHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    const PictureRect fit = fitPicture(outputWidth, outputHeight);
-    const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+void SdlWindow::redraw() {
+    if (window_) draw({0, 0, kScreenWidth, kScreenHeight}, true);
+}
+
+void SdlWindow::draw(const SourceRect& source, bool wholeWindow) {
+    // After a resize the old framebuffer is gone: asking again gives the new one.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const PictureRect fit = fitPicture(surface->w, surface->h);
+    if (wholeWindow) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+
+    const int dx0 = firstWindowPixel(source.x0, fit.width, kScreenWidth);
+    const int dx1 = firstWindowPixel(source.x1, fit.width, kScreenWidth);
+    const int dy0 = firstWindowPixel(source.y0, fit.height, kScreenHeight);
+    const int dy1 = firstWindowPixel(source.y1, fit.height, kScreenHeight);
+    if (dx0 >= dx1 || dy0 >= dy1) return;
+    const int width = dx1 - dx0;
+    row_.resize(static_cast<std::size_t>(width));
+
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const auto bytesPerPixel = surface->format->BytesPerPixel;
+    const bool sameFormat = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                            surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    int previousSourceRow = -1;
+    for (int dy = dy0; dy < dy1; ++dy) {
+        const int sy = static_cast<int>(static_cast<long long>(dy) * kScreenHeight / fit.height);
+        // Rows that repeat a screen row (a whole scale) are built once.
+        if (sy != previousSourceRow) {
+            const std::uint32_t* in = shown_.data() + sy * kScreenWidth;
+            for (int i = 0; i < width; ++i) {
+                const int sx =
+                    static_cast<int>(static_cast<long long>(dx0 + i) * kScreenWidth / fit.width);
+                row_[static_cast<std::size_t>(i)] = in[sx] | 0xFF000000u;
+            }
+            previousSourceRow = sy;
+        }
+        std::uint8_t* out = pixels + static_cast<std::ptrdiff_t>(fit.y + dy) * surface->pitch +
+                            static_cast<std::ptrdiff_t>(fit.x + dx0) * bytesPerPixel;
+        if (sameFormat) {
+            std::memcpy(out, row_.data(), row_.size() * sizeof(std::uint32_t));
+        } else {
+            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(),
+                              width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                              out, surface->pitch);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+
+    if (wholeWindow) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        const SDL_Rect rect{fit.x + dx0, fit.y + dy0, width, dy1 - dy0};
+        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
 }
 
 PictureRect SdlWindow::pictureRect() const {

@@ -1,17 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/Letterbox.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace host {
 
 // The window titled "Koravel" that shows the machine's 640x480 picture, scaled by a whole
-// number and letterboxed when the user resizes it. Used only from the program's thread.
+// number and letterboxed when the user resizes it. The picture is drawn into the window's own
+// framebuffer and only the part that changed since the last picture is sent to the screen, so
+// a program that changes a few pixels a second costs next to nothing. Used only from the
+// program's thread.
 class SdlWindow {
 public:
     static constexpr int kScreenWidth = 640;
@@ -26,23 +29,28 @@ public:
     std::string open();
     void close();
     bool isOpen() const { return window_ != nullptr; }
-    std::uint32_t windowId() const;
 
     // Shows a picture of 640x480 pixels, 0x00RRGGBB, row by row.
     void present(const std::uint32_t* rgb);
-    // Shows the last picture again (after the window was exposed or resized).
-    void refresh();
+    // Draws the whole window again (after it was exposed or resized).
+    void redraw();
 
     // Where the picture is in the window now, in window coordinates.
     PictureRect pictureRect() const;
     ScreenPoint toScreen(int windowX, int windowY) const;
 
 private:
+    struct SourceRect {
+        int x0, y0, x1, y1;  // screen pixels, x1 and y1 exclusive
+    };
+    // Scales the part of shown_ inside source into the framebuffer and sends it to the screen.
+    void draw(const SourceRect& source, bool wholeWindow);
+
     int scale_;
     bool videoReady_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::vector<std::uint32_t> shown_;  // the picture the window shows, 640x480
+    std::vector<std::uint32_t> row_;    // one scaled row before conversion to the window's format
 };
 
 }  // namespace host

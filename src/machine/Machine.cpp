@@ -186,7 +186,12 @@ bool Machine::deliverInterrupts() {
 void Machine::waitForNextEvent() {
     const Nanos now = clock_->now();
     Nanos next = schedule_.nextAt();
-    for (const TimedDevice* device : devices_) next = std::min(next, device->nextEventAt());
+    const bool retraceMatters = clock_->isVirtual() || retraceWatched_;
+    retraceWatched_ = false;
+    for (const TimedDevice* device : devices_) {
+        if (device == &vga_ && !retraceMatters) continue;
+        next = std::min(next, device->nextEventAt());
+    }
     if (clock_->isVirtual()) {
         // Nothing scheduled at all: let a millisecond pass so that waiting loops still end.
         if (next == kNever) next = now + kMillisecond;

@@ -44,7 +44,10 @@ public:
     int run(const std::function<void()>& program);
 
     // Ports.
-    std::uint8_t inb(std::uint16_t port) { return bus_.inb(port); }
+    std::uint8_t inb(std::uint16_t port) {
+        if (port == Vga::kInputStatus1) retraceWatched_ = true;
+        return bus_.inb(port);
+    }
     void outb(std::uint16_t port, std::uint8_t value) { bus_.outb(port, value); }
     void outw(std::uint16_t port, std::uint16_t value) { bus_.outw(port, value); }
 
@@ -110,6 +113,9 @@ private:
     // How long a live poll point may sleep: host input that cannot wake the clock must still
     // be seen soon.
     Nanos liveWaitLimit_ = kNever;
+    // The program read the retrace status since its last poll point. Only then does a live
+    // machine wake for the retrace: a program waiting for keys or sound does not look at it.
+    bool retraceWatched_ = false;
     IoBus bus_;
     Memory memory_;
     InterruptVectors vectors_;

@@ -1,0 +1,135 @@
+#include "host/Host.h"
+
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "host/HeadlessHost.h"
+#include "host/LiveHost.h"
+#include "host/ScreenImage.h"
+#include "host/Script.h"
+#include "host/ScriptRunner.h"
+#include "host/SdlCapture.h"
+#include "host/SourceFactory.h"
+#include "machine/KeyCodes.h"
+#include "machine/Machine.h"
+
+namespace host {
+
+namespace {
+void printError(const std::string& line) { std::fprintf(stderr, "koravel: %s\n", line.c_str()); }
+
+// Marks the program as running for as long as it is on the stack, however it leaves.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+}  // namespace
+
+Host::Host(HostOptions options) : options_(std::move(options)) {}
+
+Host::~Host() = default;
+
+int Host::run(const ProgramEntry& program) {
+    ScriptParse script;
+    if (!options_.scriptPath.empty()) {
+        script = loadScript(options_.scriptPath);
+        if (!script.ok()) {
+            printError(script.error);
+            return 2;
+        }
+    }
+    OpenedSource opened = openSource(options_.input);
+    if (!opened) {
+        printError(opened.error);
+        return 1;
+    }
+    source_ = std::move(opened.source);
+
+    machine::MachineConfig config;
+    config.clock = options_.clock == ClockMode::Live ? machine::ClockKind::Live
+                                                     : machine::ClockKind::Virtual;
+    config.soundCard = options_.card;
+    config.mouseInstalled = options_.mouse;
+    config.dos.arguments = options_.programArguments;
+    std::unique_ptr<machine::Clock> clock =
+        options_.clock == ClockMode::Live ? makeClock() : nullptr;
+    std::unique_ptr<machine::Machine> machine =
+        clock ? std::make_unique<machine::Machine>(config, std::move(clock))
+              : std::make_unique<machine::Machine>(config);
+    machine_ = machine.get();
+
+    auto* capture = dynamic_cast<SdlCapture*>(source_.get());
+    if (capture) capture->setWakeUp([&clock = machine->clock()] { clock.wake(); });
+    if (machine::SoundCard* card = machine->soundCard()) card->setSource(source_.get());
+    machine->setDisplay(this);
+
+    ScriptRunner::schedule(*machine, script.events,
+                           {[this] { requestEnd(); }, [this](const std::string& path) { snapshot(path); }});
+    if (options_.seconds) {
+        machine->schedule(ScriptRunner::machineTime(*options_.seconds), [this] { requestEnd(); });
+    }
+    starting(*machine);
+
+    int code = 0;
+    try {
+        code = machine->run([&] {
+            RunningFlag running(programRunning_);
+            program(*machine);
+        });
+    } catch (const std::exception& e) {
+        printError(std::string("the machine stopped: ") + e.what());
+        code = 1;
+    }
+    ended(*machine);
+    if (!options_.snapshotPath.empty()) snapshot(options_.snapshotPath);
+
+    // The audio thread must not wake a clock that is about to go.
+    if (capture) capture->setWakeUp({});
+    machine->setDisplay(nullptr);
+    machine_ = nullptr;
+    return code;
+}
+
+bool Host::enterMode(std::uint8_t mode, std::string& reason) {
+    const bool leavingGraphics = machine_ &&
+                                 machine_->videoBios().mode() == machine::VideoBios::kGraphicsMode &&
+                                 mode != machine::VideoBios::kGraphicsMode;
+    if (!showMode(mode, reason)) return false;
+    if (leavingGraphics) lastGraphicsPicture_ = captureScreen(machine_->vga());
+    if (mode == machine::VideoBios::kGraphicsMode) lastGraphicsPicture_.reset();
+    return true;
+}
+
+void Host::requestEnd() {
+    if (endRequested_ || !machine_) return;
+    endRequested_ = true;
+    machine::Machine& m = *machine_;
+    m.bios().pushKey(machine::keys::kEsc);
+    m.schedule(m.clock().now() + kEndGrace, [this, &m] {
+        if (programRunning_) m.dos().terminate(0);
+    });
+}
+
+void Host::snapshot(const std::string& path) {
+    if (!machine_) return;
+    // Once the program has gone back to text mode, the picture it last showed is the screen.
+    const bool showingGraphics = machine_->videoBios().mode() == machine::VideoBios::kGraphicsMode;
+    const RgbImage image = !showingGraphics && lastGraphicsPicture_ ? *lastGraphicsPicture_
+                                                                    : captureScreen(machine_->vga());
+    const std::string error = writePng(path, image);
+    if (!error.empty()) printError(error);
+}
+
+int runHost(const HostOptions& options, const ProgramEntry& program) {
+    if (options.headless) return HeadlessHost(options).run(program);
+    return LiveHost(options).run(program);
+}
+
+}  // namespace host

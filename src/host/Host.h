@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/Options.h"
+#include "host/Png.h"
+#include "machine/AudioSource.h"
+#include "machine/Clock.h"
+#include "machine/DisplaySink.h"
+
+namespace machine {
+class Machine;
+}
+
+namespace host {
+
+// The program as the host starts it: it runs on the machine until it returns or terminates.
+using ProgramEntry = std::function<void(machine::Machine&)>;
+
+// What the live and the headless host share: the machine built from the options, the card's
+// input, the script's timed inputs, the end of a run after --seconds (or on the script's quit),
+// and the --snapshot of the screen at the end.
+class Host : public machine::DisplaySink {
+public:
+    // After an end request the program has this long to quit before it is made to.
+    static constexpr machine::Nanos kEndGrace = 3 * machine::kSecond;
+
+    explicit Host(HostOptions options);
+    ~Host() override;
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Opens the input, builds the machine, runs the program on it and returns its exit code;
+    // 1 with a message on standard error when the input or the script cannot be used.
+    int run(const ProgramEntry& program);
+
+    // DisplaySink: keeps the last graphics picture before the program leaves the mode, so the
+    // snapshot at the end shows what the program last showed; then asks showMode().
+    bool enterMode(std::uint8_t mode, std::string& reason) final;
+
+protected:
+    const HostOptions& options() const { return options_; }
+    machine::AudioSource* source() const { return source_.get(); }
+
+    // The host's own clock for the machine, or nothing for the machine's own.
+    virtual std::unique_ptr<machine::Clock> makeClock() { return nullptr; }
+    // Whatever shows the screen follows a mode set, or refuses it with a reason.
+    virtual bool showMode(std::uint8_t mode, std::string& reason) = 0;
+    // After the machine is built, before the program starts; and after the program ended.
+    virtual void starting(machine::Machine& machine) = 0;
+    virtual void ended(machine::Machine&) {}
+
+    // Ends the run as if Esc had been pressed; a program that has not ended kEndGrace later is
+    // terminated.
+    void requestEnd();
+    // Writes the screen now; reports a failure on standard error.
+    void snapshot(const std::string& path);
+
+private:
+    HostOptions options_;
+    std::unique_ptr<machine::AudioSource> source_;
+    machine::Machine* machine_ = nullptr;
+    bool programRunning_ = false;
+    bool endRequested_ = false;
+    std::optional<RgbImage> lastGraphicsPicture_;
+};
+
+// Builds the host the options ask for (live or headless) and runs the program on it.
+int runHost(const HostOptions& options, const ProgramEntry& program);
+
+}  // namespace host

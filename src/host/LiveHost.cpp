@@ -1,0 +1,136 @@
+#include "host/LiveHost.h"
+
+#include <SDL.h>
+
+#include "host/KeyMapping.h"
+#include "host/SdlLiveClock.h"
+#include "machine/KeyCodes.h"
+#include "machine/Machine.h"
+
+namespace host {
+
+namespace {
+// SDL's buttons as the mouse driver numbers them (0 left, 1 right, 2 middle).
+int driverButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+}  // namespace
+
+LiveHost::LiveHost(HostOptions options)
+    : Host(std::move(options)),
+      window_(this->options().scale),
+      frame_(std::size_t{SdlWindow::kScreenWidth} * SdlWindow::kScreenHeight) {}
+
+LiveHost::~LiveHost() = default;
+
+std::unique_ptr<machine::Clock> LiveHost::makeClock() {
+    auto clock = std::make_unique<SdlLiveClock>();
+    clock_ = clock.get();
+    return clock;
+}
+
+bool LiveHost::showMode(std::uint8_t mode, std::string& reason) {
+    if (mode != machine::VideoBios::kGraphicsMode) {
+        setWindowOpen(false);
+        return true;
+    }
+    const std::string failure = window_.open();
+    if (!failure.empty()) {
+        reason = "cannot open a window: " + failure;
+        return false;
+    }
+    setWindowOpen(true);
+    return true;
+}
+
+void LiveHost::setWindowOpen(bool open) {
+    if (!open) window_.close();
+    if (clock_) clock_->setWindowOpen(open);
+    pictureChanged_ = open;
+    presentedOnce_ = false;
+}
+
+void LiveHost::starting(machine::Machine& machine) {
+    machine_ = &machine;
+    machine.attach(*this);
+}
+
+void LiveHost::ended(machine::Machine& machine) {
+    machine.detach(*this);
+    setWindowOpen(false);
+    machine_ = nullptr;
+}
+
+void LiveHost::advanceTo(machine::Nanos now) {
+    pumpEvents();
+    if (machine_ && machine_->vga().takeChanged()) pictureChanged_ = true;
+    if (pictureChanged_ && window_.isOpen() &&
+        (!presentedOnce_ || now - lastPresent_ >= kFrameInterval)) {
+        present(now);
+    }
+}
+
+machine::Nanos LiveHost::nextEventAt() const {
+    if (!pictureChanged_ || !window_.isOpen()) return machine::kNever;
+    return presentedOnce_ ? lastPresent_ + kFrameInterval : 0;
+}
+
+void LiveHost::present(machine::Nanos now) {
+    machine_->vga().render(frame_.data());
+    window_.present(frame_.data());
+    lastPresent_ = now;
+    presentedOnce_ = true;
+    pictureChanged_ = false;
+}
+
+void LiveHost::pumpEvents() {
+    if (!machine_) return;
+    machine::Machine& m = *machine_;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:  // Ctrl+C or a termination request from outside
+                requestEnd();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    m.bios().pushKey(machine::keys::kEsc);
+                } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    window_.redraw();
+                }
+                break;
+            case SDL_MOUSEMOTION: {
+                const ScreenPoint p = window_.toScreen(event.motion.x, event.motion.y);
+                m.mouse().hostMove(p.x, p.y);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const int button = driverButton(event.button.button);
+                if (button < 0) break;
+                const ScreenPoint p = window_.toScreen(event.button.x, event.button.y);
+                m.mouse().hostMove(p.x, p.y);
+                m.mouse().hostButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (const auto code = biosCodeForKey(event.key.keysym.sym, event.key.keysym.mod)) {
+                    m.bios().pushKey(*code);
+                }
+                break;
+            case SDL_TEXTINPUT:
+                for (const std::uint16_t code : biosCodesForText(event.text.text)) m.bios().pushKey(code);
+                break;
+            default:
+                break;  // among them the clock's wake-up events: they only ended a wait
+        }
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+
+#include "host/Host.h"
+#include "host/SdlWindow.h"
+#include "machine/TimedDevice.h"
+
+namespace host {
+
+class SdlLiveClock;
+
+// The interactive run: the window opens when the program enters the graphics mode and closes
+// when it leaves it; SDL's events are pumped at the machine's poll points, on the program's
+// thread, into the mouse driver and the keyboard buffer; the picture is presented when video
+// memory changed, at most 60 times a second. Closing the window is pressing Esc.
+class LiveHost : public Host, private machine::TimedDevice {
+public:
+    static constexpr machine::Nanos kFrameInterval = machine::kSecond / 60;
+
+    explicit LiveHost(HostOptions options);
+    ~LiveHost() override;
+
+protected:
+    std::unique_ptr<machine::Clock> makeClock() override;
+    bool showMode(std::uint8_t mode, std::string& reason) override;
+    void starting(machine::Machine& machine) override;
+    void ended(machine::Machine& machine) override;
+
+private:
+    // TimedDevice: each poll point pumps the events and presents a due picture.
+    void advanceTo(machine::Nanos now) override;
+    machine::Nanos nextEventAt() const override;
+
+    void pumpEvents();
+    void present(machine::Nanos now);
+    void setWindowOpen(bool open);
+
+    SdlWindow window_;
+    SdlLiveClock* clock_ = nullptr;  // owned by the machine; nullptr on a virtual clock
+    machine::Machine* machine_ = nullptr;
+    bool pictureChanged_ = false;
+    machine::Nanos lastPresent_ = 0;
+    bool presentedOnce_ = false;
+    std::vector<std::uint32_t> frame_;
+};
+
+}  // namespace host
