@@ -7,27 +7,13 @@
 
 #include "machine/AudioSource.h"
 #include "machine/Clock.h"
+#include "machine/VirtualClock.h"
 #include "machine/DmaChannel.h"
 #include "machine/IoBus.h"
 #include "machine/IrqLine.h"
 #include "machine/SoundCard.h"
 
 namespace machine::soundcard_test {
-
-// Moves only when spent or told to wait, like the machine's virtual clock.
-class StepClock : public Clock {
-public:
-    Nanos now() const override { return now_; }
-    void spend(Nanos cost) override { now_ += cost; }
-    void waitUntil(Nanos deadline) override {
-        if (deadline > now_) now_ = deadline;
-    }
-    void wake() override {}
-    bool isVirtual() const override { return true; }
-
-private:
-    Nanos now_ = 0;
-};
 
 class CountingIrqLine : public IrqLine {
 public:
@@ -144,7 +130,7 @@ struct CardRig {
             runUntil(card.nextEventAt());
     }
 
-    StepClock clock;
+    VirtualClock clock;
     IoBus bus;
     CountingIrqLine irq;
     RecordingDmaChannel dma;

@@ -101,7 +101,7 @@ TEST(VgaAttribute, PaletteInTheCpusHandsBlanksThePicture) {
 }
 
 TEST(VgaPorts, ReleasesItsPortsWhenRemoved) {
-    StepClock clock;
+    VirtualClock clock;
     IoBus bus{clock};
     {
         Vga vga{bus, clock};

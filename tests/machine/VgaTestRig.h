@@ -5,28 +5,15 @@
 #include <vector>
 
 #include "machine/Clock.h"
+#include "machine/VirtualClock.h"
 #include "machine/IoBus.h"
 #include "machine/Vga.h"
 #include "machine/VideoBios.h"
 
 namespace machine::vga_test {
 
-class StepClock : public Clock {
-public:
-    Nanos now() const override { return now_; }
-    void spend(Nanos cost) override { now_ += cost; }
-    void waitUntil(Nanos deadline) override {
-        if (deadline > now_) now_ = deadline;
-    }
-    void wake() override {}
-    bool isVirtual() const override { return true; }
-
-private:
-    Nanos now_ = 0;
-};
-
 struct VgaRig {
-    StepClock clock;
+    VirtualClock clock;
     IoBus bus{clock};
     Vga vga{bus, clock};
     VideoBios bios{vga};
