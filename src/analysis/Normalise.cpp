@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "analysis/Utilities.h"
 
 namespace analysis {
@@ -10,11 +14,32 @@ namespace analysis {
 void FindExtremes(AnalysisFrame& frame) noexcept
 {
     const std::int16_t* samples = frame.samples.get();
+    const unsigned length = frame.length;
     std::int16_t largest = samples[0];
     std::int16_t smallest = samples[0];
     // "Greater than the maximum, else smaller than the minimum" finds the same pair as two
     // independent searches: a value above the running maximum cannot be below the minimum.
-    for (unsigned i = 1; i < frame.length; ++i) {
+    unsigned i = 1;
+#if defined(__SSE2__)
+    if (length >= 8) {
+        __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples));
+        __m128i low = high;
+        for (i = 8; i + 8 <= length; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i));
+            high = _mm_max_epi16(high, v);
+            low = _mm_min_epi16(low, v);
+        }
+        alignas(16) std::int16_t highs[8];
+        alignas(16) std::int16_t lows[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
+        for (unsigned lane = 0; lane < 8; ++lane) {
+            largest = std::max(largest, highs[lane]);
+            smallest = std::min(smallest, lows[lane]);
+        }
+    }
+#endif
+    for (; i < length; ++i) {
         largest = std::max(largest, samples[i]);
         smallest = std::min(smallest, samples[i]);
     }

@@ -1,11 +1,13 @@
 #include "analysis/PitchEstimator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "analysis/FixedPoint.h"
+#include "analysis/PeakScan.h"
 
 namespace analysis {
 
@@ -45,15 +47,63 @@ double InterpolatePeak(const AnalysisFrame& frame, std::uint16_t bin, double int
     return m + delta;
 }
 
+namespace {
+
+// Round(value * 100) for a finite 0 <= value < 2^50, halves to even, computed exactly from the
+// binary value (as printf's two-decimal form rounds it) in integer arithmetic.
+std::uint64_t RoundedHundredths(double value) noexcept
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;
+    if (biasedExponent != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biasedExponent - 1075;
+    }
+    const std::uint64_t scaled = mantissa * 100;  // below 2^60
+    if (exponent >= 0) {
+        return scaled << exponent;
+    }
+    const int shift = -exponent;
+    if (shift > 61) {
+        return 0;
+    }
+    const std::uint64_t quotient = scaled >> shift;
+    const std::uint64_t remainder = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return quotient + ((remainder > half || (remainder == half && (quotient & 1) != 0)) ? 1 : 0);
+}
+
+} // namespace
+
 std::string FrequencyText(double frequency)
 {
-    char text[400];
-    std::snprintf(text, sizeof text, "%4.2f", frequency);
-    std::string result(text);
-    if (result.size() < 7) {
-        result.insert(0, 7 - result.size(), ' ');
+    std::string text;
+    if (frequency >= 0.0 && frequency < 1e15) {
+        char digits[24];
+        int count = 0;
+        std::uint64_t rest = RoundedHundredths(frequency);
+        do {
+            digits[count++] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+            if (count == 2) {
+                digits[count++] = '.';
+            }
+        } while (rest != 0 || count < 4);
+        text.append(static_cast<std::size_t>(std::max(0, 7 - count)), ' ');
+        while (count > 0) {
+            text.push_back(digits[--count]);
+        }
+        return text;
     }
-    return result;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%4.2f", frequency);
+    text = buffer;
+    if (text.size() < 7) {
+        text.insert(0, 7 - text.size(), ' ');
+    }
+    return text;
 }
 
 PitchEstimator::PitchEstimator(const NoteTable& table, const PitchSettings& settings) noexcept
@@ -76,33 +126,16 @@ void PitchEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std:
     bins = static_cast<std::uint16_t>(std::min<unsigned>(bins, frame.length / 2u));
     const std::int32_t* power = frame.power.get();
 
-    // A peak is the last bin of a strict rise that is followed by a strict fall.
-    bool falling = true;
-    std::int32_t previous = std::numeric_limits<std::int32_t>::max();
-    std::uint16_t stored = 0;
-    for (unsigned b = 1; b <= bins; ++b) {
-        const std::int32_t value = power[b - 1];
-        if (falling) {
-            falling = value <= previous;
-        } else {
-            falling = value < previous;
-            if (falling && previous > result.strongestPower / 32.0) {
-                if (stored < kMaxCandidates) {
-                    result.candidates[stored++] = static_cast<std::uint16_t>(b - 1);
-                }
-                if (previous > result.strongestPower) {
-                    result.strongestBin = static_cast<std::uint16_t>(b - 1);
-                    result.strongestPower = previous;
-                }
-            }
-        }
-        previous = value;
-    }
+    PeakScan scan;
+    ScanPeaks(frame.power.get(), bins, scan);
+    result.strongestBin = scan.strongestBin;
+    result.strongestPower = static_cast<double>(scan.strongestPower);
 
+    // Keep the candidates stronger than a 32nd of the final strongest peak.
     std::uint16_t kept = 0;
-    for (std::uint16_t i = 0; i < stored; ++i) {
-        const std::uint16_t candidate = result.candidates[i];
-        if (power[candidate - 1] > result.strongestPower / 32.0) {
+    for (std::uint16_t i = 0; i < scan.stored; ++i) {
+        const std::uint16_t candidate = scan.candidates[i];
+        if (std::int64_t{power[candidate - 1]} * 32 > scan.strongestPower) {
             result.candidates[kept++] = candidate;
         }
     }

@@ -4,6 +4,10 @@
 #include <bit>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace analysis {
 
 namespace {
@@ -73,12 +77,23 @@ void ShiftSamples(std::int16_t* values, std::uint16_t count, unsigned k, ShiftDi
     if (k > 15) {
         k = 15;
     }
+    unsigned i = 0;
+#if defined(__SSE2__)
+    // The 16-bit vector shifts are these very shifts: arithmetic to the right, dropping the
+    // bits shifted out of the word to the left.
+    const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(k));
+    for (; i + 8 <= count; i += 8) {
+        auto* p = reinterpret_cast<__m128i*>(values + i);
+        const __m128i v = _mm_loadu_si128(p);
+        _mm_storeu_si128(p, direction == ShiftDirection::Right ? _mm_sra_epi16(v, shift) : _mm_sll_epi16(v, shift));
+    }
+#endif
     if (direction == ShiftDirection::Right) {
-        for (std::uint16_t i = 0; i < count; ++i) {
+        for (; i < count; ++i) {
             values[i] = static_cast<std::int16_t>(values[i] >> k);
         }
     } else {
-        for (std::uint16_t i = 0; i < count; ++i) {
+        for (; i < count; ++i) {
             values[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(values[i]) << k);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <numbers>
 #include <random>
 #include <string>
@@ -171,6 +172,92 @@ TEST_F(Pitch, InterpolationFallsBackToTheWholeBin)
     frame.samples[2 * 49] = 100;
     frame.samples[2 * 48] = 100;  // ratio of exactly 1 below
     EXPECT_EQ(InterpolatePeak(frame, 50, 1.5), 49.0);
+}
+
+} // namespace
+} // namespace analysis
+
+namespace analysis {
+namespace {
+
+// The read-out is formatted without printf; it must still be printf's correctly rounded text.
+TEST(FrequencyText, SameAsPrintf)
+{
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> hertz(0.0, 20000.0);
+    std::vector<double> values = {0.0, 0.005, 0.015, 0.125, 0.375, 1.005, 2.675, 99.995, 9999.995, 1e14, -3.5, 1e300};
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(hertz(random));
+        values.push_back(std::round(hertz(random) * 1000) / 1000);  // many near-ties
+    }
+    for (const double value : values) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%7.2f", value);
+        ASSERT_EQ(FrequencyText(value), expected) << value;
+    }
+}
+
+} // namespace
+} // namespace analysis
+
+namespace analysis {
+namespace {
+
+// The scan exactly as the rule reads, to hold the estimator's faster form to it.
+std::vector<std::uint16_t> CandidatesByTheRule(const std::int32_t* power, unsigned bins, std::uint16_t& strongestBin)
+{
+    bool falling = true;
+    std::int32_t prev = 2147483647;
+    double strongestPower = 1.0;
+    strongestBin = 1;
+    std::vector<std::uint16_t> candidates;
+    for (unsigned b = 1; b <= bins; ++b) {
+        const std::int32_t p = power[b - 1];
+        if (falling) {
+            falling = p <= prev;
+        } else {
+            falling = p < prev;
+            if (falling && prev > strongestPower / 32) {
+                if (candidates.size() < 128) {
+                    candidates.push_back(static_cast<std::uint16_t>(b - 1));
+                }
+                if (prev > strongestPower) {
+                    strongestBin = static_cast<std::uint16_t>(b - 1);
+                    strongestPower = prev;
+                }
+            }
+        }
+        prev = p;
+    }
+    std::vector<std::uint16_t> kept;
+    for (const auto q : candidates) {
+        if (power[q - 1] > strongestPower / 32) {
+            kept.push_back(q);
+        }
+    }
+    return kept;
+}
+
+TEST_F(Pitch, PeakScanFollowsTheRule)
+{
+    std::mt19937 random(21);
+    for (int trial = 0; trial < 300; ++trial) {
+        // Few distinct levels make flat tops common; a rising ramp of peaks fills the 128
+        // candidate places with peaks that the final threshold then drops.
+        std::uniform_int_distribution<int> level(0, trial % 3 == 0 ? 3 : 1000);
+        SetPeaks({});
+        for (unsigned k = 0; k < 512; ++k) {
+            frame.power[k] = level(random) * (trial % 5 == 0 ? static_cast<std::int32_t>(k + 1) : 1);
+        }
+        std::uint16_t strongestBin = 0;
+        const auto bins = static_cast<std::uint16_t>(512 - trial % 37);
+        const auto expected = CandidatesByTheRule(frame.power.get(), bins, strongestBin);
+        PitchEstimator estimator(table, {});
+        estimator.EstimatePitch(frame, 10309.0, bins, result);
+        ASSERT_EQ(std::vector<std::uint16_t>(result.candidates.begin(), result.candidates.begin() + result.candidateCount),
+            expected) << trial;
+        ASSERT_EQ(result.strongestBin, strongestBin) << trial;
+    }
 }
 
 } // namespace

@@ -1,0 +1,160 @@
+// The per-block analysis path and the transform at its heart, side by side with FFTW's and
+// kissfft's single-precision real transforms of the same length. Compare the ratios within
+// one run (use --benchmark_repetitions and --benchmark_enable_random_interleaving=true).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "analysis/AnalysisFrame.h"
+#include "analysis/Normalise.h"
+#include "analysis/PitchEstimator.h"
+#include "analysis/PowerSpectrum.h"
+#include "analysis/Windows.h"
+
+#if __has_include(<fftw3.h>)
+#include <fftw3.h>
+#define KORAVEL_BENCH_FFTW 1
+#endif
+#if __has_include(<kissfft/kiss_fftr.h>)
+#include <kissfft/kiss_fftr.h>
+#define KORAVEL_BENCH_KISSFFT 1
+#endif
+
+namespace {
+
+constexpr unsigned kLength = 1024;
+constexpr double kRate = 10309.0;
+
+// A 440 Hz tone with three harmonics and a little noise, as the card delivers it: -128..127.
+std::vector<std::int16_t> RawBlock()
+{
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0.0, 2.0);
+    std::vector<std::int16_t> block(kLength);
+    for (unsigned t = 0; t < kLength; ++t) {
+        const double x = 2 * std::numbers::pi * 440.0 * t / kRate;
+        const double value = 55 * std::sin(x) + 30 * std::sin(2 * x + 0.4) + 18 * std::sin(3 * x + 1.3) +
+                             8 * std::sin(4 * x + 2.1) + noise(random);
+        block[t] = static_cast<std::int16_t>(std::clamp(std::lround(value), -128L, 127L));
+    }
+    return block;
+}
+
+analysis::AnalysisFrame MakeFrame()
+{
+    analysis::AnalysisFrame frame;
+    analysis::FrameCreate(frame, kLength, analysis::WindowHann, 128, -128);
+    return frame;
+}
+
+std::vector<std::int16_t> NormalisedBlock()
+{
+    analysis::AnalysisFrame frame = MakeFrame();
+    const auto raw = RawBlock();
+    std::copy(raw.begin(), raw.end(), frame.samples.get());
+    analysis::Normalise(frame);
+    return {frame.samples.get(), frame.samples.get() + kLength};
+}
+
+// Capture to result: Normalise, Analyse, EstimatePitch, as the frame cycle runs them.
+void PerBlockPath(benchmark::State& state)
+{
+    analysis::AnalysisFrame frame = MakeFrame();
+    analysis::NoteTable table;
+    analysis::BuildNoteTable(table, {});
+    analysis::PitchEstimator estimator(table, {10, 97, 0.37035, analysis::InterpolationFactor(kLength)});
+    analysis::PitchResult result;
+    const auto raw = RawBlock();
+    for (auto _ : state) {
+        std::copy(raw.begin(), raw.end(), frame.samples.get());
+        analysis::Normalise(frame);
+        analysis::Analyse(frame);
+        estimator.EstimatePitch(frame, kRate, kLength / 2, result);
+        benchmark::DoNotOptimize(result.frequency);
+    }
+    if (result.note != 58) {
+        state.SkipWithError("the test tone was not named A");
+    }
+}
+BENCHMARK(PerBlockPath);
+
+// Window, transform and power of a normalised block (the copy in is part of every iteration,
+// since the transform works in place).
+void OurTransform(benchmark::State& state)
+{
+    analysis::AnalysisFrame frame = MakeFrame();
+    const auto block = NormalisedBlock();
+    for (auto _ : state) {
+        std::copy(block.begin(), block.end(), frame.samples.get());
+        analysis::Analyse(frame);
+        benchmark::DoNotOptimize(frame.power[40]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(OurTransform);
+
+// The same bits, one butterfly at a time.
+void OurTransformPlain(benchmark::State& state)
+{
+    analysis::AnalysisFrame frame = MakeFrame();
+    const auto block = NormalisedBlock();
+    for (auto _ : state) {
+        std::copy(block.begin(), block.end(), frame.samples.get());
+        analysis::AnalyseReference(frame);
+        benchmark::DoNotOptimize(frame.power[40]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(OurTransformPlain);
+
+std::vector<float> FloatBlock()
+{
+    const auto block = NormalisedBlock();
+    return {block.begin(), block.end()};
+}
+
+#if defined(KORAVEL_BENCH_FFTW)
+void FftwFloatRealTransform(benchmark::State& state)
+{
+    auto* in = static_cast<float*>(fftwf_malloc(sizeof(float) * kLength));
+    auto* out = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * (kLength / 2 + 1)));
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(kLength, in, out, FFTW_ESTIMATE);
+    const auto block = FloatBlock();
+    std::copy(block.begin(), block.end(), in);
+    for (auto _ : state) {
+        fftwf_execute(plan);
+        benchmark::DoNotOptimize(out[40][0]);
+        benchmark::ClobberMemory();
+    }
+    fftwf_destroy_plan(plan);
+    fftwf_free(out);
+    fftwf_free(in);
+}
+BENCHMARK(FftwFloatRealTransform);
+#endif
+
+#if defined(KORAVEL_BENCH_KISSFFT)
+void KissFftFloatRealTransform(benchmark::State& state)
+{
+    kiss_fftr_cfg config = kiss_fftr_alloc(kLength, 0, nullptr, nullptr);
+    const auto in = FloatBlock();
+    std::vector<kiss_fft_cpx> out(kLength / 2 + 1);
+    for (auto _ : state) {
+        kiss_fftr(config, in.data(), out.data());
+        benchmark::DoNotOptimize(out[40].r);
+        benchmark::ClobberMemory();
+    }
+    kiss_fftr_free(config);
+}
+BENCHMARK(KissFftFloatRealTransform);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();
