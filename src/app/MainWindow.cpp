@@ -1,0 +1,97 @@
+#include "app/MainWindow.h"
+
+#include "app/Layout.h"
+#include "app/ProgramButtons.h"
+#include "app/ViewBase.h"
+#include "platform/CursorShapes.h"
+#include "platform/MouseKit.h"
+#include "screen/Primitives.h"
+#include "settings/Settings.h"
+
+namespace app {
+
+namespace {
+
+platform::Rect titleAt(const platform::Rect& main) {
+    platform::Rect t = TitleRelBounds;
+    t.move(main.x1, main.y1);
+    return t;
+}
+
+constexpr int kButtonCursorColour = 13;
+constexpr int kArrowCursorColour = 11;
+constexpr int kClockCursorColour = 2;
+
+}  // namespace
+
+MainWindow::MainWindow(DrawingKit& drawingKit, const settings::Settings& settings)
+    : kit(drawingKit),
+      MainRect(MainRectAtStart),
+      TitleRect(titleAt(MainRectAtStart)),
+      toolbar(drawingKit, MainRectAtStart.x2 - ToolbarFromRight, MainRectAtStart.y2 - ToolbarFromBottom),
+      settings_(settings) {
+    addProgramButtons(toolbar);
+}
+
+void MainWindow::drawMainWindow(const std::function<void()>& createWindows) {
+    auto& mouse = kit.mouse;
+    auto& draw = kit.primitives;
+    if (mouse.MouseActive()) mouse.HideCursor();
+
+    const platform::Rect& m = MainRect;
+    // A grey face inside a black rim, a raised bevel and a sunken one.
+    draw.FillBar(m.x1 + 2, m.y1 + 2, m.x2 - 2, m.y2 - 2, 6);
+    draw.DrawFrame(m.x1, m.y1, m.x2, m.y2, 0, 0, 0, 0);
+    draw.DrawFrame(m.x1, m.y1, m.x2, m.y2, -1, -1, 15, 8);
+    draw.DrawFrame(m.x1, m.y1, m.x2, m.y2, -2, -2, 7, 4);
+
+    // The inner panel, set into the face by four rings.
+    draw.FillBar(m.x1 + 8, m.y1 + 28, m.x2 - 8, m.y2 - 40, 5);
+    struct Ring {
+        int topLeft;
+        int bottomRight;
+    };
+    constexpr Ring panelRings[] = {{4, 7}, {8, 5}, {0, 0}, {15, 6}};
+    int n = 4;
+    for (const Ring& ring : panelRings) {
+        draw.DrawFrame(m.x1 + n, m.y1 + 20 + n, m.x2 - n, m.y2 - 32 - n, 0, 0, ring.topLeft, ring.bottomRight);
+        ++n;
+    }
+
+    const platform::Rect& t = TitleRect;
+    draw.FillBar(t.x1 + 1, t.y1 + 1, t.x2 - 1, t.y2 - 1, 9);
+    draw.DrawFrame(t.x1, t.y1, t.x2, t.y2, 0, 0, 0, 0);
+    draw.DrawFrame(t.x1, t.y1, t.x2, t.y2, 2, 2, 4, 7);
+    draw.DrawFrame(t.x1, t.y1, t.x2, t.y2, 1, 1, 8, 5);
+    draw.DrawShadowText((t.x1 + t.x2) / 2 - 40, t.y1 + 4, 0, 15, MainWindowTitle);
+
+    toolbar.draw();
+    if (createWindows) createWindows();
+
+    if (mouse.MouseActive()) mouse.ShowCursor();
+}
+
+void MainWindow::cursorHook() {
+    auto& mouse = kit.mouse;
+    const bool clock = settings_.ClockCursor;
+    if (mouse.MouseInRect(MainRect)) {
+        if (clock) mouse.ClockTicking(false);
+        const platform::MousePoint p = mouse.MousePos();
+        if (toolbar.hitTest(p.x, p.y) != 0) {
+            mouse.SetCursorColour(kButtonCursorColour);
+            mouse.SetWantedShape(platform::CursorPointing);
+        } else {
+            mouse.SetWantedShape(platform::CursorArrow);
+            mouse.SetCursorColour(kArrowCursorColour);
+        }
+    } else if (clock) {
+        mouse.ClockTicking(true);
+        mouse.SetCursorColour(kClockCursorColour);
+        mouse.SetWantedShape(platform::CursorClock);
+    } else {
+        mouse.SetWantedShape(platform::CursorArrow);
+        mouse.SetCursorColour(kArrowCursorColour);
+    }
+}
+
+}  // namespace app

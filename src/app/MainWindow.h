@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "app/Toolbar.h"
+#include "platform/Rect.h"
+
+namespace settings {
+struct Settings;
+}
+
+namespace app {
+
+struct DrawingKit;
+
+// The title bar's text.
+inline constexpr std::string_view MainWindowTitle = "Koravel 1.03";
+
+// The main window: its rectangle, its title bar and its toolbar with the program's eight
+// buttons. The windows inside it hold a reference to MainRect and follow it when it moves.
+class MainWindow {
+public:
+    // MainRect and TitleRect at their start-up places, the toolbar at (MainRect.x2 - 323,
+    // MainRect.y2 - 29) with its eight buttons.
+    MainWindow(DrawingKit& kit, const settings::Settings& settings);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // The frame, the inner panel, the title bar with its text and the toolbar, with the cursor
+    // hidden; createWindows (the indicators, then the initial view) runs before the cursor
+    // comes back.
+    void drawMainWindow(const std::function<void()>& createWindows = {});
+
+    // The mouse kit's move hook: the pointing cursor over a button, the arrow elsewhere in the
+    // window, the clock (when the setting asks for it) outside.
+    void cursorHook();
+    // cursorHook as the kit takes it.
+    [[nodiscard]] std::function<void()> moveHook() {
+        return [this] { cursorHook(); };
+    }
+
+    DrawingKit& kit;
+    platform::Rect MainRect;
+    platform::Rect TitleRect;
+    Toolbar toolbar;
+
+private:
+    const settings::Settings& settings_;
+};
+
+}  // namespace app
