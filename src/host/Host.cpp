@@ -1,5 +1,7 @@
 #include "host/Host.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -129,7 +131,10 @@ void Host::snapshot(const std::string& path) {
 
 int runHost(const HostOptions& options, const ProgramEntry& program) {
     if (options.headless) return HeadlessHost(options).run(program);
-    return LiveHost(options).run(program);
+    const int code = LiveHost(options).run(program);
+    // Everything SDL started for the run goes, its connections to the desktop too.
+    SDL_Quit();
+    return code;
 }
 
 }  // namespace host

@@ -6,6 +6,9 @@
 set -euo pipefail
 bin=$1
 out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+# Under the leak checker: what the desktop bus library keeps is not the program's.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$out"
 rm -f "$out/window.png" "$out/headless.png" "$out/live.code"
 
