@@ -60,7 +60,6 @@ bool SetWindowKind(AnalysisFrame& frame, std::uint8_t kind) noexcept
         return false;
     }
     frame.windowKind = kind;
-    SetFftPlanWindow(frame.fftPlan, frame.window.get());
     return true;
 }
 

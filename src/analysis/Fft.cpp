@@ -98,7 +98,7 @@ void RealFftReference(std::int16_t* samples, std::uint16_t length, const std::in
 void RealFft(AnalysisFrame& frame) noexcept
 {
     if (frame.fftPlan.vectorised) {
-        VectorTransform(frame.fftPlan, frame.samples.get(), false, nullptr);
+        VectorTransform(frame.fftPlan, frame.samples.get(), nullptr, nullptr);
     } else {
         RealFftReference(frame.samples.get(), frame.length, frame.cosTable.get());
     }

@@ -16,9 +16,9 @@ void RealFft(AnalysisFrame& frame) noexcept;
 // reference the fast path is held to, and the path of builds without SSE2 or short frames.
 void RealFftReference(std::int16_t* samples, std::uint16_t length, const std::int16_t* cosTable) noexcept;
 
-// The fast path: gathers samples (times the plan's window when applyWindow), transforms, and
+// The fast path: reads samples (times the window, when one is given), transforms, and
 // writes the spectrum back into samples. With power given it also zeroes the Nyquist term
 // and fills the power spectrum. Only for a plan that is vectorised.
-void VectorTransform(FftPlan& plan, std::int16_t* samples, bool applyWindow, std::int32_t* power) noexcept;
+void VectorTransform(FftPlan& plan, std::int16_t* samples, const std::int16_t* window, std::int32_t* power) noexcept;
 
 } // namespace analysis

@@ -52,29 +52,25 @@ bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTa
         passValues += span / 2;
     }
 
-    plan.gatherIndex = AllocateArray<std::uint16_t>(n);
-    plan.windowRe = AllocateArray<std::int16_t>(n);
-    plan.windowIm = AllocateArray<std::int16_t>(n);
+    plan.groupStart = AllocateArray<std::uint16_t>(n / 16);
     plan.re = AllocateArray<std::int16_t>(n);
     plan.im = AllocateArray<std::int16_t>(n);
     plan.passCos = AllocateArray<std::int16_t>(passValues);
     plan.passSin = AllocateArray<std::int16_t>(passValues);
     plan.splitCos = AllocateArray<std::int16_t>(quarter + 1);
     plan.splitSin = AllocateArray<std::int16_t>(quarter + 1);
-    if (!plan.gatherIndex || !plan.windowRe || !plan.windowIm || !plan.re || !plan.im || !plan.passCos ||
+    if (!plan.groupStart || !plan.re || !plan.im || !plan.passCos ||
         !plan.passSin || !plan.splitCos || !plan.splitSin) {
         plan = FftPlan{};
         return false;
     }
 
-    // Slot 128b + 8j + l holds element 16l + j of block b after bit reversal: lane l of
-    // vector j, so that the first four passes combine whole vectors.
-    for (unsigned slot = 0; slot < n; ++slot) {
-        const unsigned block = slot / 128;
-        const unsigned j = (slot % 128) / 8;
-        const unsigned lane = slot % 8;
-        const unsigned position = 128 * block + 16 * lane + j;
-        plan.gatherIndex[slot] = static_cast<std::uint16_t>(BitReverse(position, bits));
+    // After bit reversal, group G of 16 points (natural positions 16G..16G+15) holds the
+    // inputs g + (n/16) * rev4(j), j = 0..15, where g is G with its bits reversed. The
+    // transform reads eight groups with consecutive g side by side and writes group g's
+    // result to its natural position.
+    for (unsigned g = 0; g < n / 16; ++g) {
+        plan.groupStart[g] = static_cast<std::uint16_t>(16 * BitReverse(g, bits - 4));
     }
 
     // Twiddle m of the span-8 pass is cosine-table entry N*m/16.
@@ -110,19 +106,6 @@ bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTa
 
     plan.vectorised = true;
     return true;
-}
-
-void SetFftPlanWindow(FftPlan& plan, const std::int16_t* window) noexcept
-{
-    if (!plan.vectorised) {
-        return;
-    }
-    const unsigned n = plan.length / 2u;
-    for (unsigned slot = 0; slot < n; ++slot) {
-        const unsigned source = plan.gatherIndex[slot];
-        plan.windowRe[slot] = window[2 * source];
-        plan.windowIm[slot] = window[2 * source + 1];
-    }
 }
 
 } // namespace analysis

@@ -5,17 +5,15 @@
 
 namespace analysis {
 
-// What the vectorised transform precomputes for one frame length: the order in which the
-// input is gathered (bit reversal, laid out so that the first four passes work across eight
-// independent groups at once), the window in that same order, the twiddles of every later
-// pass in the order they are used, and split-real-spectrum twiddles. It computes exactly the
-// butterflies of the plain transform, so its output is the same to the last bit.
+// What the vectorised transform precomputes for one frame length: where each group of 16
+// points lands after the first four passes (the bit reversal, done by where the groups are
+// read and written), the twiddles of every later pass in the order they are used, and the
+// split twiddles. It computes exactly the butterflies of the plain transform, so its output
+// is the same to the last bit.
 struct FftPlan {
     bool vectorised = false;
     std::uint16_t length = 0;
-    std::unique_ptr<std::uint16_t[]> gatherIndex;  // length/2: source complex index per slot
-    std::unique_ptr<std::int16_t[]> windowRe;      // length/2: window[2 * source]
-    std::unique_ptr<std::int16_t[]> windowIm;      // length/2: window[2 * source + 1]
+    std::unique_ptr<std::uint16_t[]> groupStart;   // length/32: natural position of group g
     std::unique_ptr<std::int16_t[]> re;            // length/2: scratch, real parts
     std::unique_ptr<std::int16_t[]> im;            // length/2: scratch, imaginary parts
     std::unique_ptr<std::int16_t[]> passCos;       // for spans 16..length/4: S/2 values each
@@ -33,9 +31,6 @@ inline constexpr std::uint16_t kVectorMinLength = 256;
 // when memory runs out; a plan that is not vectorised (no SSE2, or a short frame) needs no
 // memory and leaves vectorised false.
 bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable);
-
-// Reorders a frame's window for the plan; called whenever the window table changes.
-void SetFftPlanWindow(FftPlan& plan, const std::int16_t* window) noexcept;
 
 // True when this build carries the vectorised transform at all.
 [[nodiscard]] bool VectorTransformAvailable() noexcept;

@@ -124,44 +124,43 @@ inline void Transpose8(Vec rows[8]) noexcept
     rows[7] = _mm_unpackhi_epi64(u3, u7);
 }
 
-void Gather(FftPlan& plan, const std::int16_t* samples) noexcept
+// The eight complex points x[2m], x[2m + 1] for m = first..first + 7 (times the window),
+// split into real and imaginary parts. Each 32-bit lane holds one point, real part low, so
+// sign-extending either half and packing back is exact.
+template <bool Windowed>
+inline ComplexVec LoadPoints(const std::int16_t* samples, const std::int16_t* window, unsigned first) noexcept
 {
-    const unsigned n = plan.length / 2u;
-    const std::uint16_t* index = plan.gatherIndex.get();
-    std::int16_t* re = plan.re.get();
-    std::int16_t* im = plan.im.get();
-    for (unsigned slot = 0; slot < n; ++slot) {
-        const unsigned source = 2u * index[slot];
-        re[slot] = samples[source];
-        im[slot] = samples[source + 1];
+    Vec low = Load(samples + 2 * first);
+    Vec high = Load(samples + 2 * first + 8);
+    if constexpr (Windowed) {
+        low = Mul(low, Load(window + 2 * first));
+        high = Mul(high, Load(window + 2 * first + 8));
     }
+    const Vec re = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(low, 16), 16), _mm_srai_epi32(_mm_slli_epi32(high, 16), 16));
+    const Vec im = _mm_packs_epi32(_mm_srai_epi32(low, 16), _mm_srai_epi32(high, 16));
+    return {re, im};
 }
 
-// Spans 1, 2, 4 and 8 on blocks of 128 points laid out as sixteen vectors, vector j holding
-// point j of eight groups of 16: every butterfly of these passes joins two whole vectors with
-// one twiddle. The block is then transposed back into natural order.
-void FirstFourPasses(FftPlan& plan, bool applyWindow) noexcept
+// Spans 1, 2, 4 and 8 on eight groups of 16 points at once, vector j holding point j of each
+// group: every butterfly of these passes joins two whole vectors with one twiddle. The
+// groups are read straight from the interleaved samples in bit-reversed order and written,
+// transposed back, to their natural places in the scratch arrays.
+template <bool Windowed>
+void FirstFourPasses(FftPlan& plan, const std::int16_t* samples, const std::int16_t* window) noexcept
 {
+    static constexpr unsigned kReversed4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
     const unsigned n = plan.length / 2u;
+    const unsigned stride = n / 16;
     Vec c8[4];
     Vec s8[4];
     for (unsigned m = 1; m < 4; ++m) {
         c8[m] = _mm_set1_epi16(plan.span8Cos[m]);
         s8[m] = _mm_set1_epi16(plan.span8Sin[m]);
     }
-    for (unsigned block = 0; block < n; block += 128) {
-        std::int16_t* re = plan.re.get() + block;
-        std::int16_t* im = plan.im.get() + block;
+    for (unsigned group = 0; group < stride; group += 8) {
         ComplexVec v[16];
         for (unsigned j = 0; j < 16; ++j) {
-            v[j] = {Load(re + 8 * j), Load(im + 8 * j)};
-        }
-        if (applyWindow) {
-            const std::int16_t* windowRe = plan.windowRe.get() + block;
-            const std::int16_t* windowIm = plan.windowIm.get() + block;
-            for (unsigned j = 0; j < 16; ++j) {
-                v[j] = {Mul(v[j].re, Load(windowRe + 8 * j)), Mul(v[j].im, Load(windowIm + 8 * j))};
-            }
+            v[j] = LoadPoints<Windowed>(samples, window, group + stride * kReversed4[j]);
         }
         for (unsigned h = 0; h < 16; h += 2) {
             Unit(v[h], v[h + 1]);
@@ -183,6 +182,8 @@ void FirstFourPasses(FftPlan& plan, bool applyWindow) noexcept
             Update(v[m + 4], v[m + 12], TwiddledQuarterTurn(v[m + 12], c8[m], s8[m]));
         }
 
+        std::int16_t* re = plan.re.get();
+        std::int16_t* im = plan.im.get();
         for (unsigned half = 0; half < 16; half += 8) {
             Vec rowsRe[8];
             Vec rowsIm[8];
@@ -193,8 +194,9 @@ void FirstFourPasses(FftPlan& plan, bool applyWindow) noexcept
             Transpose8(rowsRe);
             Transpose8(rowsIm);
             for (unsigned lane = 0; lane < 8; ++lane) {
-                StoreTo(re + 16 * lane + half, rowsRe[lane]);
-                StoreTo(im + 16 * lane + half, rowsIm[lane]);
+                const unsigned start = plan.groupStart[group + lane] + half;
+                StoreTo(re + start, rowsRe[lane]);
+                StoreTo(im + start, rowsIm[lane]);
             }
         }
     }
@@ -320,17 +322,20 @@ void Split(FftPlan& plan, std::int16_t* samples, std::int32_t* power) noexcept
 
 } // namespace
 
-void VectorTransform(FftPlan& plan, std::int16_t* samples, bool applyWindow, std::int32_t* power) noexcept
+void VectorTransform(FftPlan& plan, std::int16_t* samples, const std::int16_t* window, std::int32_t* power) noexcept
 {
-    Gather(plan, samples);
-    FirstFourPasses(plan, applyWindow);
+    if (window != nullptr) {
+        FirstFourPasses<true>(plan, samples, window);
+    } else {
+        FirstFourPasses<false>(plan, samples, nullptr);
+    }
     LaterPasses(plan);
     Split(plan, samples, power);
 }
 
 #else
 
-void VectorTransform(FftPlan& /*plan*/, std::int16_t* /*samples*/, bool /*applyWindow*/, std::int32_t* /*power*/) noexcept {}
+void VectorTransform(FftPlan& /*plan*/, std::int16_t* /*samples*/, const std::int16_t* /*window*/, std::int32_t* /*power*/) noexcept {}
 
 #endif
 

@@ -40,7 +40,7 @@ void AnalyseReference(AnalysisFrame& frame) noexcept
 void Analyse(AnalysisFrame& frame) noexcept
 {
     if (frame.fftPlan.vectorised) {
-        VectorTransform(frame.fftPlan, frame.samples.get(), true, frame.power.get());
+        VectorTransform(frame.fftPlan, frame.samples.get(), frame.window.get(), frame.power.get());
         return;
     }
     AnalyseReference(frame);
