@@ -1,0 +1,47 @@
+#include "audio/RateCalibration.h"
+
+#include "audio/SoundBlaster.h"
+#include "audio/SystemTimer.h"
+#include "machine/Machine.h"
+
+namespace audio {
+
+namespace {
+constexpr std::uint16_t kMeasureBytes = DmaBuffer::kBytes;
+constexpr std::uint16_t kShortestRateForKeptTicks = 12000;
+constexpr long double kSamplesTimesTicksPerSecond = 149094.4L;  // 8192 x 18.2
+constexpr long double kTicksPerSecond = 18.2065L;
+constexpr std::uint16_t kTransferFinished = 0xFFFF;
+}  // namespace
+
+RateCalibration::RateCalibration(machine::Machine& machine, SoundBlaster& card, SystemTimer& timer)
+    : machine_(machine), card_(card), timer_(timer) {}
+
+std::uint16_t RateCalibration::TicksFor(std::uint16_t actualRate, std::uint16_t kept) {
+    if (actualRate <= kShortestRateForKeptTicks) return kept;
+    return static_cast<std::uint16_t>(kSamplesTimesTicksPerSecond / actualRate);
+}
+
+double RateCalibration::EffectiveRateFrom(std::uint16_t count, std::uint16_t ticks) {
+    const auto samples = static_cast<std::uint16_t>(8193 - count);
+    return static_cast<double>(samples * kTicksPerSecond / ticks);
+}
+
+double RateCalibration::SbMeasureRate(std::uint16_t rate) {
+    card_.SbSetRate(rate);
+    ticks_ = TicksFor(card_.ActualRate(), ticks_);
+    // Start just after a tick boundary.
+    timer_.WaitTicks(2);
+    card_.SbStartBlock(kMeasureBytes);
+    timer_.WaitTicks(ticks_);
+
+    const DmaPortSet& ports = card_.DmaPorts();
+    const std::uint8_t low = machine_.inb(ports.countPort);
+    const std::uint8_t high = machine_.inb(ports.countPort);
+    const auto count = static_cast<std::uint16_t>(low | high << 8);
+    if (count == kTransferFinished) card_.Dsp().ReadStatus();
+    card_.WaitBlockDone();
+    return EffectiveRateFrom(count, ticks_);
+}
+
+}  // namespace audio

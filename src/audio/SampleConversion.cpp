@@ -1,0 +1,48 @@
+#include "audio/SampleConversion.h"
+
+#include <cstdlib>
+
+namespace audio {
+
+namespace {
+constexpr int kSkippedBytes = 24;
+constexpr int kMeasuredBytes = 1000;
+constexpr int kLevelOffset = 64;
+constexpr int kMidLevel = 128;
+constexpr int kNearMid = 64;
+
+std::int16_t toSample(std::uint8_t raw, std::uint8_t zeroLevel) {
+    return static_cast<std::int8_t>(static_cast<std::uint8_t>(raw - zeroLevel));
+}
+// a / b to the nearest integer, halves to even (b > 0).
+std::int32_t roundedQuotient(std::int32_t a, std::int32_t b) {
+    std::int32_t q = a / b;
+    std::int32_t r = a % b;
+    if (r < 0) {
+        r += b;
+        --q;
+    }
+    if (2 * r > b || (2 * r == b && (q & 1) != 0)) ++q;
+    return q;
+}
+}  // namespace
+
+void ConvertSamples(const std::uint8_t* raw, std::int16_t* dest, std::uint16_t n,
+                    std::uint8_t zeroLevel) {
+    for (std::uint16_t i = 0; i + 1 < n; i = static_cast<std::uint16_t>(i + 2)) {
+        dest[i] = toSample(raw[i], zeroLevel);
+        dest[i + 1] = toSample(raw[i + 1], zeroLevel);
+    }
+}
+
+std::uint8_t SilenceLevel(const std::uint8_t* firstBlock) {
+    std::int32_t sum = 0;
+    for (int i = kSkippedBytes; i < kSkippedBytes + kMeasuredBytes; ++i)
+        sum += static_cast<std::uint8_t>(firstBlock[i] + kLevelOffset);
+    const std::int32_t mean = roundedQuotient(sum - kLevelOffset * kMeasuredBytes, kMeasuredBytes);
+    const auto level = static_cast<std::uint8_t>(mean & 0xFF);
+    if (std::abs(level - kMidLevel) < kNearMid) return kMidLevel;
+    return level;
+}
+
+}  // namespace audio
