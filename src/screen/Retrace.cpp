@@ -1,0 +1,17 @@
+#include "screen/Retrace.h"
+
+#include "machine/Machine.h"
+
+namespace screen {
+
+namespace {
+constexpr uint16_t kInputStatus = 0x3DA;
+constexpr uint8_t kVerticalRetrace = 0x08;
+}  // namespace
+
+void WaitRetrace(machine::Machine& machine) {
+    while (machine.inb(kInputStatus) & kVerticalRetrace) machine.poll();
+    while (!(machine.inb(kInputStatus) & kVerticalRetrace)) machine.poll();
+}
+
+}  // namespace screen

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "ScreenTestRig.h"
+#include "machine/DisplaySink.h"
+#include "platform/MouseKit.h"
+#include "platform/VideoModeLayer.h"
+#include "screen/Palette.h"
+#include "screen/Retrace.h"
+
+namespace screen_test {
+namespace {
+
+class RefusingDisplay : public machine::DisplaySink {
+public:
+    bool enterMode(uint8_t mode, std::string& reason) override {
+        if (mode != 0x12) return true;
+        reason = "no window";
+        return false;
+    }
+};
+
+TEST(GraphicsModeStart, FailedStartPrintsTheLibraryTextAndEndsWithCodeOne) {
+    std::ostringstream console;
+    machine::MachineConfig config = quietMachine();
+    config.dos.console = &console;
+    machine::Machine machine(config);
+    RefusingDisplay display;
+    machine.setDisplay(&display);
+    platform::GraphLibrary library(machine);
+    screen::Primitives primitives(machine, library);
+    screen::GraphicsMode mode(machine, library, primitives);
+
+    bool returned = false;
+    const int code = machine.run([&] {
+        mode.Start();
+        mode.InitGraphics();
+        returned = true;
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(mode.Driver, platform::GrDisplayRefused);
+    EXPECT_EQ(console.str(), "Graphics init error: " + library.graphErrorMsg(platform::GrDisplayRefused) + "\n");
+    EXPECT_NE(console.str().find("no window"), std::string::npos);
+}
+
+TEST_F(ScreenRig, StartChoosesDetectionInTheVgaMode) {
+    EXPECT_EQ(mode.Driver, platform::VgaDriver);  // detected
+    EXPECT_EQ(mode.Mode, platform::VgaHiMode);
+    EXPECT_EQ(machine.videoBios().mode(), 0x12);
+}
+
+// The start-up and shutdown orders: the layer's mode set reloads the BIOS palette, which is the
+// one saved and, at the end, given back with the BIOS mode found at start.
+TEST(GraphicsModeStart, EnterSetsTheProgramPaletteAndLeaveGivesBackTheTextMode) {
+    machine::Machine machine(quietMachine());
+    platform::GraphLibrary library(machine);
+    platform::MouseKit mouse(machine);
+    platform::VideoModeLayer layer(machine, mouse);
+    screen::Primitives primitives(machine, library);
+    screen::Palette palette(machine, library);
+    screen::GraphicsMode mode(machine, library, primitives);
+    const machine::DacColour defaultTwenty = machine.vga().dacEntry(20);
+
+    mode.Start();
+    ASSERT_TRUE(mode.Enter(layer, palette, false));
+    EXPECT_EQ(machine.videoBios().mode(), 0x12);
+    EXPECT_EQ(machine.vga().dacEntry(20), (machine::DacColour{32, 32, 32}));  // colour 6
+    EXPECT_EQ(palette.SavedColours()[18], defaultTwenty.red);
+
+    mode.Leave(layer, palette);
+    EXPECT_EQ(machine.videoBios().mode(), 0x03);
+    EXPECT_FALSE(library.isOpen());
+    EXPECT_FALSE(layer.Active());
+}
+
+TEST(GraphicsModeStart, GreyScaleEntersWithGreyColours) {
+    machine::Machine machine(quietMachine());
+    platform::GraphLibrary library(machine);
+    platform::MouseKit mouse(machine);
+    platform::VideoModeLayer layer(machine, mouse);
+    screen::Primitives primitives(machine, library);
+    screen::Palette palette(machine, library);
+    screen::GraphicsMode mode(machine, library, primitives);
+    mode.Start();
+    ASSERT_TRUE(mode.Enter(layer, palette, true));
+    const machine::DacColour nine = machine.vga().dacEntry(57);  // colour 9: 25, 32, 54
+    EXPECT_EQ(nine.red, nine.blue);
+    EXPECT_EQ(nine.green, nine.blue);
+}
+
+TEST_F(ScreenRig, WaitRetraceReturnsAtTheStartOfTheNextRetrace) {
+    screen::WaitRetrace(machine);
+    const machine::Nanos first = machine.clock().now();
+    EXPECT_TRUE(machine.inb(0x3DA) & 0x08);
+    // Called inside the retrace it lets that one pass and waits for the next frame's.
+    screen::WaitRetrace(machine);
+    const machine::Nanos second = machine.clock().now();
+    EXPECT_TRUE(machine.inb(0x3DA) & 0x08);
+    const double frame = 1e9 / 60.0;
+    EXPECT_NEAR(static_cast<double>(second - first), frame, frame / 50);
+}
+
+}  // namespace
+}  // namespace screen_test
