@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "host/ExecutablePath.h"
 #include "host/HeadlessHost.h"
 #include "host/LiveHost.h"
 #include "host/ScreenImage.h"
@@ -60,6 +61,8 @@ int Host::run(const ProgramEntry& program) {
     config.soundCard = options_.card;
     config.mouseInstalled = options_.mouse;
     config.dos.arguments = options_.programArguments;
+    // The program keeps its data files beside itself, so it must be told where it really is.
+    if (const std::string self = executablePath(); !self.empty()) config.dos.programPath = self;
     std::unique_ptr<machine::Clock> clock =
         options_.clock == ClockMode::Live ? makeClock() : nullptr;
     std::unique_ptr<machine::Machine> machine =

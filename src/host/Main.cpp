@@ -5,9 +5,9 @@
 #include <string>
 
 #include "host/Host.h"
-#include "host/InterimProgram.h"
 #include "host/Options.h"
 #include "host/SdlCapture.h"
+#include "host/TunerRun.h"
 
 namespace host {
 namespace {
@@ -34,8 +34,7 @@ int runMain(int argc, char** argv) {
     if (options.listDevices) return listCaptureDevices();
 
     try {
-        // The tuner itself is not built yet: the machine runs its test pattern meanwhile.
-        return runHost(options, runInterimTestPattern);
+        return runHost(options, [&options](machine::Machine& machine) { runTuner(machine, options); });
     } catch (const std::exception& e) {
         printError(e.what());
         return 1;

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/AnalysisFrame.h"
+#include "analysis/NoteTable.h"
+#include "analysis/PitchEstimator.h"
+#include "analysis/PitchResult.h"
+#include "app/ProgramHooks.h"
+#include "app/ProgramValues.h"
+#include "app/MainWindow.h"
+#include "app/Toolbar.h"
+#include "app/ViewBase.h"
+#include "audio/RateCalibration.h"
+#include "audio/SoundBlaster.h"
+#include "audio/SystemTimer.h"
+#include "platform/Event.h"
+#include "platform/GraphLibrary.h"
+#include "platform/MouseKit.h"
+#include "platform/Rect.h"
+#include "platform/VideoModeLayer.h"
+#include "screen/GlyphDrawing.h"
+#include "screen/GraphicsMode.h"
+#include "screen/Palette.h"
+#include "screen/Primitives.h"
+#include "settings/Settings.h"
+#include "views/ViewData.h"
+
+namespace machine {
+class Machine;
+}
+namespace views {
+class CentsMeter;
+class FrequencyDisplay;
+class NoteStaff;
+}  // namespace views
+
+namespace app {
+
+// The tuner: every object it keeps for the whole run, in one record built on the machine it
+// runs on and its first command-line argument. run() is the program from its first step to its
+// last; the steps are public so that a test can drive them one by one on a fresh machine.
+//
+// The program ends in one of two ways: run() returns after the quit command (exit code 0), or a
+// start-up failure ends it through DOS's terminate with its exit code. The exit chain (timer,
+// sound card, event drivers) runs after either, in the machine.
+class Program {
+public:
+    static constexpr const char* kSettingsFile = "KORAVEL.INI";
+    static constexpr const char* kBanner = "KORAVEL 1.03";
+    static constexpr std::uint16_t kBlockLength = 1024;
+    static constexpr std::uint16_t kSpectrumBins = kBlockLength / 2;
+    // A block whose largest sample is no more than this is silence.
+    static constexpr std::int16_t kSilencePeak = 4;
+    static constexpr int kFailureExitCode = 1;
+
+    Program(machine::Machine& machine, std::string argument);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Subsystems, start-up sequence, main body, main loop, shutdown.
+    void run();
+
+    // The subsystems in the order they must come up (each may end the program).
+    void initSubsystems();
+    // The start-up sequence, from reading the settings to the program's palette.
+    void startUp();
+    // Background, cursor hook, geometry, toolbar, main window with its windows and first view.
+    void drawMainBody();
+    // Until the quit command.
+    void runMainLoop();
+    // Gives back the screen, the palette and the mouse, in order. The exit chain does the rest.
+    void shutDown();
+
+    // One pass of the main loop: at most one event and its command, then a frame cycle unless
+    // paused. Returns false after the pass in which the quit command came.
+    bool mainLoopPass();
+    // Fetches the next event and turns a left click on the title bar or a button, or Esc, into
+    // a command event.
+    void fetchEvent(platform::Event& event);
+    void executeCommand(std::uint16_t command);
+    // Capture, analysis and display of one block.
+    void frameCycle();
+    // The view the program starts with: a data file's view when the argument names one, else
+    // the live pitch view.
+    void openInitialView(std::string_view argument);
+
+    // The objects, as the rest of the program and the tests read them.
+    machine::Machine& machine;
+    const std::string argument;
+
+    settings::Settings Settings;
+    audio::SystemTimer timer;
+    audio::SoundBlaster soundCard;
+    audio::RateCalibration calibration;
+    platform::GraphLibrary library;
+    platform::MouseKit mouse;
+    platform::VideoModeLayer videoModeLayer;
+    screen::Primitives primitives;
+    screen::GlyphDrawing glyphs;
+    screen::Palette palette;
+    screen::GraphicsMode graphics;
+    DrawingKit kit;
+
+    ProgramValues values;
+    analysis::AnalysisFrame frame;
+    std::int16_t* samples = nullptr;  // the frame's sample buffer, which the card fills
+    analysis::NoteTable NoteTable;
+    std::optional<analysis::PitchEstimator> estimator;
+    analysis::PitchResult PitchResult;
+    analysis::PitchResult savedResult;  // the result before this frame's estimate
+
+    views::PrevTrace prevTrace;
+    views::ScopeSamples scopeSamples;
+    views::LoadedNotes loadedNotes;
+
+    // The main window holds MainRect, TitleRect and the toolbar; made in the main body, once
+    // the settings are known.
+    std::optional<MainWindow> mainWindow;
+    std::unique_ptr<views::FrequencyDisplay> frequencyDisplay;
+    std::unique_ptr<views::CentsMeter> centsMeter;
+    std::unique_ptr<views::NoteStaff> noteStaff;
+    std::unique_ptr<ViewBase> CurrentView;
+
+    bool paused = false;
+    bool stopped = true;
+    bool quitting = false;
+    std::uint64_t framesRun = 0;
+
+    ProgramHooks hooks;
+
+    [[nodiscard]] Toolbar& toolbar() { return mainWindow->toolbar; }
+    [[nodiscard]] const platform::Rect& MainRect() const { return mainWindow->MainRect; }
+    [[nodiscard]] const platform::Rect& TitleRect() const { return mainWindow->TitleRect; }
+
+private:
+    void setSamplingRate();
+    void createIndicators();
+    void openView(std::uint16_t command);
+    [[nodiscard]] std::unique_ptr<ViewBase> makePitchView();
+    [[nodiscard]] bool oscillogramOpen() const;
+    template <class View>
+    [[nodiscard]] bool viewIs() const;
+};
+
+}  // namespace app

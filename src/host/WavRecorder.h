@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct sf_private_tag;
+
+namespace host {
+
+// --record: the blocks the program analyses, in order, as an unsigned 8-bit mono WAV file at
+// the program's rounded effective rate. The file is made with the first block, when that rate
+// is known.
+class WavRecorder {
+public:
+    explicit WavRecorder(std::string path);
+    ~WavRecorder();
+    WavRecorder(const WavRecorder&) = delete;
+    WavRecorder& operator=(const WavRecorder&) = delete;
+
+    // block holds signed samples -128..127, stored as sample + 128.
+    void write(std::span<const std::int16_t> block, double effectiveRate);
+
+    // Empty while all is well; after a failure nothing more is written.
+    [[nodiscard]] const std::string& error() const { return error_; }
+    [[nodiscard]] std::uint64_t framesWritten() const { return frames_; }
+
+private:
+    bool open(double effectiveRate);
+    void close();
+
+    std::string path_;
+    sf_private_tag* file_ = nullptr;
+    std::string error_;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace host
