@@ -28,9 +28,13 @@ void Offer(PeakScan& scan, unsigned bin, std::int32_t power) noexcept
 }
 
 #if defined(__SSE2__)
-inline unsigned LaneSigns(__m128i mask) noexcept
+// One bit per 32-bit lane of four all-ones-or-zero masks, lane i of mask q at bit 4q + i.
+// Packing keeps 0 and -1 exactly.
+inline unsigned Bits16(__m128i m0, __m128i m1, __m128i m2, __m128i m3) noexcept
 {
-    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(mask)));
+    const __m128i low = _mm_packs_epi32(m0, m1);
+    const __m128i high = _mm_packs_epi32(m2, m3);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
 }
 #endif
 
@@ -53,18 +57,21 @@ void ScanPeaks(const std::int32_t* power, unsigned bins, PeakScan& scan) noexcep
     for (; b + 15 <= bins; b += 16) {
         const std::int32_t* values = power + (b - 1);
         const __m128i threshold = _mm_set1_epi32(static_cast<std::int32_t>(scan.strongestPower >> 5));
-        unsigned above = 0;
-        unsigned below = 0;
-        unsigned level = 0;
-        unsigned strong = 0;
-        for (unsigned q = 0; q < 4; ++q) {
-            const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 4 * q));
-            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 4 * q - 1));
-            above |= LaneSigns(_mm_cmpgt_epi32(value, before)) << (4 * q);
-            below |= LaneSigns(_mm_cmpgt_epi32(before, value)) << (4 * q);
-            level |= LaneSigns(_mm_cmpeq_epi32(value, before)) << (4 * q);
-            strong |= LaneSigns(_mm_cmpgt_epi32(before, threshold)) << (4 * q);
-        }
+        const auto* at = reinterpret_cast<const __m128i*>(values);
+        const auto* behind = reinterpret_cast<const __m128i*>(values - 1);
+        const __m128i v0 = _mm_loadu_si128(at);
+        const __m128i v1 = _mm_loadu_si128(at + 1);
+        const __m128i v2 = _mm_loadu_si128(at + 2);
+        const __m128i v3 = _mm_loadu_si128(at + 3);
+        const __m128i p0 = _mm_loadu_si128(behind);
+        const __m128i p1 = _mm_loadu_si128(behind + 1);
+        const __m128i p2 = _mm_loadu_si128(behind + 2);
+        const __m128i p3 = _mm_loadu_si128(behind + 3);
+        const unsigned above = Bits16(_mm_cmpgt_epi32(v0, p0), _mm_cmpgt_epi32(v1, p1), _mm_cmpgt_epi32(v2, p2), _mm_cmpgt_epi32(v3, p3));
+        const unsigned below = Bits16(_mm_cmpgt_epi32(p0, v0), _mm_cmpgt_epi32(p1, v1), _mm_cmpgt_epi32(p2, v2), _mm_cmpgt_epi32(p3, v3));
+        const unsigned level = Bits16(_mm_cmpeq_epi32(v0, p0), _mm_cmpeq_epi32(v1, p1), _mm_cmpeq_epi32(v2, p2), _mm_cmpeq_epi32(v3, p3));
+        const unsigned strong = Bits16(_mm_cmpgt_epi32(p0, threshold), _mm_cmpgt_epi32(p1, threshold),
+            _mm_cmpgt_epi32(p2, threshold), _mm_cmpgt_epi32(p3, threshold));
         // rising after bin i is "rose at i, or level at i and rising before": a carry chain,
         // with the rises generating and the level steps propagating. Adding rises to
         // (rises | levels) runs exactly that chain; the carry into each bit is whether the
