@@ -102,10 +102,10 @@ INSTANTIATE_TEST_SUITE_P(CentsMeter, MarkerPlace,
                                            MarkerCase{50, 1, 111, 113}, MarkerCase{-50, 2, 10, 14},
                                            MarkerCase{59, 2, 118, 122}, MarkerCase{-60, 3, 2, 8},
                                            MarkerCase{32767, 4, 114, 122}, MarkerCase{-32768, 4, 2, 10}),
-                         [](const ::testing::TestParamInfo<MarkerCase>& info) {
-                             const int c = info.param.cents;
+                         [](const ::testing::TestParamInfo<MarkerCase>& place) {
+                             const int c = place.param.cents;
                              return (c < 0 ? "minus" + std::to_string(-c) : "plus" + std::to_string(c)) + "_w" +
-                                    std::to_string(info.param.tolerance);
+                                    std::to_string(place.param.tolerance);
                          });
 
 TEST_F(CentsMeterTest, AnOutOfRangeFrameGreysTheMarkerWhereItIs) {
