@@ -27,7 +27,7 @@ TEST(MaxIndex32, FindsTheFirstLargestAsUnsigned)
     }
 }
 
-TEST(Log2Fixed, GivesTheDocumentedValues)
+TEST(Log2Fixed, KnownValues)
 {
     const std::vector<std::pair<std::uint32_t, std::uint16_t>> cases = {
         {0, 0}, {1, 0}, {2, 256}, {3, 406}, {100, 1701}, {1000, 2551}, {65536, 4096},
