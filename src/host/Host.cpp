@@ -22,6 +22,14 @@ namespace host {
 namespace {
 void printError(const std::string& line) { std::fprintf(stderr, "koravel: %s\n", line.c_str()); }
 
+bool isBlank(const RgbImage& image) {
+    for (std::size_t i = 3; i + 2 < image.rgb.size(); i += 3) {
+        if (image.rgb[i] != image.rgb[0] || image.rgb[i + 1] != image.rgb[1] || image.rgb[i + 2] != image.rgb[2])
+            return false;
+    }
+    return true;
+}
+
 // Marks the program as running for as long as it is on the stack, however it leaves.
 class RunningFlag {
 public:
@@ -103,12 +111,20 @@ int Host::run(const ProgramEntry& program) {
 }
 
 bool Host::enterMode(std::uint8_t mode, std::string& reason) {
-    const bool leavingGraphics = machine_ &&
-                                 machine_->videoBios().mode() == machine::VideoBios::kGraphicsMode &&
-                                 mode != machine::VideoBios::kGraphicsMode;
+    // Any mode set clears the screen, also one that sets the graphics mode again (the tuner's
+    // shutdown does, on its way back to text), so the picture is kept before every mode set
+    // made from the graphics mode; a screen of one colour is what such a set left, not what the
+    // program showed, and does not replace a kept picture. Entering the graphics mode afresh
+    // forgets it.
+    const bool fromGraphics =
+        machine_ && machine_->videoBios().mode() == machine::VideoBios::kGraphicsMode;
     if (!showMode(mode, reason)) return false;
-    if (leavingGraphics) lastGraphicsPicture_ = captureScreen(machine_->vga());
-    if (mode == machine::VideoBios::kGraphicsMode) lastGraphicsPicture_.reset();
+    if (fromGraphics) {
+        RgbImage picture = captureScreen(machine_->vga());
+        if (!lastGraphicsPicture_ || !isBlank(picture)) lastGraphicsPicture_ = std::move(picture);
+    } else if (mode == machine::VideoBios::kGraphicsMode) {
+        lastGraphicsPicture_.reset();
+    }
     return true;
 }
 
@@ -116,6 +132,9 @@ void Host::requestEnd() {
     if (endRequested_ || !machine_) return;
     endRequested_ = true;
     machine::Machine& m = *machine_;
+    // The program's shutdown may restore the palette before it leaves the graphics mode: the
+    // picture of the run is the one on the screen when its end was asked for.
+    if (m.videoBios().mode() == machine::VideoBios::kGraphicsMode) endPicture_ = captureScreen(m.vga());
     m.bios().pushKey(machine::keys::kEsc);
     m.schedule(m.clock().now() + kEndGrace, [this, &m] {
         if (programRunning_) m.dos().terminate(0);
@@ -126,8 +145,10 @@ void Host::snapshot(const std::string& path) {
     if (!machine_) return;
     // Once the program has gone back to text mode, the picture it last showed is the screen.
     const bool showingGraphics = machine_->videoBios().mode() == machine::VideoBios::kGraphicsMode;
-    const RgbImage image = !showingGraphics && lastGraphicsPicture_ ? *lastGraphicsPicture_
-                                                                    : captureScreen(machine_->vga());
+    const RgbImage image = showingGraphics        ? captureScreen(machine_->vga())
+                           : endPicture_          ? *endPicture_
+                           : lastGraphicsPicture_ ? *lastGraphicsPicture_
+                                                  : captureScreen(machine_->vga());
     const std::string error = writePng(path, image);
     if (!error.empty()) printError(error);
 }
