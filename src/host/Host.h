@@ -37,7 +37,7 @@ public:
     int run(const ProgramEntry& program);
 
     // DisplaySink: keeps the last graphics picture before the program leaves the mode, so the
-    // snapshot at the end shows what the program last showed; then asks showMode().
+    // snapshot at the end shows what the program showed; then asks showMode().
     bool enterMode(std::uint8_t mode, std::string& reason) final;
 
 protected:
@@ -64,7 +64,8 @@ private:
     machine::Machine* machine_ = nullptr;
     bool programRunning_ = false;
     bool endRequested_ = false;
-    std::optional<RgbImage> lastGraphicsPicture_;
+    std::optional<RgbImage> lastGraphicsPicture_;  // before the program left the graphics mode
+    std::optional<RgbImage> endPicture_;           // when the host asked the run to end
 };
 
 // Builds the host the options ask for (live or headless) and runs the program on it.

@@ -102,10 +102,23 @@ void SdlWindow::draw(const SourceRect& source, bool wholeWindow) {
         // Rows that repeat a screen row (a whole scale) are built once.
         if (sy != previousSourceRow) {
             const std::uint32_t* in = shown_.data() + sy * kScreenWidth;
-            for (int i = 0; i < width; ++i) {
-                const int sx =
-                    static_cast<int>(static_cast<long long>(dx0 + i) * kScreenWidth / fit.width);
-                row_[static_cast<std::size_t>(i)] = in[sx] | 0xFF000000u;
+            std::uint32_t* scaled = row_.data();
+            if (fit.width % kScreenWidth == 0) {
+                // A whole scale: each screen pixel repeated, no division per pixel.
+                const int scale = fit.width / kScreenWidth;
+                const int sx0 = dx0 / scale;
+                const int sx1 = (dx1 + scale - 1) / scale;
+                for (int sx = sx0; sx < sx1; ++sx) {
+                    const std::uint32_t v = in[sx] | 0xFF000000u;
+                    const int end = std::min(sx * scale + scale, dx1);
+                    for (int dx = std::max(sx * scale, dx0); dx < end; ++dx) scaled[dx - dx0] = v;
+                }
+            } else {
+                for (int i = 0; i < width; ++i) {
+                    const int sx =
+                        static_cast<int>(static_cast<long long>(dx0 + i) * kScreenWidth / fit.width);
+                    scaled[i] = in[sx] | 0xFF000000u;
+                }
             }
             previousSourceRow = sy;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +17,10 @@ bool haveProgram(const char* name) {
     return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Rows of the moving square the test pattern steps once a second: it differs by the moment.
-bool inHeartbeatRows(unsigned y) { return y >= 400 && y < 416; }
+// Live and headless runs differ in time (the live run measures its real sampling rate, its
+// picture is taken at another moment), which moves a few pixels such as the time axis ticks.
+// A fault in scaling, placement or colour shows on thousands.
+constexpr int kToleratedDifferences = 300;  // of 307200 screen pixels
 
 TEST(XServer, TheWindowShowsTheSamePictureAsTheHeadlessSnapshot) {
     if (!haveProgram("Xvfb") || !haveProgram("xdotool") || !haveProgram("import")) {
@@ -47,20 +50,26 @@ TEST(XServer, TheWindowShowsTheSamePictureAsTheHeadlessSnapshot) {
     ASSERT_EQ(headless->height, 480u);
 
     int differing = 0;
-    for (unsigned y = 0; y < 960; ++y) {
-        if (inHeartbeatRows(y / 2)) continue;
-        for (unsigned x = 0; x < 1280; ++x) {
-            const std::size_t w = (std::size_t{y} * 1280 + x) * 3;
-            const std::size_t h = (std::size_t{y / 2} * 640 + x / 2) * 3;
-            for (int c = 0; c < 3; ++c) {
-                if (window->rgb[w + c] != headless->rgb[h + c]) {
-                    if (differing++ < 5) ADD_FAILURE() << "window pixel " << x << "," << y << " differs";
-                    break;
-                }
+    int unevenBlocks = 0;
+    const auto windowPixel = [&](unsigned x, unsigned y) {
+        const std::size_t i = (std::size_t{y} * 1280 + x) * 3;
+        return std::array<std::uint8_t, 3>{window->rgb[i], window->rgb[i + 1], window->rgb[i + 2]};
+    };
+    for (unsigned y = 0; y < 480; ++y) {
+        for (unsigned x = 0; x < 640; ++x) {
+            const auto shown = windowPixel(2 * x, 2 * y);
+            if (shown != windowPixel(2 * x + 1, 2 * y) || shown != windowPixel(2 * x, 2 * y + 1) ||
+                shown != windowPixel(2 * x + 1, 2 * y + 1)) {
+                ++unevenBlocks;
             }
+            const std::size_t h = (std::size_t{y} * 640 + x) * 3;
+            const std::array<std::uint8_t, 3> snapped{headless->rgb[h], headless->rgb[h + 1],
+                                                      headless->rgb[h + 2]};
+            if (shown != snapped) ++differing;
         }
     }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(unevenBlocks, 0) << "every screen pixel is a solid 2x2 block";
+    EXPECT_LE(differing, kToleratedDifferences);
 }
 
 }  // namespace
