@@ -140,7 +140,7 @@ void Primitives::moveShifted(int x1, int y1, int x2, int y2, int dx, int dy) {
 // 7 - sourceShift, go to the destination pixels destinationX..destinationLastX.
 void Primitives::shiftRowPlane(uint16_t source, uint16_t destination, int bytes, int sourceShift,
                                int destinationX, int destinationLastX) {
-    std::array<uint8_t, VideoRegisters::kBytesPerRow> buffer{};
+    std::array<uint8_t, VideoRegisters::kBytesPerRow> buffer;
     if (sourceShift == 0) {
         for (int k = 0; k < bytes; ++k) buffer[static_cast<size_t>(k)] = video_.read(static_cast<uint16_t>(source + k));
     } else {
@@ -154,31 +154,44 @@ void Primitives::shiftRowPlane(uint16_t source, uint16_t destination, int bytes,
 
     const int shift = VideoRegisters::bitOf(destinationX);
     const int count = (destinationLastX >> 3) - (destinationX >> 3) + 1;
+    // Destination byte j holds the low `shift` bits of buffer byte j - 1 and the high ones of j.
+    auto destinationByte = [&](int j) -> uint8_t {
+        if (shift == 0) return buffer[static_cast<size_t>(j)];
+        const unsigned before = j > 0 ? buffer[static_cast<size_t>(j - 1)] : 0u;
+        const unsigned here = j < bytes ? buffer[static_cast<size_t>(j)] : 0u;
+        return static_cast<uint8_t>(before << (8 - shift) | here >> shift);
+    };
+    // An edge byte keeps its other pixels: the read loads its latch for them.
+    auto writeEdge = [&](int j, uint8_t mask) {
+        const auto offset = static_cast<uint16_t>(destination + j);
+        if (mask == 0xFF) {
+            video_.write(offset, destinationByte(j));
+            return;
+        }
+        video_.graphics(VideoRegisters::kBitMask, mask);
+        video_.read(offset);
+        video_.write(offset, destinationByte(j));
+        video_.graphics(VideoRegisters::kBitMask, 0xFF);
+    };
+
     const auto firstMask = static_cast<uint8_t>(0xFF >> shift);
     const auto lastMask = static_cast<uint8_t>(0xFF << (7 - VideoRegisters::bitOf(destinationLastX)));
-    uint8_t bitMask = 0xFF;
-    for (int j = 0; j < count; ++j) {
-        uint8_t value = 0;
-        if (shift == 0) {
-            value = buffer[static_cast<size_t>(j)];
-        } else {
-            const unsigned before = j > 0 ? buffer[static_cast<size_t>(j - 1)] : 0u;
-            const unsigned here = j < bytes ? buffer[static_cast<size_t>(j)] : 0u;
-            value = static_cast<uint8_t>(before << (8 - shift) | here >> shift);
-        }
-        uint8_t mask = 0xFF;
-        if (j == 0) mask = static_cast<uint8_t>(mask & firstMask);
-        if (j == count - 1) mask = static_cast<uint8_t>(mask & lastMask);
-        const auto offset = static_cast<uint16_t>(destination + j);
-        if (mask != bitMask) {
-            video_.graphics(VideoRegisters::kBitMask, mask);
-            bitMask = mask;
-        }
-        // An edge byte keeps its other pixels: the read loads its latch for them.
-        if (mask != 0xFF) video_.read(offset);
-        video_.write(offset, value);
+    if (count == 1) {
+        writeEdge(0, static_cast<uint8_t>(firstMask & lastMask));
+        return;
     }
-    if (bitMask != 0xFF) video_.graphics(VideoRegisters::kBitMask, 0xFF);
+    writeEdge(0, firstMask);
+    if (shift == 0) {
+        for (int j = 1; j < count - 1; ++j)
+            video_.write(static_cast<uint16_t>(destination + j), buffer[static_cast<size_t>(j)]);
+    } else {
+        for (int j = 1; j < count - 1; ++j) {
+            const unsigned before = buffer[static_cast<size_t>(j - 1)];
+            const unsigned here = buffer[static_cast<size_t>(j)];
+            video_.write(static_cast<uint16_t>(destination + j), static_cast<uint8_t>(before << (8 - shift) | here >> shift));
+        }
+    }
+    writeEdge(count - 1, lastMask);
 }
 
 }  // namespace screen
