@@ -246,8 +246,10 @@ TEST_F(Pitch, PeakScanFollowsTheRule)
         // candidate places with peaks that the final threshold then drops.
         std::uniform_int_distribution<int> level(0, trial % 3 == 0 ? 3 : 1000);
         SetPeaks({});
+        const bool sparse = trial % 7 == 1;  // a few spikes: far fewer than 128 candidates
         for (unsigned k = 0; k < 512; ++k) {
-            frame.power[k] = level(random) * (trial % 5 == 0 ? static_cast<std::int32_t>(k + 1) : 1);
+            const std::int32_t value = level(random) * (trial % 5 == 0 ? static_cast<std::int32_t>(k + 1) : 1);
+            frame.power[k] = sparse && random() % 16 != 0 ? 0 : value;
         }
         std::uint16_t strongestBin = 0;
         const auto bins = static_cast<std::uint16_t>(512 - trial % 37);
