@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Rect.h"
+
+namespace app {
+
+struct DrawingKit;
+
+// The modal prompt for a data file's name: a small box on the main window's frame, between the
+// save button and the view buttons, with an 8-character field and the file type's extension.
+// It polls the keyboard in its own loop (a poll point each pass, so machine time passes); no
+// frame cycle runs meanwhile and the mouse cursor is hidden.
+class FileNamePrompt {
+public:
+    static constexpr int kFieldLength = 8;
+    static constexpr int kBoxWidth = 107;
+    static constexpr int kBoxHeight = 16;
+    // The frame's colour, which also erases; the field's text and shadow colours.
+    static constexpr int kFrameColour = 6;
+    static constexpr int kTextColour = 5;
+    static constexpr int kShadowColour = 0;
+    static constexpr int kCursorColour = 15;
+    static constexpr int kErrorColour = 4;
+    static constexpr std::string_view kWriteError = "Write error";
+    // How long the write error stays in the box: 36 BIOS ticks, about two seconds.
+    static constexpr std::uint32_t kErrorTicks = 36;
+
+    FileNamePrompt(DrawingKit& kit, const platform::Rect& mainRect);
+
+    // Sets name to "noname" and lets the user edit it in the box; true when a non-empty name is
+    // confirmed with Enter, false on Esc. The box is gone again when it returns.
+    bool askFileName(std::string& name, std::string_view extension);
+
+    // The line editor at (x, y): the text is edited in place, at most maxLength characters, in
+    // a field of width characters. True on Enter with a non-empty text, false on Esc.
+    bool editLine(std::string& text, int maxLength, int width, int x, int y);
+
+    // A save that failed: "Write error" in the prompt's box for about two seconds of machine
+    // time, then the box is removed as after a prompt.
+    void showWriteError();
+
+    // Where the box stands now: (MainRect.x2 - 224, MainRect.y2 - 27), its top-left corner.
+    [[nodiscard]] int boxX() const { return mainRect_.x2 - 224; }
+    [[nodiscard]] int boxY() const { return mainRect_.y2 - 27; }
+
+private:
+    void drawBox();
+    void removeBox();
+    void hideCursor();
+    void showCursor();
+
+    DrawingKit& kit_;
+    const platform::Rect& mainRect_;
+};
+
+}  // namespace app
