@@ -56,7 +56,8 @@ public:
     void SbStartBlock(std::uint16_t n);
     // The frame cycle's hand-over: waits for the running transfer, converts its first n bytes
     // (n even, 2..8192) into dest and starts the next transfer at once. If no block came within
-    // a second, dest is silence (all 0) and the transfer is restarted; the result is then false.
+    // a second, dest is silence (all 0) and the transfer is halted and started afresh; the result
+    // is then false.
     bool SbGetBlock(std::int16_t* dest, std::uint16_t n);
     void SbStopDma();
     // The exit step: only for a card that SbOpen completed. Waits for the running block, stops

@@ -61,7 +61,10 @@ bool SoundBlaster::SbGetBlock(std::int16_t* dest, std::uint16_t n) {
         ConvertSamples(bufferBytes(), dest, n, zeroLevel_);
     } else {
         // No block came: the main loop goes on with silence, and the card gets a fresh start.
+        // The old transfer is halted first, or the DSP would go on with it into the channel
+        // reprogrammed for the new one and leave that one a byte short.
         std::fill(dest, dest + n, std::int16_t{0});
+        SbStopDma();
     }
     SbStartBlock(n);
     return captured;

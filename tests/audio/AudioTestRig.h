@@ -1,0 +1,217 @@
+#pragma once
+// Machines with a sound card of a given kind, the program's audio objects on them, and sources
+// whose bytes show what the card captured.
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <ostream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "audio/RateCalibration.h"
+#include "audio/SoundBlaster.h"
+#include "audio/SystemTimer.h"
+#include "machine/AudioSource.h"
+#include "machine/Dma8237.h"
+#include "machine/IoBus.h"
+#include "machine/Machine.h"
+#include "machine/SoundCard.h"
+
+namespace audio::test {
+
+struct CardKind {
+    std::uint16_t base = 0x220;
+    std::uint8_t irq = 5;
+    std::uint8_t dma = 1;
+    std::uint16_t version = 0x040D;
+    bool present = true;
+};
+
+struct Surroundings {
+    std::optional<std::string> blaster;  // unset: no BLASTER variable
+    std::uint16_t heapStart = 0x1234;
+    std::uint16_t heapEnd = 0xA000;
+    machine::ClockKind clock = machine::ClockKind::Virtual;
+};
+
+inline machine::MachineConfig configFor(const CardKind& kind, const Surroundings& around,
+                                        std::ostringstream& console) {
+    machine::MachineConfig config;
+    config.clock = around.clock;
+    config.soundCard.present = kind.present;
+    config.soundCard.basePort = kind.base;
+    config.soundCard.irq = kind.irq;
+    config.soundCard.dmaChannel = kind.dma;
+    config.soundCard.dspVersion = kind.version;
+    config.dos.environment.emplace();
+    if (around.blaster) (*config.dos.environment)["BLASTER"] = *around.blaster;
+    config.dos.heapStart = around.heapStart;
+    config.dos.heapEnd = around.heapEnd;
+    config.dos.console = &console;
+    return config;
+}
+
+// The byte the card's ADC makes of a sample is round(x * 128) + 128, so this sample gives b.
+inline float sampleForByte(std::uint8_t b) { return (static_cast<float>(b) - 128.0f) / 128.0f; }
+
+// Every sample converts to the same byte.
+class ConstantSource : public machine::AudioSource {
+public:
+    explicit ConstantSource(std::uint8_t byte) : sample_(sampleForByte(byte)) {}
+    std::size_t read(float* out, std::size_t n, unsigned) override {
+        for (std::size_t i = 0; i < n; ++i) out[i] = sample_;
+        return n;
+    }
+    bool ended() const override { return false; }
+
+private:
+    float sample_;
+};
+
+// A file-like source whose i-th sample converts to the byte i mod 256: order and losses show.
+class CountingSource : public machine::AudioSource {
+public:
+    std::size_t read(float* out, std::size_t n, unsigned) override {
+        for (std::size_t i = 0; i < n; ++i, ++next)
+            out[i] = sampleForByte(static_cast<std::uint8_t>(next % 256));
+        return n;
+    }
+    bool ended() const override { return false; }
+    std::uint64_t next = 0;
+};
+
+class ToneSource : public machine::AudioSource {
+public:
+    explicit ToneSource(double hz) : hz_(hz) {}
+    std::size_t read(float* out, std::size_t n, unsigned rate) override {
+        const double step = 2.0 * std::numbers::pi * hz_ / rate;
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = static_cast<float>(0.5 * std::sin(phase_));
+            phase_ = std::fmod(phase_ + step, 2.0 * std::numbers::pi);
+        }
+        return n;
+    }
+    bool ended() const override { return false; }
+
+private:
+    double hz_;
+    double phase_ = 0.0;
+};
+
+// A machine with the card of `kind` and the program's audio objects on it.
+struct AudioRig {
+    explicit AudioRig(const CardKind& kind = {}, const Surroundings& around = {})
+        : m(configFor(kind, around, console)) {}
+
+    // Runs `program` as the machine's program, then the exit chain; gives the exit code.
+    int run(const std::function<void()>& program) { return m.run(program); }
+    machine::SoundCard& card() { return *m.soundCard(); }
+    machine::Nanos now() { return m.clock().now(); }
+
+    std::ostringstream console;
+    machine::Machine m;
+    SystemTimer timer{m};
+    SoundBlaster sb{m};
+    RateCalibration calibration{m, sb, timer};
+};
+
+struct PortAccess {
+    bool write;
+    std::uint16_t port;
+    std::uint8_t value;
+    friend bool operator==(const PortAccess&, const PortAccess&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const PortAccess& a) {
+        return os << (a.write ? "out " : "in ") << std::hex << a.port << "h, " << int{a.value} << "h"
+                  << std::dec;
+    }
+};
+inline PortAccess out(std::uint16_t port, std::uint8_t value) { return {true, port, value}; }
+inline PortAccess in(std::uint16_t port, std::uint8_t value) { return {false, port, value}; }
+
+// A machine whose card and DMA controllers sit behind a port spy: every access the program makes
+// to the card's candidate ports (200h-2FFh) and the DMA ports (00h-0Fh, 80h-8Fh, C0h-DFh, FFh)
+// is logged, then passed to the real devices on a bus of their own. The card still raises the
+// machine's IRQ line and runs on the machine's clock; its DMA controller writes the machine's
+// memory.
+struct SpiedRig {
+    explicit SpiedRig(const CardKind& kind = {}, const Surroundings& around = {})
+        : m(configFor(noCard(), around, console)),
+          devices(m.clock()),
+          dma(devices, m.memory()),
+          card(devices, m.clock(), cardConfig(kind), m.irqLine(kind.irq), dma.channel(kind.dma)) {
+        m.attach(card);
+        spy(0x0000, 0x000F);
+        spy(0x0080, 0x008F);
+        spy(0x00C0, 0x00DF);
+        spy(0x00FF, 0x00FF);
+        spy(0x0200, 0x02FF);
+    }
+    ~SpiedRig() { m.detach(card); }
+    SpiedRig(const SpiedRig&) = delete;
+    SpiedRig& operator=(const SpiedRig&) = delete;
+
+    int run(const std::function<void()>& program) { return m.run(program); }
+
+    // The logged accesses to the given ports, in order.
+    std::vector<PortAccess> accessesTo(const std::set<std::uint16_t>& ports, bool writesOnly) const {
+        std::vector<PortAccess> picked;
+        for (const PortAccess& a : log)
+            if (ports.contains(a.port) && (a.write || !writesOnly)) picked.push_back(a);
+        return picked;
+    }
+    std::vector<PortAccess> writesTo(const std::set<std::uint16_t>& ports) const {
+        return accessesTo(ports, true);
+    }
+
+    std::ostringstream console;
+    machine::Machine m;
+    machine::IoBus devices;
+    machine::Dma8237 dma;
+    machine::SoundCard card;
+    std::vector<PortAccess> log;
+    // When set and it gives a value, a read of that port answers the value instead of the device.
+    std::function<std::optional<std::uint8_t>(std::uint16_t)> readOverride;
+    SystemTimer timer{m};
+    SoundBlaster sb{m};
+    RateCalibration calibration{m, sb, timer};
+
+private:
+    static CardKind noCard() {
+        CardKind none;
+        none.present = false;
+        return none;
+    }
+    static machine::SoundCardConfig cardConfig(const CardKind& kind) {
+        machine::SoundCardConfig config;
+        config.present = kind.present;
+        config.basePort = kind.base;
+        config.irq = kind.irq;
+        config.dmaChannel = kind.dma;
+        config.dspVersion = kind.version;
+        return config;
+    }
+    void spy(std::uint16_t first, std::uint16_t last) {
+        m.bus().claim(
+            first, last,
+            [this](std::uint16_t port) {
+                std::uint8_t value = devices.inb(port);
+                if (readOverride) {
+                    if (const auto forced = readOverride(port)) value = *forced;
+                }
+                log.push_back(in(port, value));
+                return value;
+            },
+            [this](std::uint16_t port, std::uint8_t value) {
+                log.push_back(out(port, value));
+                devices.outb(port, value);
+            });
+    }
+};
+
+}  // namespace audio::test
