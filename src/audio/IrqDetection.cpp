@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "audio/PollWait.h"
 #include "machine/InterruptHandler.h"
 #include "machine/Machine.h"
 
@@ -47,10 +48,13 @@ bool DetectIrq(machine::Machine& machine, SbCard& card, DspPort& dsp) {
 
     shared(card.irqLine).store(0, std::memory_order_relaxed);
     dsp.WriteBounded(kDspForceInterrupt8);
-    for (int i = 0; i < kMaxPolls; ++i) {
-        if (shared(card.irqLine).load(std::memory_order_relaxed) != 0) break;
-        machine.poll();
-    }
+    // The DSP raises its interrupt within microseconds. A poll point may wait for the machine's
+    // next event, up to a timer tick on a live machine, so the 2048 polls are also held to the
+    // DSP's time bound: a card on a line that is not a candidate must not hold up the start.
+    int polls = 0;
+    PollUntil(machine, kDspWaitLimit, [&] {
+        return shared(card.irqLine).load(std::memory_order_relaxed) != 0 || polls++ == kMaxPolls;
+    });
 
     machine.cli();
     for (std::size_t i = 0; i < kCandidateIrqs.size(); ++i)

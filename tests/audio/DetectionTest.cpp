@@ -89,6 +89,8 @@ TEST_P(IrqDetection, FindsTheCandidateLinesOnly) {
     EXPECT_EQ(code, c.detected ? 0 : 1);
     if (!c.detected) {
         EXPECT_EQ(rig.console.str(), "SoundBlaster is not detected.\n");
+        // The wait for an interrupt that never comes is short, however long a poll point waits.
+        EXPECT_LT(rig.now(), 200 * machine::kMillisecond);
         return;
     }
     EXPECT_EQ(rig.sb.Card().irqLine, c.line);
