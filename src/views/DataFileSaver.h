@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "views/SafeFileWrite.h"
+
+namespace app {
+class FileNamePrompt;
+}
+
+namespace views {
+
+// The common steps of every view's Save: ask for the base name, build the path in the data
+// folder, write the file safely. A failed write is shown as "Write error" in the prompt's box
+// and told in one line on the error stream (path and reason); the program goes on.
+class DataFileSaver {
+public:
+    // folder: the data folder (the program's own, or the one the settings name), with or
+    // without its closing separator.
+    DataFileSaver(app::FileNamePrompt& prompt, std::string folder, std::ostream& errors);
+
+    // Nothing when the user cancelled the prompt (nothing is written then); else the path and
+    // the outcome of the write. The text is made only once the name is confirmed.
+    struct Saved {
+        std::string path;
+        WriteOutcome outcome;
+    };
+    std::optional<Saved> save(std::string_view extension, const std::function<std::string()>& makeText);
+
+    [[nodiscard]] const std::string& folder() const { return folder_; }
+
+private:
+    app::FileNamePrompt& prompt_;
+    std::string folder_;
+    std::ostream& errors_;
+};
+
+} // namespace views

@@ -1,0 +1,110 @@
+#include "views/OscillogramView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "analysis/AnalysisFrame.h"
+#include "app/Layout.h"
+#include "machine/Machine.h"
+#include "platform/MouseKit.h"
+#include "screen/Primitives.h"
+#include "views/DataFileSaver.h"
+#include "views/OscFile.h"
+#include "views/TraceLine.h"
+#include "views/ViewData.h"
+
+namespace views {
+
+namespace {
+
+constexpr int kTraceEntries = OscillogramView::kTraceBytes / 2;
+// Offsets stay on the panel, whatever a sample holds.
+constexpr double kTopRow = 0.0;
+constexpr double kBottomRow = 101.0;
+
+} // namespace
+
+OscillogramView::OscillogramView(app::DrawingKit& drawingKit, const platform::Rect& ownerRect,
+                                 const ViewContext& context)
+    : ViewBase(drawingKit, ownerRect, app::ViewRelBounds, app::ViewFillColour, app::ViewTraceColour),
+      context_(context)
+{
+    if (kit.machine.dos().heap().largestFreeBlock() >= kTraceBytes) {
+        data.reset(new (std::nothrow) std::uint8_t[kTraceBytes]());
+    }
+    if (!data) {
+        kit.machine.dos().terminate(1);
+    }
+    bufferSize = kTraceBytes;
+    context_.prevTrace.fill(kZeroLine);
+}
+
+std::int16_t* OscillogramView::trace() const
+{
+    // The byte buffer holds the 640 offsets (its storage is suitably aligned by new[]).
+    return reinterpret_cast<std::int16_t*>(data.get());
+}
+
+platform::Rect OscillogramView::paintedArea() const
+{
+    return platform::makeRect(bounds.x1, bounds.y1, bounds.x1 + 362, bounds.y1 + 113);
+}
+
+void OscillogramView::Draw()
+{
+    ViewBase::Draw();
+    // Balanced, so that a Draw inside a caller's own hidden stretch does not show the cursor.
+    const bool hide = kit.mouse.MouseActive() && kit.mouse.CursorOverlaps(paintedArea());
+    if (hide) {
+        kit.mouse.HideCursor();
+    }
+    screen::Primitives& draw = kit.primitives;
+    const int l = bounds.x1;
+    const int t = bounds.y1;
+    draw.FillBar(l, t + 102, l + 362, t + 113, 5);
+    draw.DrawShadowText(l + 322, t + 105, 15, 0, "t,ms");
+    // A tick per millisecond while the next would still be inside the 312 pixels left of the label.
+    const double samplesPerMs = context_.effectiveRate / 1000.0;
+    for (int i = 0; i <= 361; ++i) {
+        const double x = i == 0 ? 0.0 : std::nearbyint(i * samplesPerMs);
+        if (!(x >= 0.0 && x <= 361.0)) {
+            break;
+        }
+        drawAxisTick(draw, l, t, static_cast<int>(x));
+        if (!((i + 1) * samplesPerMs <= 312.0)) {
+            break;
+        }
+    }
+    draw.DrawBevelBox(l, t, l + 362, t + 101, -1, 0, 0, fillColour, 2);
+    context_.prevTrace.fill(kZeroLine);
+    draw.DrawLine(l + 1, t + kZeroLine, l + 361, t + kZeroLine, traceColour);
+    if (hide) {
+        kit.mouse.ShowCursor();
+    }
+}
+
+void OscillogramView::Update()
+{
+    prepareToDraw();
+    const double scale = 49.5 / context_.frame.fullScaleMax;
+    std::int16_t* offsets = trace();
+    for (int i = 0; i < kTraceEntries; ++i) {
+        const double offset = kZeroLine - std::nearbyint(scale * context_.scopeSamples.values[static_cast<std::size_t>(i)]);
+        offsets[i] = static_cast<std::int16_t>(offset == offset ? std::clamp(offset, kTopRow, kBottomRow) : kZeroLine);
+    }
+    redrawTrace(kit.primitives, bounds.x1, bounds.y1, offsets, context_.prevTrace, fillColour, traceColour);
+    finishDrawing();
+}
+
+void OscillogramView::Save()
+{
+    context_.saver.save("osc", [this] { return oscText(context_.scopeSamples, context_.effectiveRate); });
+}
+
+void OscillogramView::Load(std::string_view fileName)
+{
+    loadOsc(std::string(fileName), context_.scopeSamples);
+}
+
+} // namespace views

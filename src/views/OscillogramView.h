@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/ViewBase.h"
+#include "views/ViewContext.h"
+
+namespace views {
+
+// The waveform of the current block: the first 361 raw samples, one pixel each, around a zero
+// line in the middle of the panel, with a tick per millisecond under it. There is no trigger:
+// each frame shows its block from the first sample. Like the spectrum, the line is redrawn by
+// erasing and drawing only the segments whose end points changed.
+//
+// Make it with app::makeWindow (it draws itself then).
+class OscillogramView : public app::ViewBase {
+public:
+    static constexpr std::uint16_t kTraceBytes = 1280;  // 640 offsets
+    static constexpr std::int16_t kZeroLine = 50;
+
+    // Placed at (62, 42)-(424, 143) in the owner, fill colour 15, trace colour 10. Without the
+    // memory for its buffer the program ends with exit code 1.
+    OscillogramView(app::DrawingKit& kit, const platform::Rect& owner, const ViewContext& context);
+
+    // The axis strip with its ticks, the empty panel and its zero line.
+    void Draw() override;
+    // The samples of ScopeSamples as the line.
+    void Update() override;
+    // Asks for a name and writes all 1024 samples as a .osc file.
+    void Save() override;
+    // Reads a .osc file into ScopeSamples.
+    void Load(std::string_view fileName) override;
+
+    // TraceBuffer entry i (1..640): the offset of sample i below the top of the panel.
+    [[nodiscard]] std::int16_t traceAt(int i) const { return trace()[i - 1]; }
+
+private:
+    [[nodiscard]] std::int16_t* trace() const;
+    [[nodiscard]] platform::Rect paintedArea() const;
+
+    ViewContext context_;
+};
+
+} // namespace views

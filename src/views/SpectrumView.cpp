@@ -1,0 +1,177 @@
+#include "views/SpectrumView.h"
+
+#include <cmath>
+#include <new>
+#include <span>
+
+#include "analysis/AnalysisFrame.h"
+#include "analysis/Normalise.h"
+#include "analysis/Utilities.h"
+#include "app/Layout.h"
+#include "machine/Machine.h"
+#include "platform/MouseKit.h"
+#include "screen/Primitives.h"
+#include "settings/Settings.h"
+#include "views/DataFileSaver.h"
+#include "views/SpcFile.h"
+#include "views/TraceLine.h"
+#include "views/ViewData.h"
+
+namespace views {
+
+namespace {
+
+constexpr std::int16_t kFullScaleOffset = 0;
+
+// The offset of a level v above the bottom: the top row for anything at or beyond it, the
+// bottom row for nothing (or less).
+std::int16_t offsetOf(double v)
+{
+    if (!(v > 0.0)) {
+        return SpectrumView::kBottom;
+    }
+    if (v >= SpectrumView::kBottom) {
+        return kFullScaleOffset;
+    }
+    return static_cast<std::int16_t>(SpectrumView::kBottom - static_cast<int>(v));
+}
+
+std::uint16_t logOfRounded(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= 0.0)) {
+        return 0;
+    }
+    return analysis::Log2Fixed(rounded >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(rounded));
+}
+
+} // namespace
+
+SpectrumView::SpectrumView(app::DrawingKit& drawingKit, const platform::Rect& ownerRect, const ViewContext& context)
+    : ViewBase(drawingKit, ownerRect, app::ViewRelBounds, app::ViewFillColour, app::ViewTraceColour),
+      context_(context)
+{
+    if (kit.machine.dos().heap().largestFreeBlock() >= kTraceBytes) {
+        data.reset(new (std::nothrow) std::uint8_t[kTraceBytes]());
+    }
+    if (!data) {
+        kit.machine.dos().terminate(1);
+    }
+    bufferSize = kTraceBytes;
+    context_.prevTrace.fill(0);
+}
+
+std::int16_t* SpectrumView::trace() const
+{
+    // The byte buffer holds the 640 offsets (its storage is suitably aligned by new[]).
+    return reinterpret_cast<std::int16_t*>(data.get());
+}
+
+platform::Rect SpectrumView::paintedArea() const
+{
+    return platform::makeRect(bounds.x1, bounds.y1, bounds.x1 + 362, bounds.y1 + 113);
+}
+
+void SpectrumView::Draw()
+{
+    ViewBase::Draw();
+    // Balanced, so that a Draw inside a caller's own hidden stretch does not show the cursor.
+    const bool hide = kit.mouse.MouseActive() && kit.mouse.CursorOverlaps(paintedArea());
+    if (hide) {
+        kit.mouse.HideCursor();
+    }
+    screen::Primitives& draw = kit.primitives;
+    const int l = bounds.x1;
+    const int t = bounds.y1;
+    draw.FillBar(l, t + 102, l + 362, t + 113, 5);
+    draw.DrawBevelBox(l, t, l + 362, t + 101, -1, 0, 0, fillColour, 2);
+    draw.DrawShadowText(l + 322, t + 105, 15, 0, "f,KHz");
+    // A tick per kilohertz while the next would still be inside the 312 pixels left of the label.
+    const double rate = context_.effectiveRate;
+    for (int i = 0; i <= 361; ++i) {
+        const double x = i == 0 ? 0.0 : std::nearbyint(i * 1000.0 * 1024.0 / rate);
+        if (!(x >= 0.0 && x <= 361.0)) {
+            break;
+        }
+        drawAxisTick(draw, l, t, static_cast<int>(x));
+        if (!((i + 1) * 1000.0 <= rate * 312.0 / 1024.0)) {
+            break;
+        }
+    }
+    context_.prevTrace.fill(0);
+    if (hide) {
+        kit.mouse.ShowCursor();
+    }
+}
+
+void SpectrumView::computeLogarithmic(const std::int32_t* power)
+{
+    const analysis::AnalysisFrame& frame = context_.frame;
+    const int sum = logOfRounded(frame.referencePower) +
+                    2 * (logOfRounded(frame.gain) +
+                         analysis::Log2Fixed(static_cast<std::uint32_t>(static_cast<std::uint16_t>(frame.fullScaleMax))) -
+                         analysis::Log2Fixed(static_cast<std::uint32_t>(analysis::NormTarget)));
+    const auto g = static_cast<std::uint16_t>(sum);  // the peak's logarithm, a 16-bit word
+    const double scale = g <= 1 ? 99.0 : 99.0 / g;
+    std::int16_t* offsets = trace();
+    for (int i = 0; i < kBins; ++i) {
+        const double level = std::trunc(scale * analysis::Log2Fixed(static_cast<std::uint32_t>(power[i])));
+        offsets[i] = offsetOf(level);
+    }
+}
+
+void SpectrumView::computeLinear(const std::int32_t* power)
+{
+    const analysis::AnalysisFrame& frame = context_.frame;
+    const double amplitude = frame.gain * frame.fullScaleMax / analysis::NormTarget;
+    const double fullScale = amplitude * amplitude * frame.referencePower;
+    const double scale = fullScale == 0.0 ? 0.0 : context_.settings.SpectrumGain * 99.0 / fullScale;
+    std::int16_t* offsets = trace();
+    for (int i = 0; i < kBins; ++i) {
+        offsets[i] = offsetOf(std::trunc(scale * power[i]));
+    }
+}
+
+void SpectrumView::computeTrace()
+{
+    const analysis::AnalysisFrame& frame = context_.frame;
+    const std::int32_t* power = frame.power.get();
+    if (power == nullptr || frame.length < 2 * kBins) {
+        return;
+    }
+    if (power[analysis::MaxIndex32(power, kBins) - 1] == 0) {
+        return;  // no spectrum: the last one stays
+    }
+    if (context_.settings.SpectrumLogScale) {
+        computeLogarithmic(power);
+    } else {
+        computeLinear(power);
+    }
+}
+
+void SpectrumView::Update()
+{
+    prepareToDraw();
+    computeTrace();
+    redrawTrace(kit.primitives, bounds.x1, bounds.y1 + 1, trace(), context_.prevTrace, fillColour, traceColour);
+    finishDrawing();
+}
+
+void SpectrumView::Save()
+{
+    const analysis::AnalysisFrame& frame = context_.frame;
+    context_.saver.save("spc", [&frame, this] {
+        return spcText(std::span<const std::int32_t>(frame.power.get(), frame.power ? frame.length / 2u : 0u),
+                       context_.effectiveRate);
+    });
+}
+
+void SpectrumView::Load(std::string_view fileName)
+{
+    analysis::AnalysisFrame& frame = context_.frame;
+    if (frame.power) {
+        loadSpc(std::string(fileName), std::span<std::int32_t>(frame.power.get(), frame.length / 2u));
+    }
+}
+
+} // namespace views
