@@ -1,7 +1,9 @@
 #include "app/Commands.h"
 #include "app/Program.h"
 #include "app/WindowDrag.h"
+#include "views/OscillogramView.h"
 #include "views/PitchView.h"
+#include "views/SpectrumView.h"
 
 namespace app {
 
@@ -10,8 +12,8 @@ bool Program::viewIs() const {
     return dynamic_cast<const View*>(CurrentView.get()) != nullptr;
 }
 
-// Only the oscillogram shows the raw block, and there is no oscillogram yet.
-bool Program::oscillogramOpen() const { return false; }
+// Only the oscillogram shows the raw block.
+bool Program::oscillogramOpen() const { return viewIs<views::OscillogramView>(); }
 
 void Program::executeCommand(std::uint16_t command) {
     switch (command) {
@@ -52,18 +54,21 @@ void Program::executeCommand(std::uint16_t command) {
 }
 
 void Program::openView(std::uint16_t command) {
-    if (command != CmdPitchView) {
-        // The spectrum and the oscillogram are not built yet: until then their buttons change
-        // nothing, and the button of the open view goes down again.
-        toolbar().press(CmdPitchView);
+    const bool alreadyOpen = command == CmdPitchView      ? viewIs<views::PitchView>()
+                             : command == CmdSpectrumView ? viewIs<views::SpectrumView>()
+                                                          : viewIs<views::OscillogramView>();
+    if (alreadyOpen) return;
+    CurrentView.reset();  // the old view goes before the new one is made
+    paused = false;
+    if (command == CmdPitchView) {
+        CurrentView = makePitchView();
+        stopped = true;
+        toolbar().press(CmdStop);
         return;
     }
-    if (viewIs<views::PitchView>()) return;
-    CurrentView.reset();  // the old view goes before the new one is made
-    CurrentView = makePitchView();
-    stopped = true;
-    paused = false;
-    toolbar().press(CmdStop);
+    CurrentView = command == CmdSpectrumView ? makeSpectrumView() : makeOscillogramView();
+    stopped = false;
+    toolbar().press(CmdRun);
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "analysis/NoteTable.h"
 #include "analysis/PitchEstimator.h"
 #include "analysis/PitchResult.h"
+#include "app/FileNamePrompt.h"
 #include "app/ProgramHooks.h"
 #include "app/ProgramValues.h"
 #include "app/MainWindow.h"
@@ -28,6 +29,8 @@
 #include "screen/Palette.h"
 #include "screen/Primitives.h"
 #include "settings/Settings.h"
+#include "views/DataFileSaver.h"
+#include "views/ViewContext.h"
 #include "views/ViewData.h"
 
 namespace machine {
@@ -118,6 +121,10 @@ public:
     views::PrevTrace prevTrace;
     views::ScopeSamples scopeSamples;
     views::LoadedNotes loadedNotes;
+    // The save prompt on the main window's frame and the writer into the data folder; made with
+    // the first view that saves.
+    std::optional<FileNamePrompt> fileNamePrompt;
+    std::optional<views::DataFileSaver> dataFileSaver;
 
     // The main window holds MainRect, TitleRect and the toolbar; made in the main body, once
     // the settings are known.
@@ -143,6 +150,11 @@ private:
     void createIndicators();
     void openView(std::uint16_t command);
     [[nodiscard]] std::unique_ptr<ViewBase> makePitchView();
+    [[nodiscard]] std::unique_ptr<ViewBase> makeSpectrumView();
+    [[nodiscard]] std::unique_ptr<ViewBase> makeOscillogramView();
+    [[nodiscard]] views::ViewContext viewContext();
+    // A data file's view shown at start-up: paused, with its view button down.
+    void showPausedFile(std::uint16_t viewCommand);
     [[nodiscard]] bool oscillogramOpen() const;
     template <class View>
     [[nodiscard]] bool viewIs() const;
