@@ -23,17 +23,11 @@ constexpr int kGripY = 130;
 const std::string kSilence = "silence";
 const std::string kSteadyTone = "tone:442.96582:0.5";
 
-std::string at(double t, const std::string& action) {
-    std::ostringstream line;
-    line << "at " << t << " " << action << "\n";
-    return line.str();
-}
+std::string at(double t, const std::string& action) { return scriptLine(t, action); }
 std::string clickOn(double t, Button b, const WindowPlace& w = kStartPlace) {
     return at(t, "click " + std::to_string(buttonCentreX(w, b)) + " " + std::to_string(buttonCentreY(w)));
 }
-std::string snapshot(double t, const WorkDir& dir, const std::string& name) {
-    return at(t, "snapshot " + dir.file(name));
-}
+std::string snapshot(double t, const WorkDir& dir, const std::string& name) { return snapshotLine(t, dir, name); }
 
 // Where the mouse cursor may have painted, for a cursor whose hot spot is at (x, y).
 Box cursorAround(int x, int y) { return {x - 24, y - 12, x + 40, y + 24}; }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <numbers>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,16 @@ inline ProgramRun runScripted(const WorkDir& dir, const std::string& input, cons
     if (seconds) args.push_back("--seconds=" + std::to_string(*seconds));
     args.insert(args.end(), extra.begin(), extra.end());
     return runProgram(dir, args, "timeout");
+}
+
+// Lines of a script.
+inline std::string scriptLine(double t, const std::string& action) {
+    std::ostringstream line;
+    line << "at " << t << " " << action << "\n";
+    return line.str();
+}
+inline std::string snapshotLine(double t, const WorkDir& dir, const std::string& name) {
+    return scriptLine(t, "snapshot " + dir.file(name));
 }
 
 // A snapshot the script wrote into dir.
@@ -74,12 +85,13 @@ inline void writeWav16(const std::string& path, int rate, const std::vector<std:
     for (std::int16_t s : samples) put16(static_cast<std::uint16_t>(s));
 }
 
-// Builds a sound at the card's rate, piece after piece, in card sample units (-128..127).
+// Builds a sound at the card's rate, piece after piece, in card sample units (-128..127). Each
+// piece lasts whole blocks of 1024 samples, as the card takes them.
 class CardSound {
 public:
-    // seconds of a sine of the given frequency and peak, rounded to whole card units.
+    // About `seconds` of a sine of the given frequency and peak, rounded to whole card units.
     CardSound& tone(double frequency, double peak, double seconds) {
-        const auto n = static_cast<std::size_t>(std::lround(seconds * kCardRate));
+        const auto n = static_cast<std::size_t>(std::lround(seconds * kCardRate / 1024.0)) * 1024;
         for (std::size_t i = 0; i < n; ++i) {
             const double v = peak * std::sin(phase_);
             phase_ += 2 * std::numbers::pi * frequency / kCardRate;
