@@ -1,0 +1,133 @@
+#include "views/PitchView.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "analysis/FixedPoint.h"
+#include "analysis/PitchResult.h"
+#include "machine/Machine.h"
+#include "platform/MouseKit.h"
+#include "screen/GlyphDrawing.h"
+#include "screen/Primitives.h"
+#include "screen/StaffPositions.h"
+
+namespace views {
+
+namespace {
+constexpr platform::Rect kPlace = platform::makeRect(62, 42, 424, 143);
+constexpr uint8_t kFillColour = 15;
+constexpr uint8_t kTraceColour = 10;
+constexpr int kOutOfRangeColour = 7;
+
+// The BIOS keeps its timer tick count at 0040:006C.
+constexpr uint16_t kBiosDataSegment = 0x0040;
+constexpr uint16_t kTickCounterOffset = 0x006C;
+
+// One plot column is one block of this many samples.
+constexpr double kSamplesPerColumn = 1024.0;
+// The last tick stands at most this many columns from the start.
+constexpr double kLastTickColumn = 312.0;
+constexpr int kAxisHeight = 11;
+constexpr int kStaffSegments = 45;
+
+// Notes the staff can show: C1 (13) to B6 (84); middle C (49) is the first on the treble staff.
+constexpr int kLowestShown = 13;
+constexpr int kHighestShown = 84;
+constexpr int kLowestTreble = 49;
+}  // namespace
+
+PitchView::PitchView(app::DrawingKit& drawingKit, const platform::Rect& ownerRect,
+                     const analysis::PitchResult& current, double effectiveRate)
+    : ViewBase(drawingKit, ownerRect, kPlace, kFillColour, kTraceColour),
+      current_(current),
+      effectiveRate_(effectiveRate) {
+    // The buffer comes out of the program's conventional memory: when DOS has no block that
+    // large left, neither would the program's heap.
+    if (kit.machine.dos().heap().largestFreeBlock() >= kBufferBytes)
+        data.reset(new (std::nothrow) uint8_t[kBufferBytes]());
+    if (!data) kit.machine.dos().terminate(1);
+    bufferSize = kBufferBytes;
+}
+
+void PitchView::Draw() {
+    ViewBase::Draw();
+    // Balanced, so that a Draw inside a caller's own hidden stretch does not show the cursor.
+    const bool hide = kit.mouse.MouseActive() && kit.mouse.CursorOverlaps(paintedArea());
+    if (hide) kit.mouse.HideCursor();
+
+    const int l = bounds.x1;
+    const int t = bounds.y1;
+    kit.primitives.FillBar(l, t + 102, l + 362, t + 102 + kAxisHeight, 5);
+    kit.primitives.DrawShadowText(l + 322, t + 105, 15, 0, "t,s");
+    drawTimeTicks(l, t);
+    count = 0;
+    kit.primitives.DrawBevelBox(l, t, l + 362, t + 101, -1, 0, 0, fillColour, 2);
+    kit.glyphs.DrawStaffLines(l + 2, t + 5, kStaffSegments);
+    pen = {static_cast<int16_t>(relBounds.x1 + 1), static_cast<int16_t>(relBounds.y1 + 100)};
+    prevPen = pen;
+
+    if (hide) kit.mouse.ShowCursor();
+}
+
+// One tick per second of recording, i seconds lying i * rate / 1024 columns from the start.
+void PitchView::drawTimeTicks(int l, int t) {
+    const double columnsPerSecond = effectiveRate_ / kSamplesPerColumn;
+    for (int i = 0;; ++i) {
+        const int x = analysis::RoundToInt16(i * columnsPerSecond);
+        kit.primitives.DrawLine(l + x + 1, t + 102, l + x + 1, t + 107, 6);
+        kit.primitives.DrawLine(l + x + 2, t + 103, l + x + 2, t + 108, 15);
+        // A rate that is not a positive number gets tick 0 alone, and one below a column a second
+        // no more ticks than the axis has columns, rather than a loop without end.
+        if (!(columnsPerSecond > 0.0) || (i + 1) * columnsPerSecond > kLastTickColumn || i >= kLastTickColumn) break;
+    }
+}
+
+void PitchView::Update() {
+    prepareToDraw();
+    if (count < kMaxFrames) {
+        const auto k = static_cast<uint16_t>(count + 1);
+        count = k;
+        storeRecord(k, {current_.frequency, kit.machine.peekw(kBiosDataSegment, kTickCounterOffset)});
+
+        app::PenPoint next = pen;
+        next.x = static_cast<int16_t>(relBounds.x1 + 1 + k);
+        const int n = current_.note;
+        if (n >= kLowestShown && n <= kHighestShown) {
+            const screen::StaffPosition place = screen::StaffPosTable[static_cast<std::size_t>(n)];
+            // Two pixels a diatonic step, a sharp one above its natural, the bass staff 5 lower.
+            const int d = 2 * (50 - place.position) - (place.sharp != 0 ? 1 : 0);
+            next.y = static_cast<int16_t>(relBounds.y1 + d + (n < kLowestTreble ? 10 : 5));
+        }
+        const int colour = current_.outOfRange ? kOutOfRangeColour : traceColour;
+        const int ox = ownerSeen.x1;
+        const int oy = ownerSeen.y1;
+        kit.primitives.DrawLine(prevPen.x + ox, prevPen.y + oy, next.x + ox, next.y + oy, colour);
+        pen = next;
+        prevPen = next;
+    }
+    finishDrawing();
+}
+
+PitchRecord PitchView::record(std::size_t k) const {
+    PitchRecord r;
+    if (k >= 1 && k <= kCapacity && data) std::memcpy(&r, data.get() + (k - 1) * sizeof(PitchRecord), sizeof r);
+    return r;
+}
+
+std::vector<PitchRecord> PitchView::records() const {
+    std::vector<PitchRecord> out;
+    out.reserve(count);
+    for (std::size_t k = 1; k <= count; ++k) out.push_back(record(k));
+    return out;
+}
+
+void PitchView::storeRecord(std::size_t k, const PitchRecord& r) {
+    std::memcpy(data.get() + (k - 1) * sizeof(PitchRecord), &r, sizeof r);
+}
+
+platform::Rect PitchView::paintedArea() const {
+    return platform::makeRect(bounds.x1, bounds.y1, bounds.x1 + 362, bounds.y1 + 102 + kAxisHeight);
+}
+
+}  // namespace views

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "app/ViewBase.h"
+#include "views/PitchRecord.h"
+
+namespace analysis {
+struct PitchResult;
+}
+
+namespace views {
+
+// The pitch-time view: the note of every analysed frame as one step of a line over a grand
+// staff, one plot column per frame, for at most 360 frames after each Draw, with a time axis
+// ticked once a second. Each frame also goes into the history that the .ptc file is written
+// from.
+//
+// Make it with app::makeWindow (it draws itself then), after the NoteStaff indicator, whose
+// staff colour it draws with.
+class PitchView : public app::ViewBase {
+public:
+    static constexpr uint16_t kBufferBytes = 32768;
+    static constexpr uint16_t kMaxFrames = 360;
+    static constexpr std::size_t kCapacity = kBufferBytes / sizeof(PitchRecord);
+
+    // Placed at (62, 42)-(424, 143) in the owner, fill colour 15, trace colour 10. current is
+    // the frame's result; effectiveRate (samples per second) spaces the time ticks. Takes its
+    // 32,768-byte buffer; without the memory for it the program ends with exit code 1.
+    PitchView(app::DrawingKit& kit, const platform::Rect& owner, const analysis::PitchResult& current,
+              double effectiveRate);
+
+    // The panel, the staff and the time axis afresh; the history is emptied.
+    void Draw() override;
+    // Records the frame and draws its step, until the 360th frame since Draw.
+    void Update() override;
+
+    // Record k (1..count) of the history.
+    [[nodiscard]] PitchRecord record(std::size_t k) const;
+    // Records 1..count.
+    [[nodiscard]] std::vector<PitchRecord> records() const;
+
+private:
+    void storeRecord(std::size_t k, const PitchRecord& record);
+    void drawTimeTicks(int l, int t);
+    [[nodiscard]] platform::Rect paintedArea() const;
+
+    const analysis::PitchResult& current_;
+    double effectiveRate_;
+};
+
+}  // namespace views
