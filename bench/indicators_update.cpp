@@ -1,0 +1,90 @@
+// One frame's drawing on a real machine, in host time: the three tuning indicators and a step of
+// the pitch view, for a steady tone and for a note that changes every frame. The pitch view is
+// drawn afresh whenever its 360 columns are used up, outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "analysis/PitchResult.h"
+#include "app/ViewBase.h"
+#include "machine/Machine.h"
+#include "platform/GraphLibrary.h"
+#include "platform/MouseKit.h"
+#include "platform/Rect.h"
+#include "screen/GlyphDrawing.h"
+#include "screen/GraphicsMode.h"
+#include "screen/Primitives.h"
+#include "views/CentsMeter.h"
+#include "views/FrequencyDisplay.h"
+#include "views/NoteStaff.h"
+#include "views/PitchView.h"
+
+namespace {
+
+machine::MachineConfig quiet() {
+    machine::MachineConfig config;
+    config.soundCard.present = false;
+    return config;
+}
+
+struct Windows {
+    Windows() {
+        mode.Start();
+        mode.InitGraphics();
+        staff = app::makeWindow<views::NoteStaff>(kit, mainRect, current, previous);
+        meter = app::makeWindow<views::CentsMeter>(kit, mainRect, false, current);
+        display = app::makeWindow<views::FrequencyDisplay>(kit, mainRect, false, current, previous);
+        view = app::makeWindow<views::PitchView>(kit, mainRect, current, 10416.0);
+    }
+    machine::Machine m{quiet()};
+    platform::GraphLibrary library{m};
+    platform::MouseKit mouse{m};
+    screen::Primitives draw{m, library};
+    screen::GlyphDrawing glyphs{m};
+    screen::GraphicsMode mode{m, library, draw};
+    app::DrawingKit kit{m, library, mouse, draw, glyphs, mode.MoveRect};
+    platform::Rect mainRect = platform::makeRect(108, 120, 552, 357);
+    analysis::PitchResult current;
+    analysis::PitchResult previous;
+    std::unique_ptr<views::NoteStaff> staff;
+    std::unique_ptr<views::CentsMeter> meter;
+    std::unique_ptr<views::FrequencyDisplay> display;
+    std::unique_ptr<views::PitchView> view;
+};
+
+void runFrames(benchmark::State& state, bool changingNote) {
+    Windows w;
+    int frame = 0;
+    for (auto _ : state) {
+        w.previous = w.current;
+        w.current.note = static_cast<int16_t>(changingNote ? 40 + frame % 30 : 58);
+        w.current.cents = static_cast<int16_t>(frame % 41 - 20);
+        w.current.tolerance = 1;
+        w.current.frequencyText.assign(changingNote && frame % 2 ? " 261.63" : " 440.00");
+        w.meter->Update();
+        w.display->Update();
+        w.staff->Update();
+        w.view->Update();
+        if (++frame % 360 == 0) {
+            state.PauseTiming();
+            w.view->Draw();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FrameDrawingSteadyTone(benchmark::State& state) { runFrames(state, false); }
+void BM_FrameDrawingChangingNote(benchmark::State& state) { runFrames(state, true); }
+
+void BM_PitchViewDraw(benchmark::State& state) {
+    Windows w;
+    for (auto _ : state) w.view->Draw();
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameDrawingSteadyTone);
+BENCHMARK(BM_FrameDrawingChangingNote);
+BENCHMARK(BM_PitchViewDraw);
+BENCHMARK_MAIN();
