@@ -1,0 +1,74 @@
+// The live tuner as a user runs it: its real window in an X server, clicked with xdotool, and
+// the default capture device of a private sound server into which a tone is played. Skipped
+// when the servers or tools are missing, unless KORAVEL_REQUIRE_LIVE is set.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "e2e/ScriptedRun.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool haveProgram(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Every screen pixel is a 2x2 block of the window at its default scale.
+Screen screenOfWindow(const host::RgbImage& window) {
+    host::RgbImage screen{kScreenWidth, kScreenHeight, {}};
+    screen.rgb.reserve(kScreenWidth * kScreenHeight * 3);
+    for (unsigned y = 0; y < kScreenHeight; ++y)
+        for (unsigned x = 0; x < kScreenWidth; ++x) {
+            const std::size_t i = (std::size_t{2 * y} * window.width + 2 * x) * 3;
+            screen.rgb.insert(screen.rgb.end(), window.rgb.begin() + static_cast<std::ptrdiff_t>(i),
+                              window.rgb.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        }
+    return Screen(screen);
+}
+
+TEST(LiveTuning, TheWindowClickedToRunTunesATonePlayedIntoTheSoundServer) {
+    for (const char* tool : {"Xvfb", "xdpyinfo", "xdotool", "import", "pulseaudio", "pactl", "pacat", "paplay", "sox"}) {
+        if (haveProgram(tool)) continue;
+        if (std::getenv("KORAVEL_REQUIRE_LIVE") == nullptr) GTEST_SKIP() << tool << " is missing";
+        FAIL() << tool << " is missing (scripts/setup.sh --test installs it)";
+    }
+    WorkDir dir;
+    const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "e2e" / "live_tuning.sh";
+    // The script bounds its own waits; this bounds the script.
+    const std::string command = "timeout 120 " + shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) +
+                                " " + shellQuoted(dir.path().string()) + " >" + shellQuoted(dir.file("script.log")) +
+                                " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("script.log");
+    int exitCode = -1;
+    std::ifstream(dir.file("live.code")) >> exitCode;
+    EXPECT_EQ(exitCode, 0) << "Esc ends the live run: " << dir.read("live.out");
+
+    // The tone was heard and named. The live rate measurement counts the samples that came in
+    // twelve timer ticks; that reads the frequency within about 1.5 %.
+    int tuned = 0;
+    for (const LogLine& f : loggedFrames(dir))
+        if (f.note == 58 && f.name == "A4" && f.range == "ok" && std::abs(f.frequency - 440.0) < 6.6) ++tuned;
+    EXPECT_GE(tuned, 10) << dir.read("frames.log");
+
+    std::string error;
+    const auto window = host::readPng(dir.file("window.png"), &error);
+    ASSERT_TRUE(window) << error;
+    ASSERT_EQ(window->width, 2u * kScreenWidth);
+    ASSERT_EQ(window->height, 2u * kScreenHeight);
+    const Screen shown = screenOfWindow(*window);
+    const WindowPlace w;
+    EXPECT_EQ(buttonDown(shown, w, Button::Run), true) << "the click reached the run button";
+    EXPECT_EQ(buttonDown(shown, w, Button::Stop), false);
+    EXPECT_GT(shown.count(w.viewPanel(), 10), 10) << "the pitch view records the tone";
+    EXPECT_GT(shown.count(w.frequencyDisplay(), 4), 20) << "the read-out shows a frequency";
+}
+
+}  // namespace
+}  // namespace e2e
