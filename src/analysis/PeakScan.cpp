@@ -13,17 +13,39 @@ namespace {
 
 // "More than a 32nd of the strongest" holds exactly as 32 * power > strongest, since both
 // are integers (the strongest starts at 1).
-void Offer(PeakScan& scan, unsigned bin, std::int32_t power) noexcept
+bool Passes(std::int64_t power, std::int64_t strongest) noexcept { return power * 32 > strongest; }
+
+// A full list drops the candidates that the strongest peak so far already rules out before it
+// turns a new peak away: they can never pass the final threshold, which only rises. Without
+// this, a few hundred faint peaks below a clear high tone fill the list, the tone itself is
+// never stored, and a clean tone gives no reading at all. While the list has room nothing
+// changes.
+void MakeRoom(PeakScan& scan, const std::int32_t* power, std::int64_t strongest) noexcept
 {
-    if (std::int64_t{power} * 32 <= scan.strongestPower) {
+    std::uint16_t kept = 0;
+    for (std::uint16_t i = 0; i < scan.stored; ++i) {
+        const std::uint16_t bin = scan.candidates[i];
+        if (Passes(power[bin - 1], strongest)) {
+            scan.candidates[kept++] = bin;
+        }
+    }
+    scan.stored = kept;
+}
+
+void Offer(PeakScan& scan, const std::int32_t* power, unsigned bin, std::int32_t peak) noexcept
+{
+    if (!Passes(peak, scan.strongestPower)) {
         return;
+    }
+    if (peak > scan.strongestPower) {
+        scan.strongestBin = static_cast<std::uint16_t>(bin);
+        scan.strongestPower = peak;
+    }
+    if (scan.stored == kMaxCandidates) {
+        MakeRoom(scan, power, scan.strongestPower);
     }
     if (scan.stored < kMaxCandidates) {
         scan.candidates[scan.stored++] = static_cast<std::uint16_t>(bin);
-    }
-    if (power > scan.strongestPower) {
-        scan.strongestBin = static_cast<std::uint16_t>(bin);
-        scan.strongestPower = power;
     }
 }
 
@@ -84,7 +106,7 @@ void ScanPeaks(const std::int32_t* power, unsigned bins, PeakScan& scan) noexcep
         unsigned peaks = risingInto & below & strong;
         while (peaks != 0) {
             const auto lane = static_cast<unsigned>(std::countr_zero(peaks));
-            Offer(scan, b + lane - 1, power[b + lane - 2]);
+            Offer(scan, power, b + lane - 1, power[b + lane - 2]);
             peaks &= peaks - 1;
         }
     }
@@ -95,7 +117,7 @@ void ScanPeaks(const std::int32_t* power, unsigned bins, PeakScan& scan) noexcep
     for (; b <= bins; ++b) {
         const std::int32_t value = power[b - 1];
         if (rising && value < previous) {
-            Offer(scan, b - 1, previous);
+            Offer(scan, power, b - 1, previous);
         }
         rising = value > previous || (rising && value == previous);
         previous = value;

@@ -9,7 +9,8 @@ namespace analysis {
 
 // The peaks of a power spectrum that are stronger than a 32nd of the strongest peak seen so
 // far, in ascending order, at most kMaxCandidates of them (later peaks still count for the
-// strongest), and the strongest peak itself. Bins are 1-based.
+// strongest), and the strongest peak itself. Bins are 1-based. A full list first sheds the
+// candidates that the strongest peak so far rules out.
 struct PeakScan {
     std::int64_t strongestPower = 1;
     std::uint16_t strongestBin = 1;

@@ -203,7 +203,8 @@ TEST(FrequencyText, SameAsPrintf)
 namespace analysis {
 namespace {
 
-// The scan exactly as the rule reads, to hold the estimator's faster form to it.
+// The scan as the rule reads (with a full list shedding what the strongest peak so far rules
+// out), to hold the estimator's faster form to it.
 std::vector<std::uint16_t> CandidatesByTheRule(const std::int32_t* power, unsigned bins, std::uint16_t& strongestBin)
 {
     bool falling = true;
@@ -218,12 +219,15 @@ std::vector<std::uint16_t> CandidatesByTheRule(const std::int32_t* power, unsign
         } else {
             falling = p < prev;
             if (falling && prev > strongestPower / 32) {
-                if (candidates.size() < 128) {
-                    candidates.push_back(static_cast<std::uint16_t>(b - 1));
-                }
                 if (prev > strongestPower) {
                     strongestBin = static_cast<std::uint16_t>(b - 1);
                     strongestPower = prev;
+                }
+                if (candidates.size() == 128) {
+                    std::erase_if(candidates, [&](std::uint16_t q) { return !(power[q - 1] > strongestPower / 32); });
+                }
+                if (candidates.size() < 128) {
+                    candidates.push_back(static_cast<std::uint16_t>(b - 1));
                 }
             }
         }
@@ -260,6 +264,25 @@ TEST_F(Pitch, PeakScanFollowsTheRule)
             expected) << trial;
         ASSERT_EQ(result.strongestBin, strongestBin) << trial;
     }
+}
+
+TEST_F(Pitch, FaintPeaksBelowAClearToneDoNotHideIt)
+{
+    // 200 faint peaks fill the candidate list long before the tone at bin 417 comes.
+    SetPeaks({});
+    for (unsigned k = 0; k < 512; ++k) {
+        frame.power[k] = 0;
+    }
+    for (unsigned k = 2; k < 402; k += 2) {
+        frame.power[k] = 40;
+    }
+    frame.power[416] = 1'000'000;
+    PitchEstimator estimator(table, {});
+    estimator.EstimatePitch(frame, 10309.0, 512, result);
+    ASSERT_EQ(result.candidateCount, 1);
+    EXPECT_EQ(result.candidates[0], 417);
+    EXPECT_EQ(result.strongestBin, 417);
+    EXPECT_GT(result.frequency, 0.0);
 }
 
 } // namespace
