@@ -20,11 +20,6 @@ struct ToneCase {
     const char* name;
     int cents;
     const char* range;
-    // Close below the card's Nyquist limit the 8-bit converter's quantisation noise has so many
-    // small peaks below the tone that they fill the estimator's candidate list before it
-    // reaches the tone, and some frames have no reading at all (note 0, out of range). Those
-    // frames may be at most this share.
-    double noReadingShare = 0.0;
 };
 
 class ToneTable : public ::testing::TestWithParam<ToneCase> {};
@@ -37,13 +32,8 @@ TEST_P(ToneTable, GivesItsNoteAndDeviation) {
     const std::vector<LogLine> frames = loggedFrames(dir);
     ASSERT_GE(frames.size(), 10u);
     // The first block was captured during start-up; every later one hears the steady tone.
-    std::size_t noReading = 0;
     for (std::size_t i = 1; i < frames.size(); ++i) {
         const LogLine& f = frames[i];
-        if (c.noReadingShare > 0.0 && f.note == 0 && f.frequency == 0.0 && f.range == "out") {
-            ++noReading;
-            continue;
-        }
         EXPECT_EQ(f.note, c.note) << "frame " << f.frame;
         EXPECT_EQ(f.name, c.name) << "frame " << f.frame;
         // The estimator's accuracy, with the measured rate's own small error.
@@ -53,7 +43,6 @@ TEST_P(ToneTable, GivesItsNoteAndDeviation) {
         EXPECT_EQ(f.peak, 64);  // a tone at half scale
         EXPECT_EQ(f.gain, 128.0);
     }
-    EXPECT_LE(static_cast<double>(noReading), c.noReadingShare * static_cast<double>(frames.size() - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ToneCase{"110", 34, "A2", 0, "ok"}, ToneCase{"261.63", 49, "C4", 0, "ok"},
                       ToneCase{"440", 58, "A4", 0, "ok"}, ToneCase{"445", 58, "A4", 20, "ok"},
                       ToneCase{"452.9", 59, "A#4", -50, "ok"},  // just above the quarter tone
-                      ToneCase{"1000", 72, "B5", 21, "ok"}, ToneCase{"4186", 97, "C8", 0, "ok", 0.4}));
+                      ToneCase{"1000", 72, "B5", 21, "ok"}, // Close below the card's Nyquist limit the 8-bit converter's noise makes hundreds of faint
+                      // peaks below the tone; every frame must still read it.
+                      ToneCase{"4186", 97, "C8", 0, "ok"}));
 
 TEST(Tuner, SilenceHasNoNoteAndIsOutOfRange) {
     WorkDir dir;
