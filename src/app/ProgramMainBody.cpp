@@ -31,7 +31,9 @@ void Program::createIndicators() {
 }
 
 std::unique_ptr<ViewBase> Program::makePitchView() {
-    return makeWindow<views::PitchView>(kit, MainRect(), PitchResult, values.EffectiveRate);
+    auto view = makeWindow<views::PitchView>(kit, MainRect(), PitchResult, values.EffectiveRate);
+    view->attachFiles(viewContext().saver, NoteTable, loadedNotes);
+    return view;
 }
 
 }  // namespace app

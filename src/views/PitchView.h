@@ -6,12 +6,16 @@
 
 #include "app/ViewBase.h"
 #include "views/PitchRecord.h"
+#include "views/ViewData.h"
 
 namespace analysis {
+class NoteTable;
 struct PitchResult;
 }
 
 namespace views {
+
+class DataFileSaver;
 
 // The pitch-time view: the note of every analysed frame as one step of a line over a grand
 // staff, one plot column per frame, for at most 360 frames after each Draw, with a time axis
@@ -42,7 +46,16 @@ public:
     // Records 1..count.
     [[nodiscard]] std::vector<PitchRecord> records() const;
 
+    // The .ptc file: Save asks for a name and writes the history; Load reads the notes of a
+    // file into the loaded list. Without attached files both do nothing.
+    void attachFiles(DataFileSaver& saver, const analysis::NoteTable& table, LoadedNotes& loaded);
+    void Save() override;
+    void Load(std::string_view fileName) override;
+
 private:
+    DataFileSaver* saver_ = nullptr;
+    const analysis::NoteTable* noteTable_ = nullptr;
+    LoadedNotes* loadedNotes_ = nullptr;
     void storeRecord(std::size_t k, const PitchRecord& record);
     void drawTimeTicks(int l, int t);
     [[nodiscard]] platform::Rect paintedArea() const;

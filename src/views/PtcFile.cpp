@@ -16,7 +16,7 @@ namespace {
 constexpr int kFirstNamedNote = 12;
 constexpr int kLastNamedNote = 83;
 
-void appendRow(std::string& text, const PtcEntry& entry, std::uint16_t firstTick, const analysis::NoteTable& table)
+void appendRow(std::string& text, const PitchRecord& entry, std::uint16_t firstTick, const analysis::NoteTable& table)
 {
     const auto ticks = static_cast<std::uint16_t>(entry.tick - firstTick);
     text += formatFixed(static_cast<double>(ticks) / kTickRate, 4, 2);
@@ -39,17 +39,17 @@ void appendRow(std::string& text, const PtcEntry& entry, std::uint16_t firstTick
 
 } // namespace
 
-std::string ptcText(std::span<const PtcEntry> entries, const analysis::NoteTable& table)
+std::string ptcText(std::span<const PitchRecord> records, const analysis::NoteTable& table)
 {
     std::string text;
-    text.reserve(64 + entries.size() * 40);
+    text.reserve(64 + records.size() * 40);
     text += ";Time, s.\tFrequency, Hz\tPitch\tShift, cents";
     text += kLineEnd;
     text += ';';
     text.append(50, '-');
     text += kLineEnd;
-    for (const PtcEntry& entry : entries) {
-        appendRow(text, entry, entries.front().tick, table);
+    for (const PitchRecord& record : records) {
+        appendRow(text, record, records.front().tick, table);
     }
     return text;
 }

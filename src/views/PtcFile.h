@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "views/PitchRecord.h"
 #include "views/ViewData.h"
 
 namespace analysis {
@@ -14,20 +15,14 @@ class NoteTable;
 
 namespace views {
 
-// One recorded frame of the pitch history as the .ptc file needs it.
-struct PtcEntry {
-    double frequency = 0.0;  // Hz, 0 for a silent frame
-    std::uint16_t tick = 0;  // low word of the BIOS tick counter when it was recorded
-};
-
 // The BIOS timer ticks per second the file's time column assumes.
 inline constexpr double kTickRate = 18.204;
 
-// The whole file: the two comment lines and one row per entry. Times count from the first
-// entry, the tick difference taken modulo 65536 so that a wrap of the tick word in between
+// The whole file: the two comment lines and one row per record. Times count from the first
+// record, the tick difference taken modulo 65536 so that a wrap of the tick word in between
 // does not matter; note and deviation come afresh from each frequency through the table, and
 // only notes 12..83 are named (the pitch cell has room for one octave digit).
-[[nodiscard]] std::string ptcText(std::span<const PtcEntry> entries, const analysis::NoteTable& table);
+[[nodiscard]] std::string ptcText(std::span<const PitchRecord> records, const analysis::NoteTable& table);
 
 // Appends the note index of each row's frequency to notes and gives the number of rows read;
 // rows beyond the 1024th are ignored. A row is a line whose text before its first tab is a

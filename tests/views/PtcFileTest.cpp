@@ -11,7 +11,7 @@
 
 namespace {
 
-using views::PtcEntry;
+using PtcEntry = views::PitchRecord;
 
 const analysis::NoteTable& table()
 {
