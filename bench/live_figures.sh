@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Usage: bench/live_figures.sh KORAVEL [ONSETS]
+# The live tuner's figures, measured on the same private X server and sound server as the live
+# test (tests/e2e/live_session.sh; scripts/setup.sh --test installs them):
+#   1. CPU and memory: the program runs live, clicked to run, tuning a steady 440 Hz tone; its
+#      user + system time over 20 s (from /proc/PID/stat) as a share of one core, and its
+#      resident memory (VmRSS now, VmHWM the peak) from /proc/PID/status.
+#   2. Onset to reading: a watcher grabs the note staff of the window (XGetImage through
+#      Python's ctypes, about 1 ms a grab) while 440 Hz tones of one second are played after
+#      1.5 s of silence each; the time from starting paplay to the first grab that shows the A4
+#      note as it looks with a valid reading, for each onset, and their median.
+# The window is drawn by SDL into X11 shared memory (no GL renderer).
+set -euo pipefail
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+onsets=${2:-10}
+here=$(cd "$(dirname "$0")" && pwd)
+session_script=$here/../tests/e2e/live_session.sh
+work=$(mktemp -d /tmp/koravel-live-figures.XXXXXX)
+app=""
+cleanup() {
+  [[ -n $app ]] && kill "$app" 2>/dev/null || true
+  "$session_script" down "$work/session" || true
+}
+trap cleanup EXIT
+"$session_script" up "$work/session"
+# shellcheck disable=SC1091
+. "$work/session/env"
+
+sox -D -n -r 48000 -c 1 -b 16 "$work/steady.wav" synth 40 sine 440 vol 0.5 fade t 0.01 40 0.01
+sox -D -n -r 48000 -c 1 -b 16 "$work/onset.wav" synth 1 sine 440 vol 0.5 fade t 0.005 1 0.01
+
+cd "$work"
+SDL_AUDIODRIVER=pulseaudio "$bin" --log="$work/frames.log" >"$work/live.out" 2>&1 &
+app=$!
+id=$(timeout 20 xdotool search --sync --name '^Koravel$' | head -n 1)
+[[ -n $id ]] || { echo "no Koravel window within 20 s" >&2; exit 1; }
+sleep 1.5
+xdotool mousemove --window "$id" 477 675 click 1
+# The cursor off the window, so that nothing but the program draws in it.
+xdotool mousemove 5 5
+
+# ---- 1. CPU and memory ----------------------------------------------------------------------
+timeout 45 paplay --device="$KORAVEL_SINK" "$work/steady.wav" &
+player=$!
+sleep 5
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+t0=$(cpu_ticks)
+s0=$(date +%s.%N)
+sleep 20
+t1=$(cpu_ticks)
+s1=$(date +%s.%N)
+hz=$(getconf CLK_TCK)
+rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")
+hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$app/status")
+awk -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" -v hz="$hz" -v rss="$rss" -v hwm="$hwm" 'BEGIN {
+  printf "cpu: %.2f %% of one core over %.1f s tuning a steady 440 Hz tone\n", 100 * (t1 - t0) / hz / (s1 - s0), s1 - s0
+  printf "memory: VmRSS %.1f MB, VmHWM %.1f MB\n", rss / 1024, hwm / 1024 }'
+steady_a4=$(awk '$6 == 58' "$work/frames.log" | wc -l)
+echo "frames naming A4 so far: $steady_a4"
+
+# ---- 2. onset to reading -------------------------------------------------------------------
+# The note staff box: (134, 162)-(160, 263) on the screen, twice that in the window.
+/usr/bin/python3 - "$id" "$work/onset.wav" "$KORAVEL_SINK" "$onsets" "$player" <<'PY'
+import ctypes, ctypes.util, os, signal, statistics, subprocess, sys, time
+wid, tone, sink, onsets, steady = int(sys.argv[1]), sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+X = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+X.XOpenDisplay.restype = ctypes.c_void_p
+X.XOpenDisplay.argtypes = [ctypes.c_char_p]
+X.XGetImage.restype = ctypes.POINTER(XImage)
+X.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+X.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+d = X.XOpenDisplay(None)
+x, y, w, h = 2 * 134, 2 * 162, 2 * 27, 2 * 102
+def grab():
+    im = X.XGetImage(d, wid, x, y, w, h, 0xFFFFFFFF, 2)
+    i = im.contents
+    data = ctypes.string_at(i.data, i.bytes_per_line * i.height)
+    X.XDestroyImage(im)
+    return data
+def wait_for(pred, limit):
+    end = time.time() + limit
+    while time.time() < end:
+        t = time.time()
+        if pred(grab()):
+            return t
+    return None
+# The steady tone is still playing: the staff shows A4 as a valid reading.
+reference = grab()
+time.sleep(0.5)
+if grab() != reference:
+    sys.exit("the note staff changes under a steady tone; no reference")
+os.kill(steady, signal.SIGTERM)
+delays = []
+for n in range(onsets):
+    if wait_for(lambda img: img != reference, 3.0) is None:
+        sys.exit("the reading did not grey out in the silence")
+    time.sleep(1.5)
+    start = time.time()
+    player = subprocess.Popen(["paplay", "--device=" + sink, tone])
+    seen = wait_for(lambda img: img == reference, 3.0)
+    player.wait(timeout=5)
+    if seen is None:
+        print(f"onset {n + 1}: no A4 within 3 s")
+        continue
+    delays.append(1000 * (seen - start))
+    print(f"onset {n + 1}: {delays[-1]:.0f} ms")
+if delays:
+    print(f"onset to A4 on screen: median {statistics.median(delays):.0f} ms, "
+          f"min {min(delays):.0f}, max {max(delays):.0f} ({len(delays)} onsets)")
+PY
+xdotool mousemove --window "$id" 20 20 key Escape
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+app=""
