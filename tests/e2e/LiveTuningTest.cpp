@@ -40,6 +40,10 @@ TEST(LiveTuning, TheWindowClickedToRunTunesATonePlayedIntoTheSoundServer) {
         FAIL() << tool << " is missing (scripts/setup.sh --test installs it)";
     }
     WorkDir dir;
+    // The rate comes from the card's time constant: the host hands the card exactly that many
+    // samples a second. Measured live against the timer ticks it comes out 1 to 2 % low (the
+    // capture's first chunks arrive late), which would put a 440 Hz tone 20 to 35 cents flat.
+    dir.write("KORAVEL.INI", "Calibrate = off\n");
     const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "e2e" / "live_tuning.sh";
     // The script bounds its own waits; this bounds the script.
     const std::string command = "timeout 120 " + shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) +
@@ -50,11 +54,12 @@ TEST(LiveTuning, TheWindowClickedToRunTunesATonePlayedIntoTheSoundServer) {
     std::ifstream(dir.file("live.code")) >> exitCode;
     EXPECT_EQ(exitCode, 0) << "Esc ends the live run: " << dir.read("live.out");
 
-    // The tone was heard and named. The live rate measurement counts the samples that came in
-    // twelve timer ticks; that reads the frequency within about 1.5 %.
+    // The tone was heard and named, in tune.
     int tuned = 0;
     for (const LogLine& f : loggedFrames(dir))
-        if (f.note == 58 && f.name == "A4" && f.range == "ok" && std::abs(f.frequency - 440.0) < 6.6) ++tuned;
+        if (f.note == 58 && f.name == "A4" && f.range == "ok" && std::abs(f.frequency - 440.0) < 0.5 &&
+            std::abs(f.cents) <= 1)
+            ++tuned;
     EXPECT_GE(tuned, 10) << dir.read("frames.log");
 
     std::string error;

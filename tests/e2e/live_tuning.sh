@@ -14,7 +14,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 rm -f "$out/window.png" "$out/frames.log" "$out/live.code"
 # Under the leak checker: what the desktop bus and sound libraries keep is not the program's.
-export LSAN_OPTIONS="suppressions=$here/../host/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 session=$out/session
 app=""
