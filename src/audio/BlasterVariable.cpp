@@ -54,7 +54,10 @@ std::int32_t ConvertBlasterToken(std::string_view token) {
 BlasterFields ParseBlaster(std::string_view value) {
     const std::string text = upperCased(value);
     BlasterFields fields;
-    fields.basePort = ConvertBlasterToken("$" + tokenOf(text, 'A'));
+    // The base port is hexadecimal: "$" in front makes the token read as such.
+    std::string base = "$";
+    base += tokenOf(text, 'A');
+    fields.basePort = ConvertBlasterToken(base);
     fields.irq = ConvertBlasterToken(tokenOf(text, 'I'));
     fields.dma = ConvertBlasterToken(tokenOf(text, 'D'));
     fields.high = ConvertBlasterToken(tokenOf(text, 'H'));
