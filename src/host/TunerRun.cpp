@@ -14,29 +14,35 @@ void printError(const std::string& line) { std::fprintf(stderr, "koravel: %s\n",
 }  // namespace
 
 void runTuner(machine::Machine& machine, const HostOptions& options) {
-    // Both outlive the program object: a start-up failure ends the program by unwinding it, and
-    // what was logged until then is still written out.
-    std::unique_ptr<FrameLog> log;
-    std::unique_ptr<WavRecorder> recorder;
+    // The program object, the log and the recorder live until the exit steps have run: the
+    // sound card's exit step and its interrupt handler still use the program's state, and a
+    // start-up failure ends the program by unwinding this function.
+    std::shared_ptr<FrameLog> log;
+    std::shared_ptr<WavRecorder> recorder;
     if (!options.logPath.empty()) {
-        log = std::make_unique<FrameLog>(options.logPath);
+        log = std::make_shared<FrameLog>(options.logPath);
         if (!log->ok()) {
             printError(log->error());
             log.reset();
         }
     }
-    if (!options.recordPath.empty()) recorder = std::make_unique<WavRecorder>(options.recordPath);
+    if (!options.recordPath.empty()) recorder = std::make_shared<WavRecorder>(options.recordPath);
 
-    app::Program program(machine, options.firstArgument());
-    if (log) program.hooks.frameShown = [&log](const app::FrameReport& report) { log->write(report); };
+    auto program = std::make_shared<app::Program>(machine, options.firstArgument());
+    machine.dos().keepUntilExit(program);
+    if (log) {
+        machine.dos().keepUntilExit(log);
+        program->hooks.frameShown = [log](const app::FrameReport& report) { log->write(report); };
+    }
     if (recorder) {
-        program.hooks.blockCaptured = [&recorder](std::span<const std::int16_t> block, double rate) {
+        machine.dos().keepUntilExit(recorder);
+        program->hooks.blockCaptured = [recorder](std::span<const std::int16_t> block, double rate) {
             const bool wasWell = recorder->error().empty();
             recorder->write(block, rate);
             if (wasWell && !recorder->error().empty()) printError(recorder->error());
         };
     }
-    program.run();
+    program->run();
 }
 
 }  // namespace host

@@ -107,9 +107,12 @@ int Machine::run(const std::function<void()>& program) {
     } catch (...) {
         // Not an end the program asked for, but the hardware is still given back.
         dos_.exitChain().run(1);
+        dos_.releaseProgramData();
         throw;
     }
-    return dos_.exitChain().run(code);
+    code = dos_.exitChain().run(code);
+    dos_.releaseProgramData();
+    return code;
 }
 
 void Machine::int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx) {
