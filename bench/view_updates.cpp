@@ -51,7 +51,7 @@ struct Rig {
                 static_cast<std::int32_t>(5000.0 + 3.0e6 * std::exp(-distance * distance / 4.0) + (i * 7919 + variant) % 900);
         }
         for (std::size_t i = 0; i < scope.values.size(); ++i)
-            scope.values[i] = static_cast<std::int16_t>(std::lround(100.0 * std::sin((i + 6.0 * variant) / 4.0)));
+            scope.values[i] = static_cast<std::int16_t>(std::lround(100.0 * std::sin((static_cast<double>(i) + 6.0 * variant) / 4.0)));
     }
 
     machine::Machine machine{quietMachine()};

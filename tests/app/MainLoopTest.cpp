@@ -5,7 +5,9 @@
 #include "StartUpFixture.h"
 #include "app/Commands.h"
 #include "machine/KeyCodes.h"
+#include "views/OscillogramView.h"
 #include "views/PitchView.h"
+#include "views/SpectrumView.h"
 
 namespace app_test {
 namespace {
@@ -100,6 +102,11 @@ TEST_P(RunStateTransition, ButtonGivesModeAndButtons) {
     const Transition t = GetParam();
     runLoop([&](app::Program& p) {
         enter(p, t.from);
+        if (t.x == kSaveX && !p.stopped) {
+            // The save asks for a file name; Esc, well after the prompt opened, writes nothing.
+            rig.machine().schedule(rig.machine().clock().now() + machine::kSecond,
+                                   [this] { rig.key(machine::keys::kEsc); });
+        }
         EXPECT_TRUE(clickAndPass(p, t.x, kButtonY));
         EXPECT_EQ(p.paused, t.after.paused);
         EXPECT_EQ(p.stopped, t.after.stopped);
@@ -148,6 +155,15 @@ struct ViewSwitch {
     std::uint16_t transportAfter;
 };
 
+// The command of the view that is open, told by its type.
+std::uint16_t openViewCommand(app::Program& p) {
+    const app::ViewBase* view = p.CurrentView.get();
+    if (dynamic_cast<const views::PitchView*>(view)) return app::CmdPitchView;
+    if (dynamic_cast<const views::SpectrumView*>(view)) return app::CmdSpectrumView;
+    if (dynamic_cast<const views::OscillogramView*>(view)) return app::CmdOscillogramView;
+    return 0;
+}
+
 class ViewButton : public MainLoop, public ::testing::WithParamInterface<ViewSwitch> {};
 
 // Opening a pitch view enters Stop; a spectrum or an oscillogram runs at once, from any mode.
@@ -156,9 +172,8 @@ TEST_P(ViewButton, OpensItsViewInItsMode) {
     runLoop([&](app::Program& p) {
         if (v.viewAfter == app::CmdPitchView) clickAndPass(p, kSpectrumX, kButtonY);
         enter(p, v.from);
-        const app::ViewBase* before = p.CurrentView.get();
         EXPECT_TRUE(clickAndPass(p, v.x, kButtonY));
-        EXPECT_NE(p.CurrentView.get(), before);
+        EXPECT_EQ(openViewCommand(p), v.viewAfter);
         EXPECT_EQ(viewDown(p), v.viewAfter);
         EXPECT_EQ(p.paused, v.after.paused);
         EXPECT_EQ(p.stopped, v.after.stopped);
