@@ -17,9 +17,9 @@ bool haveProgram(const char* name) {
     return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Live and headless runs differ in time (the live run measures its real sampling rate, its
-// picture is taken at another moment), which moves a few pixels such as the time axis ticks.
-// A fault in scaling, placement or colour shows on thousands.
+// Both runs take their rate from the card (the harness turns calibration off), but the live
+// picture is taken at another moment than the headless one, which may move a few pixels. A
+// fault in scaling, placement or colour shows on thousands.
 constexpr int kToleratedDifferences = 300;  // of 307200 screen pixels
 
 TEST(XServer, TheWindowShowsTheSamePictureAsTheHeadlessSnapshot) {

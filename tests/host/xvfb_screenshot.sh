@@ -11,6 +11,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$out"
 rm -f "$out/window.png" "$out/headless.png" "$out/live.code"
+# Both runs take their rate from the card, not from a measurement that a loaded machine's live
+# timing moves, so the time axis ticks stand at the same places in both pictures.
+printf 'CALIBRATE = OFF\r\n' >"$out/KORAVEL.INI"
+cd "$out"
 
 display=""
 for n in $(seq 90 199); do
