@@ -25,17 +25,24 @@ namespace machine {
 // rounded up, so silence (and a source that has ended, or no source) is 128. It reads its source
 // only while a transfer runs, so the source does not run on between blocks.
 //
-// The time constant tc gives a sample every (256 - tc) microseconds, rate 1 000 000 / (256 - tc);
-// sampleRate() is that rate rounded down, the figure the source is asked for.
+// The time constant tc promises a sample every (256 - tc) microseconds, nominal rate
+// 1 000 000 / (256 - tc). A card whose crystal is off by the config's clockScale really samples
+// at rate = nominal x clockScale (its period rounded to the nanosecond); sampleRate() is that real
+// rate rounded down, the figure the source is asked for.
 //
 // Timing of a transfer of n bytes started at t0 (clock-paced source): byte k is sampled at
 // t0 + k / rate and the interrupt is raised at t0 + n / rate, after the last byte moved. If the
 // DMA channel refuses a byte (masked, or past terminal count) the card holds that byte and waits
 // for the channel, as the real card would: no further samples are taken and no interrupt is
 // raised; once the channel takes the byte the rest of the block follows at the same spacing.
-// With a host-paced source (live capture) the card moves samples as they arrive, ends the block
-// when n have moved and schedules nothing; should that source end, the rest of the block is
-// silence on the card's own clock.
+// With a host-paced source (live capture) the samples come from the host's stream in order. A
+// transfer that follows the last one closely (same rate, within kContinuousGap of its end) goes
+// on with the stream where that one stopped, so nothing heard between blocks is lost: it moves
+// samples as they arrive and ends the block when n have moved. Any other transfer starts afresh,
+// as the card's ADC does, and takes its samples on the card's own clock: byte k is moved at
+// t0 + k / rate from a stream whose newest kStreamLead of sound heard before t0 is kept as a lead,
+// so the count the program reads follows the crystal even though the host delivers in bursts,
+// late. Should the source end, the rest of the block is silence on the card's own clock.
 //
 // The interrupt request stays up until the program reads the read-status port, so a second
 // request before that acknowledgement makes no new edge on the line.
@@ -57,7 +64,8 @@ public:
 
     // State for tests and for the machine's wiring.
     const SoundCardConfig& config() const { return config_; }
-    unsigned sampleRate() const { return rate_; }        // from the last time constant
+    unsigned sampleRate() const { return rate_; }        // real, from the last time constant
+    unsigned nominalRate() const { return nominalRate_; }  // what that time constant promises
     bool transferring() const { return transfer_.active; }
     bool interruptPending() const { return irqPending_; }
     std::uint64_t bytesMoved() const { return bytesMoved_; }  // since the card was built
@@ -69,6 +77,11 @@ public:
     static constexpr std::uint8_t kPowerOnTimeConstant = 156;
     // Answers the program has not read yet; a DSP holds only a few.
     static constexpr std::size_t kAnswerCapacity = 16;
+    // How soon after a block a host-paced transfer must start to go on with the stream.
+    static constexpr Nanos kContinuousGap = 50 * kMillisecond;
+    // How much of the host's stream heard before a fresh start the card keeps: more than the
+    // host's delivery can lag behind the clock.
+    static constexpr Nanos kStreamLead = 40 * kMillisecond;
 
 private:
     enum class Command : std::uint8_t { Complement, TimeConstant, InputSingleCycle };
@@ -79,6 +92,7 @@ private:
         std::uint32_t length = 0;
         std::uint32_t moved = 0;  // bytes the DMA channel accepted
         bool stalled = false;     // the channel refused a byte; the card waits for it
+        bool onCardClock = false; // host-paced, started afresh: bytes are moved on the clock
     };
 
     std::uint8_t read(std::uint16_t offset);
@@ -107,6 +121,11 @@ private:
     void appendSamples(std::size_t n);
     bool pacedByHost() const;
     void finishTransferIfDue(Nanos now);
+    void finishTransfer();
+    void startHostStream(Nanos now);
+    void keepStreamLead(std::size_t lead);
+    std::size_t takeArrived(std::size_t n);
+    void tellSourceWhatIsNeeded();
 
     IoBus& bus_;
     Clock& clock_;
@@ -127,10 +146,13 @@ private:
     Nanos busyUntil_ = 0;
     std::uint8_t timeConstant_ = kPowerOnTimeConstant;
     unsigned rate_ = 0;
+    unsigned nominalRate_ = 0;
     Nanos period_ = 0;
     bool irqPending_ = false;
     Transfer transfer_;
     bool lastPacedByHost_ = false;
+    Nanos lastTransferEnd_ = kNever;
+    unsigned lastTransferRate_ = 0;
     std::uint64_t bytesMoved_ = 0;
 
     // Sampled bytes the channel has not taken yet: the first is the one a stalled card holds.
