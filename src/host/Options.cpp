@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kLargestScale = 16;
+// A crystal off by more than this is a broken card, not one to calibrate against.
+constexpr double kSlowestCardClock = -50.0;
+constexpr double kFastestCardClock = 100.0;
 
 template <typename Int>
 std::optional<Int> parseInteger(std::string_view text, int base = 10) {
@@ -122,6 +125,14 @@ public:
                   const auto version = parseDspVersion(v);
                   if (!version) badValue("--card-dsp", v, "expected MAJOR.MINOR, each 0 to 255, as in 4.13");
                   options.card.dspVersion = *version;
+              });
+        value("--card-clock", "PERCENT",
+              "how far the card's crystal is off, -50 to 100 (e.g. 2.5 is 2.5 % fast; default: 0)",
+              [&options](const std::string& v) {
+                  const auto percent = parseReal(v);
+                  if (!percent || *percent < kSlowestCardClock || *percent > kFastestCardClock)
+                      badValue("--card-clock", v, "expected a percentage from -50 to 100");
+                  options.card.clockScale = 1.0 + *percent / 100.0;
               });
         value("--clock", "live|virtual",
               "machine time follows the wall clock or runs as fast as it can "

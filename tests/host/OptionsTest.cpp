@@ -31,6 +31,7 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_EQ(o.card.irq, 5);
     EXPECT_EQ(o.card.dmaChannel, 1);
     EXPECT_EQ(o.card.dspVersion, 0x040D);
+    EXPECT_EQ(o.card.clockScale, 1.0);
     EXPECT_EQ(o.firstArgument(), "");
 }
 
@@ -76,6 +77,11 @@ TEST(Options, ValidValues) {
         {{"--card-dsp=2.01"}, [](const HostOptions& o) { EXPECT_EQ(o.card.dspVersion, 0x0201); }},
         {{"--card-dsp=3.02"}, [](const HostOptions& o) { EXPECT_EQ(o.card.dspVersion, 0x0302); }},
         {{"--card-dsp=4.13"}, [](const HostOptions& o) { EXPECT_EQ(o.card.dspVersion, 0x040D); }},
+        {{"--card-clock=25"}, [](const HostOptions& o) { EXPECT_DOUBLE_EQ(o.card.clockScale, 1.25); }},
+        {{"--card-clock=-3.5"}, [](const HostOptions& o) { EXPECT_DOUBLE_EQ(o.card.clockScale, 0.965); }},
+        {{"--card-clock=0"}, [](const HostOptions& o) { EXPECT_DOUBLE_EQ(o.card.clockScale, 1.0); }},
+        {{"--card-clock=-50"}, [](const HostOptions& o) { EXPECT_DOUBLE_EQ(o.card.clockScale, 0.5); }},
+        {{"--card-clock=100"}, [](const HostOptions& o) { EXPECT_DOUBLE_EQ(o.card.clockScale, 2.0); }},
     };
     for (const ValidCase& c : cases) {
         const auto outcome = parse(c.args);
@@ -132,6 +138,10 @@ TEST(Options, UnknownOptionsAndBadValuesEndWithCodeTwo) {
         {{"--card-dsp=4"}, "--card-dsp=4: expected MAJOR.MINOR, each 0 to 255, as in 4.13"},
         {{"--card-dsp=4.256"}, "--card-dsp=4.256: expected MAJOR.MINOR, each 0 to 255, as in 4.13"},
         {{"--card-dsp=a.b"}, "--card-dsp=a.b: expected MAJOR.MINOR, each 0 to 255, as in 4.13"},
+        {{"--card-clock=-50.1"}, "--card-clock=-50.1: expected a percentage from -50 to 100"},
+        {{"--card-clock=100.5"}, "--card-clock=100.5: expected a percentage from -50 to 100"},
+        {{"--card-clock=5%"}, "--card-clock=5%: expected a percentage from -50 to 100"},
+        {{"--card-clock=nan"}, "--card-clock=nan: expected a percentage from -50 to 100"},
         {{"--clock=fast"}, "--clock=fast: expected live or virtual"},
         {{"--script="}, "option --script needs a value: --script=FILE"},
         {{"--snapshot="}, "option --snapshot needs a value: --snapshot=FILE.png"},
@@ -162,7 +172,7 @@ TEST(Options, HelpListsEveryOptionOnOneLine) {
         "--input=SPEC", "--headless", "--script=FILE", "--snapshot=FILE.png", "--seconds=N",
         "--scale=N", "--no-mouse", "--list-devices", "--log=FILE|-", "--record=FILE.wav",
         "--card=none|sb", "--card-port=HEX", "--card-irq=N", "--card-dma=N",
-        "--card-dsp=MAJOR.MINOR", "--clock=live|virtual", "--help", "--version"};
+        "--card-dsp=MAJOR.MINOR", "--card-clock=PERCENT", "--clock=live|virtual", "--help", "--version"};
     std::istringstream lines(optionsHelp());
     std::vector<std::string> optionLines;
     for (std::string line; std::getline(lines, line);)
