@@ -186,12 +186,7 @@ void SoundCard::finishCommand() {
     commandOpen_ = false;
     switch (command_) {
         case Command::Complement: answer(static_cast<std::uint8_t>(~arguments_[0])); break;
-        case Command::TimeConstant:
-            setTimeConstant(arguments_[0]);
-            // A live stream takes a while to get going: it starts at the new rate now, so that it
-            // is flowing by the time a transfer starts.
-            if (pacedByHost()) source_->read(chunk_.data(), 0, rate_);
-            break;
+        case Command::TimeConstant: setTimeConstant(arguments_[0]); break;
         case Command::InputSingleCycle:
             startInput(static_cast<std::uint32_t>(arguments_[0] | (arguments_[1] << 8)) + 1);
             break;
@@ -234,51 +229,9 @@ void SoundCard::startInput(std::uint32_t length) {
     transfer_.firstSampleAt = clock_.now();
     transfer_.length = length;
     lastPacedByHost_ = false;
-    if (pacedByHost()) startHostStream(transfer_.firstSampleAt);
-    tellSourceWhatIsNeeded();
 }
 
-void SoundCard::startHostStream(Nanos now) {
-    const bool continuous = lastTransferEnd_ != kNever && lastTransferRate_ == rate_ &&
-                            now - lastTransferEnd_ <= kContinuousGap;
-    if (continuous) return;
-    transfer_.onCardClock = true;
-    keepStreamLead(static_cast<std::size_t>(kStreamLead / period_));
-}
-
-void SoundCard::keepStreamLead(std::size_t lead) {
-    // Everything queued is older sound than the ADC would hear; only the newest `lead` samples
-    // stay, converted, ahead of the clock.
-    pending_.clear();
-    pendingFirst_ = 0;
-    std::vector<std::uint8_t> newest;
-    for (;;) {
-        const auto got = std::min(source_->read(chunk_.data(), kChunk, rate_), kChunk);
-        for (std::size_t i = 0; i < got; ++i) newest.push_back(toUnsigned8(chunk_[i]));
-        if (newest.size() > 2 * lead + kChunk) {
-            newest.erase(newest.begin(), newest.end() - static_cast<std::ptrdiff_t>(lead));
-        }
-        if (got < kChunk) break;
-    }
-    const auto keep = std::min(lead, newest.size());
-    pending_.assign(newest.end() - static_cast<std::ptrdiff_t>(keep), newest.end());
-}
-
-void SoundCard::cancelTransfer() {
-    transfer_ = Transfer{};
-    tellSourceWhatIsNeeded();
-}
-
-void SoundCard::tellSourceWhatIsNeeded() {
-    if (source_ == nullptr || !source_->hostPaced()) return;
-    if (!transfer_.active) {
-        source_->wakeWhenAvailable(AudioSource::kNothingNeeded);
-        return;
-    }
-    const std::size_t queued = pending_.size() - pendingFirst_;
-    const std::size_t rest = transfer_.length - transfer_.moved;
-    source_->wakeWhenAvailable(rest > queued ? rest - queued : 1);
-}
+void SoundCard::cancelTransfer() { transfer_ = Transfer{}; }
 
 // ---- mixer ----------------------------------------------------------------------------------
 
@@ -303,12 +256,7 @@ Nanos SoundCard::nextEventAt() const {
     // A program waiting for the write port at a poll point must find it ready when it looks
     // again, so the end of the busy time is an event as much as the end of a block.
     const Nanos ready = busyUntil_ > clock_.now() ? busyUntil_ : kNever;
-    if (!transfer_.active || transfer_.stalled) return ready;
-    if (pacedByHost()) {
-        // On the card's clock the end is due then; once it has passed, only the host's delivery
-        // of the last samples can finish the block, and the host wakes the machine for that.
-        if (!transfer_.onCardClock || transferEndsAt() <= clock_.now()) return ready;
-    }
+    if (!transfer_.active || transfer_.stalled || pacedByHost()) return ready;
     return std::min(ready, transferEndsAt());
 }
 
@@ -316,20 +264,17 @@ void SoundCard::advanceTo(Nanos now) {
     if (!transfer_.active) return;
     if (pacedByHost()) {
         lastPacedByHost_ = true;
-        if (transfer_.onCardClock) {
-            moveClockPaced(now);
-        } else {
-            moveHostPaced();
+        moveHostPaced();
+        if (transfer_.moved == transfer_.length && !transfer_.stalled) {
+            transfer_.active = false;
+            requestInterrupt();
         }
-        if (transfer_.moved == transfer_.length && !transfer_.stalled) finishTransfer();
-        tellSourceWhatIsNeeded();
         return;
     }
     if (lastPacedByHost_) {
-        // The host's stream has ended; from here on the rest of the block follows the clock.
+        // The host kept no schedule; from here on the rest of the block follows the clock.
         lastPacedByHost_ = false;
-        if (!transfer_.onCardClock) transfer_.firstSampleAt = now;
-        transfer_.onCardClock = false;
+        transfer_.firstSampleAt = now;
     }
     moveClockPaced(now);
     finishTransferIfDue(now);
@@ -347,14 +292,7 @@ void SoundCard::moveClockPaced(Nanos now) {
         const auto remaining = static_cast<Nanos>(transfer_.length - transfer_.moved);
         const auto due = static_cast<std::uint32_t>(std::min(dueByTime, remaining));
         const auto available = pending_.size() - pendingFirst_;
-        if (available < due) {
-            const auto missing = std::min<std::size_t>(due - available, kChunk);
-            if (transfer_.onCardClock) {
-                takeArrived(missing);
-            } else {
-                sample(missing);
-            }
-        }
+        if (available < due) sample(std::min<std::size_t>(due - available, kChunk));
         const auto want = static_cast<std::uint32_t>(
             std::min<std::size_t>(due, pending_.size() - pendingFirst_));
         const auto took = offerPending(want);
@@ -363,7 +301,6 @@ void SoundCard::moveClockPaced(Nanos now) {
             transfer_.stalled = true;
             return;
         }
-        if (want < due) return;  // the host has not delivered them yet
     }
 }
 
@@ -371,7 +308,9 @@ void SoundCard::moveHostPaced() {
     while (transfer_.moved < transfer_.length) {
         if (pendingFirst_ == pending_.size()) {
             const auto want = std::min<std::size_t>(transfer_.length - transfer_.moved, kChunk);
-            if (takeArrived(want) == 0) return;  // nothing has arrived yet
+            const auto got = std::min(source_->read(chunk_.data(), want, rate_), want);
+            if (got == 0) return;  // nothing has arrived yet
+            appendSamples(got);
         }
         const auto available = static_cast<std::uint32_t>(pending_.size() - pendingFirst_);
         const auto want = std::min(available, transfer_.length - transfer_.moved);
@@ -396,12 +335,6 @@ std::uint32_t SoundCard::offerPending(std::uint32_t most) {
     return took;
 }
 
-std::size_t SoundCard::takeArrived(std::size_t n) {
-    const auto got = std::min(source_->read(chunk_.data(), n, rate_), n);
-    appendSamples(got);
-    return got;
-}
-
 void SoundCard::sample(std::size_t n) {
     std::size_t got = 0;
     if (source_ != nullptr) got = std::min(source_->read(chunk_.data(), n, rate_), n);
@@ -423,13 +356,7 @@ void SoundCard::appendSamples(std::size_t n) {
 void SoundCard::finishTransferIfDue(Nanos now) {
     if (transfer_.moved < transfer_.length || transfer_.stalled) return;
     if (now < transferEndsAt()) return;
-    finishTransfer();
-}
-
-void SoundCard::finishTransfer() {
     transfer_.active = false;
-    lastTransferEnd_ = clock_.now();
-    lastTransferRate_ = rate_;
     requestInterrupt();
 }
 
