@@ -13,11 +13,11 @@ constexpr std::size_t kRingSamples = 16384;
 constexpr auto kRetryInterval = std::chrono::seconds(1);
 constexpr auto kStatusInterval = std::chrono::milliseconds(250);
 
-// A power of two near 4 ms of sound: small enough that a block reaches the card soon after it
-// was heard, large enough that the audio thread does not wake too often.
+// A power of two near 16 ms of sound: small enough that a block reaches the card soon after it
+// was heard, large enough that the audio thread (and the sound server) work in few, larger steps.
 unsigned bufferSamplesFor(unsigned rate) {
     unsigned samples = 64;
-    while (samples < 512 && samples * 1000 < rate * 4) samples *= 2;
+    while (samples < 1024 && samples * 1000 < rate * 16) samples *= 2;
     return samples;
 }
 }  // namespace
@@ -122,11 +122,22 @@ std::size_t SdlCapture::read(float* out, std::size_t n, unsigned rate) {
     return ring_.pop(out, n);
 }
 
+void SdlCapture::wakeWhenAvailable(std::size_t n) {
+    wakeThreshold_.store(n);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Whatever the audio thread queued before it could see the new threshold still counts.
+    if (ring_.available() >= n && wakeUp_) wakeUp_();
+}
+
 void SDLCALL SdlCapture::onAudio(void* self, Uint8* stream, int len) {
     auto& capture = *static_cast<SdlCapture*>(self);
     capture.ring_.push(reinterpret_cast<const float*>(stream),
                        static_cast<std::size_t>(len) / sizeof(float));
-    if (capture.wakeUp_) capture.wakeUp_();
+    // Paired with the threshold's store: one side or the other sees the other's write.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (capture.ring_.available() >= capture.wakeThreshold_.load() && capture.wakeUp_) {
+        capture.wakeUp_();
+    }
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL_audio.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -42,6 +43,8 @@ public:
     std::size_t read(float* out, std::size_t n, unsigned rate) override;
     bool ended() const override { return false; }
     bool hostPaced() const override { return true; }
+    // The audio thread wakes the machine only once this many samples are queued.
+    void wakeWhenAvailable(std::size_t n) override;
 
 private:
     static void SDLCALL onAudio(void* self, Uint8* stream, int len);
@@ -55,6 +58,7 @@ private:
     unsigned bufferSamples_ = 0;
     SampleRing ring_;
     std::function<void()> wakeUp_;  // changed only with the device locked
+    std::atomic<std::size_t> wakeThreshold_{1};
     std::string lastError_;
     bool reportedFailure_ = false;
     std::chrono::steady_clock::time_point lastAttempt_{};

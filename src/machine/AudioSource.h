@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <limits>
 
 namespace machine {
 
@@ -16,6 +17,12 @@ public:
     virtual bool ended() const = 0;
     // True when the host, not the machine's clock, sets the pace of the samples.
     virtual bool hostPaced() const { return false; }
+
+    static constexpr std::size_t kNothingNeeded = std::numeric_limits<std::size_t>::max();
+    // A host-paced source hears from the card how many more samples it needs before anything the
+    // program waits for can happen (kNothingNeeded between transfers): the host need not wake the
+    // machine for fewer.
+    virtual void wakeWhenAvailable(std::size_t) {}
 };
 
 }  // namespace machine

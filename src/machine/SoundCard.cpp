@@ -118,8 +118,9 @@ std::uint8_t SoundCard::readStatus() {
     return static_cast<std::uint8_t>(kUndrivenStatusBits | (answers_.empty() ? 0x00 : 0x80));
 }
 
-std::uint8_t SoundCard::writeStatus() const {
+std::uint8_t SoundCard::writeStatus() {
     const bool busy = clock_.now() < busyUntil_;
+    busySeen_ = busy;
     return static_cast<std::uint8_t>(kUndrivenStatusBits | (busy ? 0x80 : 0x00));
 }
 
@@ -186,7 +187,12 @@ void SoundCard::finishCommand() {
     commandOpen_ = false;
     switch (command_) {
         case Command::Complement: answer(static_cast<std::uint8_t>(~arguments_[0])); break;
-        case Command::TimeConstant: setTimeConstant(arguments_[0]); break;
+        case Command::TimeConstant:
+            setTimeConstant(arguments_[0]);
+            // A live stream takes a while to get going: it starts at the new rate now, so that it
+            // is flowing by the time a transfer starts.
+            if (pacedByHost()) source_->read(chunk_.data(), 0, rate_);
+            break;
         case Command::InputSingleCycle:
             startInput(static_cast<std::uint32_t>(arguments_[0] | (arguments_[1] << 8)) + 1);
             break;
@@ -229,9 +235,51 @@ void SoundCard::startInput(std::uint32_t length) {
     transfer_.firstSampleAt = clock_.now();
     transfer_.length = length;
     lastPacedByHost_ = false;
+    if (pacedByHost()) startHostStream(transfer_.firstSampleAt);
+    tellSourceWhatIsNeeded();
 }
 
-void SoundCard::cancelTransfer() { transfer_ = Transfer{}; }
+void SoundCard::startHostStream(Nanos now) {
+    const bool continuous = lastTransferEnd_ != kNever && lastTransferRate_ == rate_ &&
+                            now - lastTransferEnd_ <= kContinuousGap;
+    if (continuous) return;
+    transfer_.onCardClock = true;
+    keepStreamLead(static_cast<std::size_t>(kStreamLead / period_));
+}
+
+void SoundCard::keepStreamLead(std::size_t lead) {
+    // Everything queued is older sound than the ADC would hear; only the newest `lead` samples
+    // stay, converted, ahead of the clock.
+    pending_.clear();
+    pendingFirst_ = 0;
+    std::vector<std::uint8_t> newest;
+    for (;;) {
+        const auto got = std::min(source_->read(chunk_.data(), kChunk, rate_), kChunk);
+        for (std::size_t i = 0; i < got; ++i) newest.push_back(toUnsigned8(chunk_[i]));
+        if (newest.size() > 2 * lead + kChunk) {
+            newest.erase(newest.begin(), newest.end() - static_cast<std::ptrdiff_t>(lead));
+        }
+        if (got < kChunk) break;
+    }
+    const auto keep = std::min(lead, newest.size());
+    pending_.assign(newest.end() - static_cast<std::ptrdiff_t>(keep), newest.end());
+}
+
+void SoundCard::cancelTransfer() {
+    transfer_ = Transfer{};
+    tellSourceWhatIsNeeded();
+}
+
+void SoundCard::tellSourceWhatIsNeeded() {
+    if (source_ == nullptr || !source_->hostPaced()) return;
+    if (!transfer_.active) {
+        source_->wakeWhenAvailable(AudioSource::kNothingNeeded);
+        return;
+    }
+    const std::size_t queued = pending_.size() - pendingFirst_;
+    const std::size_t rest = transfer_.length - transfer_.moved;
+    source_->wakeWhenAvailable(rest > queued ? rest - queued : 1);
+}
 
 // ---- mixer ----------------------------------------------------------------------------------
 
@@ -255,8 +303,15 @@ Nanos SoundCard::transferEndsAt() const {
 Nanos SoundCard::nextEventAt() const {
     // A program waiting for the write port at a poll point must find it ready when it looks
     // again, so the end of the busy time is an event as much as the end of a block.
-    const Nanos ready = busyUntil_ > clock_.now() ? busyUntil_ : kNever;
-    if (!transfer_.active || transfer_.stalled || pacedByHost()) return ready;
+    // Once the program has seen it busy, that stays an event even when the busy time has already
+    // run out by the time the machine decides how long to wait: on the wall clock it often has.
+    const Nanos ready = busySeen_ || busyUntil_ > clock_.now() ? busyUntil_ : kNever;
+    if (!transfer_.active || transfer_.stalled) return ready;
+    if (pacedByHost()) {
+        // On the card's clock the end is due then; once it has passed, only the host's delivery
+        // of the last samples can finish the block, and the host wakes the machine for that.
+        if (!transfer_.onCardClock || transferEndsAt() <= clock_.now()) return ready;
+    }
     return std::min(ready, transferEndsAt());
 }
 
@@ -264,18 +319,21 @@ void SoundCard::advanceTo(Nanos now) {
     if (!transfer_.active) return;
     if (pacedByHost()) {
         lastPacedByHost_ = true;
-        moveHostPaced();
-        if (transfer_.moved == transfer_.length && !transfer_.stalled) {
-            transfer_.active = false;
-            requestInterrupt();
+        if (transfer_.onCardClock) {
+            moveClockPaced(now);
+        } else {
+            moveHostPaced();
         }
+        if (transfer_.moved == transfer_.length && !transfer_.stalled) finishTransfer();
+        tellSourceWhatIsNeeded();
         return;
     }
     if (lastPacedByHost_) {
-        // The host kept no schedule; from here on the rest of the block follows the clock.
+        // The host's stream has ended; from here on the rest of the block follows the clock.
         lastPacedByHost_ = false;
-        transfer_.firstSampleAt = now;
+        if (!transfer_.onCardClock) transfer_.firstSampleAt = now;
     }
+    transfer_.onCardClock = false;
     moveClockPaced(now);
     finishTransferIfDue(now);
 }
@@ -292,7 +350,15 @@ void SoundCard::moveClockPaced(Nanos now) {
         const auto remaining = static_cast<Nanos>(transfer_.length - transfer_.moved);
         const auto due = static_cast<std::uint32_t>(std::min(dueByTime, remaining));
         const auto available = pending_.size() - pendingFirst_;
-        if (available < due) sample(std::min<std::size_t>(due - available, kChunk));
+        bool hostBehind = false;
+        if (available < due) {
+            const auto missing = std::min<std::size_t>(due - available, kChunk);
+            if (transfer_.onCardClock) {
+                hostBehind = takeArrived(missing) < missing;
+            } else {
+                sample(missing);
+            }
+        }
         const auto want = static_cast<std::uint32_t>(
             std::min<std::size_t>(due, pending_.size() - pendingFirst_));
         const auto took = offerPending(want);
@@ -301,6 +367,7 @@ void SoundCard::moveClockPaced(Nanos now) {
             transfer_.stalled = true;
             return;
         }
+        if (hostBehind) return;  // the host has not delivered the rest yet
     }
 }
 
@@ -308,9 +375,7 @@ void SoundCard::moveHostPaced() {
     while (transfer_.moved < transfer_.length) {
         if (pendingFirst_ == pending_.size()) {
             const auto want = std::min<std::size_t>(transfer_.length - transfer_.moved, kChunk);
-            const auto got = std::min(source_->read(chunk_.data(), want, rate_), want);
-            if (got == 0) return;  // nothing has arrived yet
-            appendSamples(got);
+            if (takeArrived(want) == 0) return;  // nothing has arrived yet
         }
         const auto available = static_cast<std::uint32_t>(pending_.size() - pendingFirst_);
         const auto want = std::min(available, transfer_.length - transfer_.moved);
@@ -335,6 +400,12 @@ std::uint32_t SoundCard::offerPending(std::uint32_t most) {
     return took;
 }
 
+std::size_t SoundCard::takeArrived(std::size_t n) {
+    const auto got = std::min(source_->read(chunk_.data(), n, rate_), n);
+    appendSamples(got);
+    return got;
+}
+
 void SoundCard::sample(std::size_t n) {
     std::size_t got = 0;
     if (source_ != nullptr) got = std::min(source_->read(chunk_.data(), n, rate_), n);
@@ -356,7 +427,13 @@ void SoundCard::appendSamples(std::size_t n) {
 void SoundCard::finishTransferIfDue(Nanos now) {
     if (transfer_.moved < transfer_.length || transfer_.stalled) return;
     if (now < transferEndsAt()) return;
+    finishTransfer();
+}
+
+void SoundCard::finishTransfer() {
     transfer_.active = false;
+    lastTransferEnd_ = clock_.now();
+    lastTransferRate_ = rate_;
     requestInterrupt();
 }
 

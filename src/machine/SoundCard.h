@@ -35,9 +35,14 @@ namespace machine {
 // DMA channel refuses a byte (masked, or past terminal count) the card holds that byte and waits
 // for the channel, as the real card would: no further samples are taken and no interrupt is
 // raised; once the channel takes the byte the rest of the block follows at the same spacing.
-// With a host-paced source (live capture) the card moves samples as they arrive, ends the block
-// when n have moved and schedules nothing; should that source end, the rest of the block is
-// silence on the card's own clock.
+// With a host-paced source (live capture) the samples come from the host's stream in order. A
+// transfer that follows the last one closely (same rate, within kContinuousGap of its end) goes
+// on with the stream where that one stopped, so nothing heard between blocks is lost: it moves
+// samples as they arrive and ends the block when n have moved. Any other transfer starts afresh,
+// as the card's ADC does, and takes its samples on the card's own clock: byte k is moved at
+// t0 + k / rate from a stream whose newest kStreamLead of sound heard before t0 is kept as a lead,
+// so the count the program reads follows the crystal even though the host delivers in bursts,
+// late. Should the source end, the rest of the block is silence on the card's own clock.
 //
 // The interrupt request stays up until the program reads the read-status port, so a second
 // request before that acknowledgement makes no new edge on the line.
@@ -72,6 +77,11 @@ public:
     static constexpr std::uint8_t kPowerOnTimeConstant = 156;
     // Answers the program has not read yet; a DSP holds only a few.
     static constexpr std::size_t kAnswerCapacity = 16;
+    // How soon after a block a host-paced transfer must start to go on with the stream.
+    static constexpr Nanos kContinuousGap = 50 * kMillisecond;
+    // How much of the host's stream heard before a fresh start the card keeps: more than the
+    // host's delivery can lag behind the clock.
+    static constexpr Nanos kStreamLead = 40 * kMillisecond;
 
 private:
     enum class Command : std::uint8_t { Complement, TimeConstant, InputSingleCycle };
@@ -82,12 +92,13 @@ private:
         std::uint32_t length = 0;
         std::uint32_t moved = 0;  // bytes the DMA channel accepted
         bool stalled = false;     // the channel refused a byte; the card waits for it
+        bool onCardClock = false; // host-paced, started afresh: bytes are moved on the clock
     };
 
     std::uint8_t read(std::uint16_t offset);
     void write(std::uint16_t offset, std::uint8_t value);
     std::uint8_t readStatus();
-    std::uint8_t writeStatus() const;
+    std::uint8_t writeStatus();
     std::uint8_t readData();
 
     void writeReset(std::uint8_t value);
@@ -110,6 +121,11 @@ private:
     void appendSamples(std::size_t n);
     bool pacedByHost() const;
     void finishTransferIfDue(Nanos now);
+    void finishTransfer();
+    void startHostStream(Nanos now);
+    void keepStreamLead(std::size_t lead);
+    std::size_t takeArrived(std::size_t n);
+    void tellSourceWhatIsNeeded();
 
     IoBus& bus_;
     Clock& clock_;
@@ -128,6 +144,7 @@ private:
     std::size_t argumentsWanted_ = 0;
     std::size_t argumentsHave_ = 0;
     Nanos busyUntil_ = 0;
+    bool busySeen_ = false;  // the last look at the write port found it busy
     std::uint8_t timeConstant_ = kPowerOnTimeConstant;
     unsigned rate_ = 0;
     unsigned nominalRate_ = 0;
@@ -135,6 +152,8 @@ private:
     bool irqPending_ = false;
     Transfer transfer_;
     bool lastPacedByHost_ = false;
+    Nanos lastTransferEnd_ = kNever;
+    unsigned lastTransferRate_ = 0;
     std::uint64_t bytesMoved_ = 0;
 
     // Sampled bytes the channel has not taken yet: the first is the one a stalled card holds.

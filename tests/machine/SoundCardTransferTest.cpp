@@ -201,25 +201,64 @@ TEST(SoundCardTransfer, AChannelWhoseCountRanOutNeverSeesTheInterrupt) {
     EXPECT_FALSE(rig.card.transferring());
 }
 
-TEST(SoundCardTransfer, HostPacedSourceIsTakenAsItArrives) {
+// 40 ms of lead at 10 kHz.
+constexpr std::size_t kLeadAtTenKilohertz = 400;
+
+TEST(SoundCardTransfer, HostPacedFreshStartTakesItsBytesOnTheCardClockFromTheNewestSound) {
     CardRig rig;
-    ListSource source(rampSamples(2000), /*hostPaced=*/true);
+    ListSource source(rampSamples(3000), /*hostPaced=*/true);
+    source.arrived = 1000;  // queued long before the transfer: only the newest stays as a lead
     rig.card.setSource(&source);
+    rig.setTimeConstant(kTenKilohertz);
+    const Nanos t0 = rig.startInput(1024);
+
+    rig.runUntil(t0 + 50 * kPeriod);
+    const std::size_t onTime = rig.dma.bytes.size();
+    EXPECT_NEAR(static_cast<double>(onTime), 51.0, 1.0) << "the count follows the card's clock";
+    EXPECT_EQ(rig.dma.bytes, rampBytes(1000 - kLeadAtTenKilohertz, onTime));
+
+    // The host falls behind the clock: the card takes what it has and waits for the rest.
+    rig.runUntil(t0 + 600 * kPeriod);
+    EXPECT_EQ(rig.dma.bytes.size(), kLeadAtTenKilohertz);
+    source.arrived = 3000;
+    rig.runUntil(t0 + 700 * kPeriod);
+    EXPECT_NEAR(static_cast<double>(rig.dma.bytes.size()), 701.0, 1.0);
+    EXPECT_EQ(rig.irq.raised, 0);
+
+    rig.runToEnd();
+    EXPECT_EQ(rig.irq.raised, 1);
+    EXPECT_NEAR(static_cast<double>(rig.clock.now() - t0), 1024.0 * kPeriod, 2.0 * kPeriod);
+    EXPECT_EQ(rig.dma.bytes, rampBytes(1000 - kLeadAtTenKilohertz, 1024));
+}
+
+TEST(SoundCardTransfer, HostPacedTransferRightAfterABlockGoesOnWithTheStreamAsItArrives) {
+    CardRig rig;
+    ListSource source(rampSamples(4000), /*hostPaced=*/true);
+    source.arrived = 1000;
+    rig.card.setSource(&source);
+    rig.setTimeConstant(kTenKilohertz);
+    const Nanos t0 = rig.startInput(1024);
+    source.arrived = 1000 - kLeadAtTenKilohertz + 1024;
+    rig.runUntil(t0 + 1030 * kPeriod);
+    ASSERT_EQ(rig.irq.raised, 1);
+    ASSERT_EQ(rig.dma.bytes.size(), 1024u);
+    // Right after the first block's last sample.
+    const std::size_t firstOfSecond = 1000 - kLeadAtTenKilohertz + 1024;
+    ASSERT_EQ(source.next, firstOfSecond);
+    rig.dma.bytes.clear();
+    rig.in(0x0E);  // acknowledge
+
     rig.startInput(1024);
     rig.runUntil(rig.clock.now() + SoundCard::kBusyAfterWrite);
     EXPECT_EQ(rig.card.nextEventAt(), kNever) << "the host wakes the machine, not the card";
-
-    source.arrived = 300;
+    source.arrived = firstOfSecond + 300;
     rig.runUntil(rig.clock.now() + kMicrosecond);
-    EXPECT_EQ(rig.dma.bytes.size(), 300u);
-    EXPECT_EQ(rig.irq.raised, 0);
-
-    source.arrived = 1500;
+    EXPECT_EQ(rig.dma.bytes, rampBytes(firstOfSecond, 300)) << "taken as it arrives, none lost";
+    source.arrived = 4000;
     rig.runUntil(rig.clock.now() + kMicrosecond);
-    EXPECT_EQ(rig.dma.bytes, rampBytes(0, 1024));
-    EXPECT_EQ(rig.irq.raised, 1);
-    EXPECT_FALSE(rig.card.transferring());
-    EXPECT_EQ(source.next, 1024u) << "what arrived beyond the block stays with the source";
+    EXPECT_EQ(rig.dma.bytes, rampBytes(firstOfSecond, 1024));
+    EXPECT_EQ(rig.irq.raised, 2);
+    EXPECT_EQ(source.next, firstOfSecond + 1024) << "what arrived beyond the block stays";
 }
 
 TEST(SoundCardTransfer, HostPacedSourceThatEndsFinishesTheBlockWithSilenceOnTheClock) {
@@ -228,15 +267,11 @@ TEST(SoundCardTransfer, HostPacedSourceThatEndsFinishesTheBlockWithSilenceOnTheC
     source.arrived = 100;
     rig.card.setSource(&source);
     rig.setTimeConstant(kTenKilohertz);
-    rig.startInput(400);
-    rig.runUntil(rig.clock.now() + kMicrosecond);
-    ASSERT_EQ(rig.dma.bytes.size(), 100u);
+    const Nanos t0 = rig.startInput(400);
     ASSERT_TRUE(source.ended());
-    const Nanos ended = rig.clock.now();
-    rig.runUntil(ended);
     rig.runToEnd();
     EXPECT_EQ(rig.irq.raised, 1);
-    EXPECT_EQ(rig.clock.now(), ended + 300 * kPeriod);
+    EXPECT_NEAR(static_cast<double>(rig.clock.now() - t0), 400.0 * kPeriod, 1.0 * kPeriod);
     ASSERT_EQ(rig.dma.bytes.size(), 400u);
     EXPECT_EQ(rig.dma.bytes[99], rampBytes(99, 1)[0]);
     EXPECT_EQ(rig.dma.bytes[100], 128);
