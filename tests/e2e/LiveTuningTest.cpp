@@ -39,11 +39,7 @@ TEST(LiveTuning, TheWindowClickedToRunTunesATonePlayedIntoTheSoundServer) {
         if (std::getenv("KORAVEL_REQUIRE_LIVE") == nullptr) GTEST_SKIP() << tool << " is missing";
         FAIL() << tool << " is missing (scripts/setup.sh --test installs it)";
     }
-    WorkDir dir;
-    // The rate comes from the card's time constant: the host hands the card exactly that many
-    // samples a second. Measured live against the timer ticks it comes out 1 to 2 % low (the
-    // capture's first chunks arrive late), which would put a 440 Hz tone 20 to 35 cents flat.
-    dir.write("KORAVEL.INI", "Calibrate = off\n");
+    WorkDir dir;  // default settings: the rate is measured against the timer ticks at start-up
     const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "e2e" / "live_tuning.sh";
     // The script bounds its own waits; this bounds the script.
     const std::string command = "timeout 120 " + shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) +
@@ -61,6 +57,12 @@ TEST(LiveTuning, TheWindowClickedToRunTunesATonePlayedIntoTheSoundServer) {
             std::abs(f.cents) <= 1)
             ++tuned;
     EXPECT_GE(tuned, 10) << dir.read("frames.log");
+    // A reading scales with EffectiveRate / ActualRate, so the 440 Hz tone read back gives the
+    // measured rate's error: within 1 % on a real device.
+    for (const LogLine& f : loggedFrames(dir))
+        if (f.note == 58 && f.range == "ok") {
+            EXPECT_NEAR(f.frequency / 440.0, 1.0, 0.01) << "frame " << f.frame;
+        }
 
     std::string error;
     const auto window = host::readPng(dir.file("window.png"), &error);
