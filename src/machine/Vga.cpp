@@ -8,22 +8,6 @@ namespace machine {
 
 namespace {
 
-// A 4-bit plane mask (bit k = plane k) as a packed mask with FFh in the byte of each plane.
-constexpr std::uint32_t planeMask(std::uint8_t bits) {
-    std::uint32_t mask = 0;
-    for (int plane = 0; plane < Vga::kPlanes; ++plane)
-        if (bits & (1u << plane)) mask |= 0xFFu << (8 * plane);
-    return mask;
-}
-
-constexpr std::uint32_t allPlanes(std::uint8_t value) { return value * 0x01010101u; }
-
-constexpr std::uint8_t rotateRight(std::uint8_t value, unsigned count) {
-    count &= 7;
-    if (count == 0) return value;
-    return static_cast<std::uint8_t>((value >> count) | (value << (8 - count)));
-}
-
 // One plane byte spread into eight 4-bit pixel fields, the leftmost pixel (bit 7) in the lowest
 // field: the four planes' spreads, shifted by their plane number and ORed, give eight colours.
 constexpr std::array<std::uint32_t, 256> makePixelSpread() {
@@ -50,6 +34,20 @@ Vga::Vga(IoBus& bus, const Clock& clock)
     auto read = [this](std::uint16_t port) { return readPort(port); };
     auto write = [this](std::uint16_t port, std::uint8_t value) { writePort(port, value); };
     bus_.claim(kAttributePort, kGraphicsData, read, write);
+    // The sequencer and the graphics controller take an index and a value in turn at every step
+    // of a drawing, so each pair has a handler of its own.
+    bus_.claim(kSequencerIndex, kSequencerData, read, [this](std::uint16_t port, std::uint8_t value) {
+        if (port == kSequencerIndex)
+            sequencerIndex_ = value & 0x07;
+        else
+            setSequencerRegister(sequencerIndex_, value);
+    });
+    bus_.claim(kGraphicsIndex, kGraphicsData, read, [this](std::uint16_t port, std::uint8_t value) {
+        if (port == kGraphicsIndex)
+            graphicsIndex_ = value & 0x0F;
+        else
+            setGraphicsRegister(graphicsIndex_, value);
+    });
     bus_.claim(kCrtcIndex, kCrtcData, read, write);
     bus_.claim(kInputStatus1, kInputStatus1, read, write);
 }
@@ -58,65 +56,6 @@ Vga::~Vga() {
     bus_.release(kAttributePort, kGraphicsData);
     bus_.release(kCrtcIndex, kCrtcData);
     bus_.release(kInputStatus1, kInputStatus1);
-}
-
-// ---- video memory ----
-
-std::uint8_t Vga::readMemory(std::uint16_t offset) {
-    latches_ = planes_[offset];
-    const std::uint8_t mode = graphics_[kGcMode];
-    if ((mode & 0x08) == 0) {
-        const unsigned plane = graphics_[kGcReadMapSelect] & 3u;
-        return static_cast<std::uint8_t>(latches_ >> (8 * plane));
-    }
-    // Colour compare: a bit is 1 where every plane that is cared about matches its compare bit.
-    const std::uint32_t differs = (latches_ ^ planeMask(graphics_[kGcColourCompare] & 0x0F)) &
-                                  planeMask(graphics_[kGcColourDontCare] & 0x0F);
-    const std::uint32_t anyDiffers = differs | differs >> 8 | differs >> 16 | differs >> 24;
-    return static_cast<std::uint8_t>(~anyDiffers);
-}
-
-std::uint32_t Vga::writeModeResult(std::uint8_t cpuByte) const {
-    const unsigned writeMode = graphics_[kGcMode] & 3u;
-    if (writeMode == 1) return latches_;
-
-    const unsigned rotate = graphics_[kGcDataRotate] & 7u;
-    const unsigned function = (graphics_[kGcDataRotate] >> 3) & 3u;
-    const std::uint32_t setReset = planeMask(graphics_[kGcSetReset] & 0x0F);
-    std::uint8_t bitMask = graphics_[kGcBitMask];
-    std::uint32_t data = 0;
-    switch (writeMode) {
-        case 0: {
-            const std::uint32_t enabled = planeMask(graphics_[kGcEnableSetReset] & 0x0F);
-            data = (allPlanes(rotateRight(cpuByte, rotate)) & ~enabled) | (setReset & enabled);
-            break;
-        }
-        case 2:
-            data = planeMask(cpuByte & 0x0F);
-            break;
-        default:  // 3: the rotated CPU byte narrows the bit mask, set/reset gives the colour
-            bitMask = static_cast<std::uint8_t>(bitMask & rotateRight(cpuByte, rotate));
-            data = setReset;
-            break;
-    }
-    switch (function) {
-        case 1: data &= latches_; break;
-        case 2: data |= latches_; break;
-        case 3: data ^= latches_; break;
-        default: break;
-    }
-    const std::uint32_t fromData = allPlanes(bitMask);
-    return (data & fromData) | (latches_ & ~fromData);
-}
-
-void Vga::writeMemory(std::uint16_t offset, std::uint8_t value) {
-    const std::uint32_t enabled = planeMask(sequencer_[kSeqMapMask] & 0x0F);
-    std::uint32_t& cell = planes_[offset];
-    const std::uint32_t updated = (cell & ~enabled) | (writeModeResult(value) & enabled);
-    if (updated != cell) {
-        cell = updated;
-        changed_ = true;
-    }
 }
 
 // ---- picture ----
@@ -209,8 +148,6 @@ void Vga::writePort(std::uint16_t port, std::uint8_t value) {
     switch (port) {
         case kAttributePort: writeAttributePort(value); break;
         case kMiscOutputWrite: miscOutput_ = value; break;
-        case kSequencerIndex: sequencerIndex_ = value & 0x07; break;
-        case kSequencerData: sequencer_[sequencerIndex_] = value; break;
         case kDacPixelMask: setDacPixelMask(value); break;
         case kDacReadIndex:
             dacReadIndex_ = value;
@@ -223,11 +160,9 @@ void Vga::writePort(std::uint16_t port, std::uint8_t value) {
             dacLastIndexWasRead_ = false;
             break;
         case kDacData: writeDacData(value); break;
-        case kGraphicsIndex: graphicsIndex_ = value & 0x0F; break;
-        case kGraphicsData: graphics_[graphicsIndex_] = value; break;
         case kCrtcIndex: crtcIndex_ = value & 0x1F; break;
         case kCrtcData: crtc_[crtcIndex_] = value; break;
-        default: break;  // feature control and the read-only ports
+        default: break;  // feature control and the read-only ports (sequencer and graphics: above)
     }
 }
 
@@ -267,7 +202,9 @@ std::uint8_t Vga::planeByte(int plane, std::uint16_t offset) const {
     return static_cast<std::uint8_t>(planes_[offset] >> (8 * (plane & 3)));
 }
 
-std::uint8_t Vga::latch(int plane) const { return static_cast<std::uint8_t>(latches_ >> (8 * (plane & 3))); }
+std::uint8_t Vga::latch(int plane) const {
+    return static_cast<std::uint8_t>(dataPath_.latches() >> (8 * (plane & 3)));
+}
 
 std::uint8_t Vga::attributeRegister(std::uint8_t index) const {
     return index < kAcRegisterCount ? attribute_[index] : 0x00;
@@ -322,8 +259,18 @@ void Vga::setDisplayEnabled(bool enabled) {
     changed_ = true;
 }
 
-void Vga::setGraphicsRegister(std::uint8_t index, std::uint8_t value) { graphics_[index & 0x0F] = value; }
-void Vga::setSequencerRegister(std::uint8_t index, std::uint8_t value) { sequencer_[index & 0x07] = value; }
+void Vga::setGraphicsRegister(std::uint8_t index, std::uint8_t value) {
+    index &= 0x0F;
+    graphics_[index] = value;
+    dataPath_.setGraphics(index, value);
+}
+
+void Vga::setSequencerRegister(std::uint8_t index, std::uint8_t value) {
+    index &= 0x07;
+    sequencer_[index] = value;
+    if (index == kSeqMapMask) dataPath_.setMapMask(value);
+}
+
 void Vga::setCrtcRegister(std::uint8_t index, std::uint8_t value) { crtc_[index & 0x1F] = value; }
 
 }  // namespace machine

@@ -6,6 +6,7 @@
 #include "machine/Clock.h"
 #include "machine/IoBus.h"
 #include "machine/TimedDevice.h"
+#include "machine/VgaDataPath.h"
 
 namespace machine {
 
@@ -78,9 +79,14 @@ public:
     Vga& operator=(const Vga&) = delete;
 
     // A CPU read at A000:offset: loads the four latches and answers by the read mode.
-    std::uint8_t readMemory(std::uint16_t offset);
+    std::uint8_t readMemory(std::uint16_t offset) { return dataPath_.read(planes_[offset]); }
     // A CPU write at A000:offset, through the write mode, function, bit mask and map mask.
-    void writeMemory(std::uint16_t offset, std::uint8_t value);
+    void writeMemory(std::uint16_t offset, std::uint8_t value) {
+        std::uint32_t& cell = planes_[offset];
+        const std::uint32_t updated = dataPath_.write(cell, value);
+        changed_ = changed_ || updated != cell;
+        cell = updated;
+    }
 
     // The visible picture, kWidth x kHeight pixels of 0x00RRGGBB, row by row.
     void render(std::uint32_t* rgb) const;
@@ -123,15 +129,13 @@ private:
     std::uint8_t readDacData();
     std::uint8_t inputStatus1();
 
-    // Planes packed per byte address: plane k in bits 8k..8k+7, so one 32-bit operation
-    // handles all four planes, as the card's four parallel memory paths do.
-    std::uint32_t writeModeResult(std::uint8_t cpuByte) const;
     void fillColourTable(std::array<std::uint32_t, 16>& table) const;
 
     IoBus& bus_;
     const Clock& clock_;
+    // Planes packed per byte address: plane k in bits 8k..8k+7 (see VgaDataPath).
     std::vector<std::uint32_t> planes_;
-    std::uint32_t latches_ = 0;
+    VgaDataPath dataPath_;
 
     std::array<std::uint8_t, 8> sequencer_{};
     std::uint8_t sequencerIndex_ = 0;

@@ -41,20 +41,24 @@ public:
     explicit VideoRegisters(machine::Machine& machine) : machine_(machine) {}
 
     void graphics(uint8_t index, uint8_t value) {
-        if (trace_) trace_->push_back({VideoAccess::Kind::Graphics, index, value});
+        if (trace_) [[unlikely]]
+            record({VideoAccess::Kind::Graphics, index, value});
         machine_.outw(kGraphicsPort, static_cast<uint16_t>(index | value << 8));
     }
     void mapMask(uint8_t planes) {
-        if (trace_) trace_->push_back({VideoAccess::Kind::MapMask, kMapMaskIndex, planes});
+        if (trace_) [[unlikely]]
+            record({VideoAccess::Kind::MapMask, kMapMaskIndex, planes});
         machine_.outw(kSequencerPort, static_cast<uint16_t>(kMapMaskIndex | planes << 8));
     }
     uint8_t read(uint16_t offset) {
         const uint8_t value = machine_.readVideo(offset);
-        if (trace_) trace_->push_back({VideoAccess::Kind::Read, offset, value});
+        if (trace_) [[unlikely]]
+            record({VideoAccess::Kind::Read, offset, value});
         return value;
     }
     void write(uint16_t offset, uint8_t value) {
-        if (trace_) trace_->push_back({VideoAccess::Kind::Write, offset, value});
+        if (trace_) [[unlikely]]
+            record({VideoAccess::Kind::Write, offset, value});
         machine_.writeVideo(offset, value);
     }
 
@@ -80,6 +84,9 @@ public:
     machine::Machine& machine() { return machine_; }
 
 private:
+    // Out of the way of the drawing loops, which run with no trace.
+    [[gnu::noinline]] void record(const VideoAccess& access) { trace_->push_back(access); }
+
     static constexpr uint16_t kGraphicsPort = 0x3CE;
     static constexpr uint16_t kSequencerPort = 0x3C4;
     static constexpr uint8_t kMapMaskIndex = 2;

@@ -1,0 +1,64 @@
+#include "machine/VgaDataPath.h"
+
+namespace machine {
+
+VgaDataPath::VgaDataPath() {
+    for (std::uint8_t index = 0; index <= kBitMask; ++index) setGraphics(index, 0);
+    setMapMask(0);
+}
+
+void VgaDataPath::setGraphics(std::uint8_t index, std::uint8_t value) {
+    switch (index) {
+        case kSetReset:
+            setReset_ = spreadPlanes(value);
+            deriveData();
+            break;
+        case kEnableSetReset:
+            enableSetReset_ = spreadPlanes(value);
+            markPlain(kEnableSetReset, (value & 0x0F) == 0);
+            deriveData();
+            break;
+        case kColourCompare: compareColour_ = spreadPlanes(value); break;
+        case kDataRotate:
+            rotated_ = kRotatedToAllPlanes[value & 7u].data();
+            function_ = (value >> 3) & 3u;
+            markPlain(kDataRotate, function_ == 0);
+            deriveData();
+            break;
+        case kReadMapSelect: readShift_ = 8u * (value & 3u); break;
+        case kMode:
+            writeMode_ = value & 3u;
+            markPlain(kMode, writeMode_ == 0);
+            compareRead_ = (value & 0x08) != 0;
+            deriveData();
+            deriveMasks();
+            break;
+        case kColourDontCare: caredPlanes_ = spreadPlanes(value); break;
+        case kBitMask:
+            bitMask_ = value * 0x01010101u;
+            markPlain(kBitMask, value == 0xFF);
+            deriveMasks();
+            break;
+        default: break;
+    }
+}
+
+void VgaDataPath::deriveData() {
+    rotatedPlanes_ = writeMode_ == 0 ? ~enableSetReset_ : 0u;
+    spreadMask_ = writeMode_ == 2 ? ~0u : 0u;
+    fixedData_ = writeMode_ == 0 ? setReset_ & enableSetReset_ : writeMode_ == 3 ? setReset_ : 0u;
+    // Write mode 1 has no data of its own: OR onto nothing gives the latches unchanged.
+    const unsigned function = writeMode_ == 1 ? 2u : function_;
+    keptByAnd_ = function == 1 ? 0u : ~0u;
+    orLatches_ = function == 2 ? ~0u : 0u;
+    xorLatches_ = function == 3 ? ~0u : 0u;
+}
+
+void VgaDataPath::deriveMasks() {
+    // Write mode 1 ignores the bit mask.
+    fromData_ = (writeMode_ == 1 ? ~0u : bitMask_) & mapMask_;
+    unnarrowed_ = writeMode_ == 3 ? 0u : ~0u;
+    keptPlanes_ = ~mapMask_;
+}
+
+}  // namespace machine

@@ -1,0 +1,125 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace machine {
+
+// The graphics controller and the sequencer's map mask between the CPU and the four planes. A
+// byte address's four planes travel together as one 32-bit cell, plane k in bits 8k..8k+7, as
+// the card's four parallel memory paths do, so a latch load is one 32-bit copy and a write is a
+// few 32-bit bit operations. What the registers mean for a byte (plane sets spread to whole
+// bytes, the bit mask joined with the map mask, the read plane as a shift) is worked out when a
+// register is written, which is rare, and not on every access, which is the common case.
+class VgaDataPath {
+public:
+    // Register indices this path acts on.
+    static constexpr std::uint8_t kSetReset = 0;
+    static constexpr std::uint8_t kEnableSetReset = 1;
+    static constexpr std::uint8_t kColourCompare = 2;
+    static constexpr std::uint8_t kDataRotate = 3;
+    static constexpr std::uint8_t kReadMapSelect = 4;
+    static constexpr std::uint8_t kMode = 5;
+    static constexpr std::uint8_t kColourDontCare = 7;
+    static constexpr std::uint8_t kBitMask = 8;
+
+    // As after a power-on with every register 0.
+    VgaDataPath();
+
+    // A new value in graphics controller register `index` (others than the above are ignored).
+    void setGraphics(std::uint8_t index, std::uint8_t value);
+    // A new sequencer map mask.
+    void setMapMask(std::uint8_t value) {
+        mapMask_ = spreadPlanes(value);
+        deriveMasks();
+    }
+
+    // A CPU read of `cell`: the latches load, and the answer follows the read mode.
+    std::uint8_t read(std::uint32_t cell) {
+        latches_ = cell;
+        if (!compareRead_) return static_cast<std::uint8_t>(cell >> readShift_);
+        // Colour compare: a bit is 1 where every plane cared about matches its compare bit.
+        const std::uint32_t differs = (cell ^ compareColour_) & caredPlanes_;
+        return static_cast<std::uint8_t>(~(differs | differs >> 8 | differs >> 16 | differs >> 24));
+    }
+
+    // What `cell` holds after a CPU write of cpuByte to it. Beyond the plain case, the same few
+    // operations serve every write mode and function: their differences are all in the masks.
+    std::uint32_t write(std::uint32_t cell, std::uint8_t cpuByte) const {
+        const std::uint32_t rotated = rotated_[cpuByte];
+        // The CPU byte straight into the enabled planes: how whole bytes are usually written.
+        if (notPlain_ == 0) return (cell & keptPlanes_) | (rotated & mapMask_);
+        const std::uint32_t latches = latches_;
+        std::uint32_t data = (rotated & rotatedPlanes_) | (spreadPlanes(cpuByte) & spreadMask_) | fixedData_;
+        data = ((data & (latches | keptByAnd_)) | (latches & orLatches_)) ^ (latches & xorLatches_);
+        const std::uint32_t fromData = fromData_ & (rotated | unnarrowed_);
+        return (cell & keptPlanes_) | (data & fromData) | (latches & (mapMask_ & ~fromData));
+    }
+
+    std::uint32_t latches() const { return latches_; }
+
+    // A 4-bit plane set (bit k = plane k) as a cell with FFh in the byte of each plane.
+    static std::uint32_t spreadPlanes(std::uint8_t bits) { return kPlaneBytes[bits & 0x0Fu]; }
+
+private:
+    void markPlain(std::uint8_t index, bool plain) {
+        const auto bit = static_cast<std::uint16_t>(1u << index);
+        notPlain_ = static_cast<std::uint16_t>(plain ? notPlain_ & ~bit : notPlain_ | bit);
+    }
+    void deriveData();   // after set/reset, enable set/reset, the function or the write mode
+    void deriveMasks();  // after the bit mask, the map mask or the write mode
+
+    static constexpr std::array<std::uint32_t, 16> kPlaneBytes = [] {
+        std::array<std::uint32_t, 16> table{};
+        for (unsigned bits = 0; bits < 16; ++bits)
+            for (unsigned plane = 0; plane < 4; ++plane)
+                if (bits & (1u << plane)) table[bits] |= 0xFFu << (8 * plane);
+        return table;
+    }();
+
+    // Every CPU byte rotated right by each rotate count, in every plane.
+    static constexpr std::array<std::array<std::uint32_t, 256>, 8> kRotatedToAllPlanes = [] {
+        std::array<std::array<std::uint32_t, 256>, 8> table{};
+        for (unsigned count = 0; count < 8; ++count)
+            for (unsigned byte = 0; byte < 256; ++byte)
+                table[count][byte] = ((byte * 0x0101u) >> count & 0xFFu) * 0x01010101u;
+        return table;
+    }();
+
+    std::uint32_t latches_ = 0;
+
+    // Write side: the registers, spread to whole plane bytes where they name planes or bits.
+    unsigned writeMode_ = 0;
+    unsigned function_ = 0;  // 0 replace, 1 AND, 2 OR, 3 XOR with the latches
+    std::uint32_t setReset_ = 0;
+    std::uint32_t enableSetReset_ = 0;
+    std::uint32_t bitMask_ = 0;
+    std::uint32_t mapMask_ = 0;
+    const std::uint32_t* rotated_ = kRotatedToAllPlanes[0].data();  // for the rotate count
+    // What they make of a write's data: the rotated CPU byte in some planes, the CPU byte's low
+    // four bits as colour, a fixed colour from set/reset, whichever the write mode takes.
+    std::uint32_t rotatedPlanes_ = 0;
+    std::uint32_t spreadMask_ = 0;
+    std::uint32_t fixedData_ = 0;
+    // The function as masks: replace keeps the data, AND clears keptByAnd_, OR and XOR set theirs.
+    std::uint32_t keptByAnd_ = ~0u;
+    std::uint32_t orLatches_ = 0;
+    std::uint32_t xorLatches_ = 0;
+    // Where the data goes: the bit mask within the map mask (write mode 3 narrows it by the
+    // rotated CPU byte, all other modes leave unnarrowed_ all ones); the rest of the map mask
+    // takes the latches, the planes outside it keep their bytes.
+    std::uint32_t fromData_ = 0;
+    std::uint32_t unnarrowed_ = ~0u;
+    std::uint32_t keptPlanes_ = ~0u;
+    // Write mode 0, replace, no set/reset, every bit written: the rotated byte is all there is.
+    // One bit per register index that rules it out. A field of its own rather than a test of
+    // the masks: the compiler joined those into one load over two fresh stores, which stalls.
+    std::uint16_t notPlain_ = 0;
+
+    // Read side.
+    bool compareRead_ = false;
+    unsigned readShift_ = 0;
+    std::uint32_t compareColour_ = 0;
+    std::uint32_t caredPlanes_ = 0;
+};
+
+}  // namespace machine
