@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "analysis/AnalysisFrame.h"
 #include "app/Layout.h"
@@ -13,6 +12,7 @@
 #include "views/OscFile.h"
 #include "views/TraceLine.h"
 #include "views/ViewData.h"
+#include "views/ViewPanel.h"
 
 namespace views {
 
@@ -30,13 +30,7 @@ OscillogramView::OscillogramView(app::DrawingKit& drawingKit, const platform::Re
     : ViewBase(drawingKit, ownerRect, app::ViewRelBounds, app::ViewFillColour, app::ViewTraceColour),
       context_(context)
 {
-    if (kit.machine.dos().heap().largestFreeBlock() >= kTraceBytes) {
-        data.reset(new (std::nothrow) std::uint8_t[kTraceBytes]());
-    }
-    if (!data) {
-        kit.machine.dos().terminate(1);
-    }
-    bufferSize = kTraceBytes;
+    takeViewBuffer(*this, kTraceBytes);
     context_.prevTrace.fill(kZeroLine);
 }
 
@@ -46,19 +40,10 @@ std::int16_t* OscillogramView::trace() const
     return reinterpret_cast<std::int16_t*>(data.get());
 }
 
-platform::Rect OscillogramView::paintedArea() const
-{
-    return platform::makeRect(bounds.x1, bounds.y1, bounds.x1 + 362, bounds.y1 + 113);
-}
-
 void OscillogramView::Draw()
 {
     ViewBase::Draw();
-    // Balanced, so that a Draw inside a caller's own hidden stretch does not show the cursor.
-    const bool hide = kit.mouse.MouseActive() && kit.mouse.CursorOverlaps(paintedArea());
-    if (hide) {
-        kit.mouse.HideCursor();
-    }
+    const DrawingCursorGuard cursor(*this);
     screen::Primitives& draw = kit.primitives;
     const int l = bounds.x1;
     const int t = bounds.y1;
@@ -79,9 +64,6 @@ void OscillogramView::Draw()
     draw.DrawBevelBox(l, t, l + 362, t + 101, -1, 0, 0, fillColour, 2);
     context_.prevTrace.fill(kZeroLine);
     draw.DrawLine(l + 1, t + kZeroLine, l + 361, t + kZeroLine, traceColour);
-    if (hide) {
-        kit.mouse.ShowCursor();
-    }
 }
 
 void OscillogramView::Update()

@@ -37,7 +37,6 @@ public:
 
 private:
     [[nodiscard]] std::int16_t* trace() const;
-    [[nodiscard]] platform::Rect paintedArea() const;
 
     ViewContext context_;
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
 
 #include "analysis/FixedPoint.h"
 #include "analysis/PitchResult.h"
@@ -11,6 +10,7 @@
 #include "screen/GlyphDrawing.h"
 #include "screen/Primitives.h"
 #include "screen/StaffPositions.h"
+#include "views/ViewPanel.h"
 
 namespace views {
 
@@ -42,20 +42,12 @@ PitchView::PitchView(app::DrawingKit& drawingKit, const platform::Rect& ownerRec
     : ViewBase(drawingKit, ownerRect, kPlace, kFillColour, kTraceColour),
       current_(current),
       effectiveRate_(effectiveRate) {
-    // The buffer comes out of the program's conventional memory: when DOS has no block that
-    // large left, neither would the program's heap.
-    if (kit.machine.dos().heap().largestFreeBlock() >= kBufferBytes)
-        data.reset(new (std::nothrow) uint8_t[kBufferBytes]());
-    if (!data) kit.machine.dos().terminate(1);
-    bufferSize = kBufferBytes;
+    takeViewBuffer(*this, kBufferBytes);
 }
 
 void PitchView::Draw() {
     ViewBase::Draw();
-    // Balanced, so that a Draw inside a caller's own hidden stretch does not show the cursor.
-    const bool hide = kit.mouse.MouseActive() && kit.mouse.CursorOverlaps(paintedArea());
-    if (hide) kit.mouse.HideCursor();
-
+    const DrawingCursorGuard cursor(*this);
     const int l = bounds.x1;
     const int t = bounds.y1;
     kit.primitives.FillBar(l, t + 102, l + 362, t + 102 + kAxisHeight, 5);
@@ -66,8 +58,6 @@ void PitchView::Draw() {
     kit.glyphs.DrawStaffLines(l + 2, t + 5, kStaffSegments);
     pen = {static_cast<int16_t>(relBounds.x1 + 1), static_cast<int16_t>(relBounds.y1 + 100)};
     prevPen = pen;
-
-    if (hide) kit.mouse.ShowCursor();
 }
 
 // One tick per second of recording, i seconds lying i * rate / 1024 columns from the start.
@@ -124,10 +114,6 @@ std::vector<PitchRecord> PitchView::records() const {
 
 void PitchView::storeRecord(std::size_t k, const PitchRecord& r) {
     std::memcpy(data.get() + (k - 1) * sizeof(PitchRecord), &r, sizeof r);
-}
-
-platform::Rect PitchView::paintedArea() const {
-    return platform::makeRect(bounds.x1, bounds.y1, bounds.x1 + 362, bounds.y1 + 102 + kAxisHeight);
 }
 
 }  // namespace views

@@ -58,7 +58,6 @@ private:
     LoadedNotes* loadedNotes_ = nullptr;
     void storeRecord(std::size_t k, const PitchRecord& record);
     void drawTimeTicks(int l, int t);
-    [[nodiscard]] platform::Rect paintedArea() const;
 
     const analysis::PitchResult& current_;
     double effectiveRate_;

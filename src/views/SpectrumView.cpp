@@ -1,7 +1,6 @@
 #include "views/SpectrumView.h"
 
 #include <cmath>
-#include <new>
 #include <span>
 
 #include "analysis/AnalysisFrame.h"
@@ -16,6 +15,7 @@
 #include "views/SpcFile.h"
 #include "views/TraceLine.h"
 #include "views/ViewData.h"
+#include "views/ViewPanel.h"
 
 namespace views {
 
@@ -51,13 +51,7 @@ SpectrumView::SpectrumView(app::DrawingKit& drawingKit, const platform::Rect& ow
     : ViewBase(drawingKit, ownerRect, app::ViewRelBounds, app::ViewFillColour, app::ViewTraceColour),
       context_(context)
 {
-    if (kit.machine.dos().heap().largestFreeBlock() >= kTraceBytes) {
-        data.reset(new (std::nothrow) std::uint8_t[kTraceBytes]());
-    }
-    if (!data) {
-        kit.machine.dos().terminate(1);
-    }
-    bufferSize = kTraceBytes;
+    takeViewBuffer(*this, kTraceBytes);
     context_.prevTrace.fill(0);
 }
 
@@ -67,19 +61,10 @@ std::int16_t* SpectrumView::trace() const
     return reinterpret_cast<std::int16_t*>(data.get());
 }
 
-platform::Rect SpectrumView::paintedArea() const
-{
-    return platform::makeRect(bounds.x1, bounds.y1, bounds.x1 + 362, bounds.y1 + 113);
-}
-
 void SpectrumView::Draw()
 {
     ViewBase::Draw();
-    // Balanced, so that a Draw inside a caller's own hidden stretch does not show the cursor.
-    const bool hide = kit.mouse.MouseActive() && kit.mouse.CursorOverlaps(paintedArea());
-    if (hide) {
-        kit.mouse.HideCursor();
-    }
+    const DrawingCursorGuard cursor(*this);
     screen::Primitives& draw = kit.primitives;
     const int l = bounds.x1;
     const int t = bounds.y1;
@@ -99,9 +84,6 @@ void SpectrumView::Draw()
         }
     }
     context_.prevTrace.fill(0);
-    if (hide) {
-        kit.mouse.ShowCursor();
-    }
 }
 
 void SpectrumView::computeLogarithmic(const std::int32_t* power)

@@ -41,7 +41,6 @@ public:
 
 private:
     [[nodiscard]] std::int16_t* trace() const;
-    [[nodiscard]] platform::Rect paintedArea() const;
     void computeLogarithmic(const std::int32_t* power);
     void computeLinear(const std::int32_t* power);
 
