@@ -24,8 +24,12 @@ snapshot="$top/build/koravel-demo.png"
 echo "This machine has $missing, so the live tuner cannot run here."
 echo "Running the built-in demo headless instead; the log of every frame follows."
 echo
+# Once the window is up, the run button (the middle of the first toolbar button), so the pitch
+# view draws the phrase.
+script="$top/build/koravel-demo.script"
+echo "at 1.5 click 238 337" >"$script"
 status=0
-"$koravel" --headless --input=demo --log=- --snapshot="$snapshot" || status=$?
+"$koravel" --headless --input=demo --script="$script" --log=- --snapshot="$snapshot" || status=$?
 echo
 echo "The screen at the end of the demo is in $snapshot"
 echo "To tune an audio file: $koravel --headless --input=FILE.wav --log=- --snapshot=screen.png"
