@@ -37,7 +37,11 @@ std::string temporaryPathFor(const std::string& path)
 {
     const std::filesystem::path target(path);
     std::filesystem::path temporary = target.parent_path();
-    temporary /= "." + target.filename().string() + ".part";
+    // Appended piece by piece: GCC 12 mistakes "." + name for an overlapping copy.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".part";
+    temporary /= name;
     return temporary.string();
 }
 
