@@ -50,14 +50,16 @@ void OscillogramView::Draw()
     draw.FillBar(l, t + 102, l + 362, t + 113, 5);
     draw.DrawShadowText(l + 322, t + 105, 15, 0, "t,ms");
     // A tick per millisecond while the next would still be inside the 312 pixels left of the label.
-    const double samplesPerMs = context_.effectiveRate / 1000.0;
+    // The sample count i * rate is formed before the division, so that a tick lying exactly
+    // half-way between two columns rounds to the even one.
+    const double rate = context_.effectiveRate;
     for (int i = 0; i <= 361; ++i) {
-        const double x = i == 0 ? 0.0 : std::nearbyint(i * samplesPerMs);
+        const double x = i == 0 ? 0.0 : std::nearbyint(i * rate / 1000.0);
         if (!(x >= 0.0 && x <= 361.0)) {
             break;
         }
         drawAxisTick(draw, l, t, static_cast<int>(x));
-        if (!((i + 1) * samplesPerMs <= 312.0)) {
+        if (!((i + 1) * rate / 1000.0 <= 312.0)) {
             break;
         }
     }
