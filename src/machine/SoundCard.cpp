@@ -79,6 +79,7 @@ SoundCard::~SoundCard() {
 void SoundCard::setSource(AudioSource* source) {
     advanceTo(clock_.now());
     source_ = source;
+    lateSamples_ = 0;
 }
 
 bool SoundCard::pacedByHost() const {
@@ -252,6 +253,7 @@ void SoundCard::keepStreamLead(std::size_t lead) {
     // stay, converted, ahead of the clock.
     pending_.clear();
     pendingFirst_ = 0;
+    lateSamples_ = 0;
     std::vector<std::uint8_t> newest;
     for (;;) {
         const auto got = std::min(source_->read(chunk_.data(), kChunk, rate_), kChunk);
@@ -307,11 +309,9 @@ Nanos SoundCard::nextEventAt() const {
     // run out by the time the machine decides how long to wait: on the wall clock it often has.
     const Nanos ready = busySeen_ || busyUntil_ > clock_.now() ? busyUntil_ : kNever;
     if (!transfer_.active || transfer_.stalled) return ready;
-    if (pacedByHost()) {
-        // On the card's clock the end is due then; once it has passed, only the host's delivery
-        // of the last samples can finish the block, and the host wakes the machine for that.
-        if (!transfer_.onCardClock || transferEndsAt() <= clock_.now()) return ready;
-    }
+    // Going on with the host's stream, only the host's delivery of the last samples can finish
+    // the block, and the host wakes the machine for that.
+    if (pacedByHost() && !transfer_.onCardClock) return ready;
     return std::min(ready, transferEndsAt());
 }
 
@@ -350,11 +350,10 @@ void SoundCard::moveClockPaced(Nanos now) {
         const auto remaining = static_cast<Nanos>(transfer_.length - transfer_.moved);
         const auto due = static_cast<std::uint32_t>(std::min(dueByTime, remaining));
         const auto available = pending_.size() - pendingFirst_;
-        bool hostBehind = false;
         if (available < due) {
             const auto missing = std::min<std::size_t>(due - available, kChunk);
             if (transfer_.onCardClock) {
-                hostBehind = takeArrived(missing) < missing;
+                sampleArrived(missing);
             } else {
                 sample(missing);
             }
@@ -367,7 +366,6 @@ void SoundCard::moveClockPaced(Nanos now) {
             transfer_.stalled = true;
             return;
         }
-        if (hostBehind) return;  // the host has not delivered the rest yet
     }
 }
 
@@ -401,9 +399,30 @@ std::uint32_t SoundCard::offerPending(std::uint32_t most) {
 }
 
 std::size_t SoundCard::takeArrived(std::size_t n) {
+    dropLateSamples();
+    if (lateSamples_ > 0) return 0;
     const auto got = std::min(source_->read(chunk_.data(), n, rate_), n);
     appendSamples(got);
     return got;
+}
+
+void SoundCard::sampleArrived(std::size_t n) {
+    const auto got = takeArrived(n);
+    // The ADC samples on its own clock whether the host has delivered those moments' sound yet
+    // or not (a capture stream that has only just opened is always late): what it did not get
+    // is silence, and the host's samples for those moments are dropped when they come, so the
+    // stream stays in step with the clock and the count never falls behind the crystal.
+    pending_.insert(pending_.end(), n - got, kSilence);
+    lateSamples_ += n - got;
+}
+
+void SoundCard::dropLateSamples() {
+    while (lateSamples_ > 0) {
+        const auto want = std::min(lateSamples_, kChunk);
+        const auto got = std::min(source_->read(chunk_.data(), want, rate_), want);
+        if (got == 0) return;
+        lateSamples_ -= got;
+    }
 }
 
 void SoundCard::sample(std::size_t n) {

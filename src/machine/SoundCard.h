@@ -42,7 +42,9 @@ namespace machine {
 // as the card's ADC does, and takes its samples on the card's own clock: byte k is moved at
 // t0 + k / rate from a stream whose newest kStreamLead of sound heard before t0 is kept as a lead,
 // so the count the program reads follows the crystal even though the host delivers in bursts,
-// late. Should the source end, the rest of the block is silence on the card's own clock.
+// late. Moments the host has not delivered yet when their byte is due are silence, and their
+// late samples are dropped. Should the source end, the rest of the block is silence on the
+// card's own clock.
 //
 // The interrupt request stays up until the program reads the read-status port, so a second
 // request before that acknowledgement makes no new edge on the line.
@@ -125,6 +127,8 @@ private:
     void startHostStream(Nanos now);
     void keepStreamLead(std::size_t lead);
     std::size_t takeArrived(std::size_t n);
+    void sampleArrived(std::size_t n);
+    void dropLateSamples();
     void tellSourceWhatIsNeeded();
 
     IoBus& bus_;
@@ -160,6 +164,8 @@ private:
     std::vector<std::uint8_t> pending_;
     std::size_t pendingFirst_ = 0;
     std::vector<float> chunk_;
+    // Samples of the host's stream still to come for moments the card sampled as silence.
+    std::size_t lateSamples_ = 0;
 
     // Mixer
     std::uint8_t mixerIndex_ = 0;

@@ -217,9 +217,11 @@ TEST(SoundCardTransfer, HostPacedFreshStartTakesItsBytesOnTheCardClockFromTheNew
     EXPECT_NEAR(static_cast<double>(onTime), 51.0, 1.0) << "the count follows the card's clock";
     EXPECT_EQ(rig.dma.bytes, rampBytes(1000 - kLeadAtTenKilohertz, onTime));
 
-    // The host falls behind the clock: the card takes what it has and waits for the rest.
+    // The host falls behind the clock: the count still follows the crystal, the moments not
+    // delivered yet are silence, and their samples are dropped when they come.
     rig.runUntil(t0 + 600 * kPeriod);
-    EXPECT_EQ(rig.dma.bytes.size(), kLeadAtTenKilohertz);
+    const std::size_t silent = rig.dma.bytes.size() - kLeadAtTenKilohertz;
+    EXPECT_NEAR(static_cast<double>(rig.dma.bytes.size()), 601.0, 1.0);
     source.arrived = 3000;
     rig.runUntil(t0 + 700 * kPeriod);
     EXPECT_NEAR(static_cast<double>(rig.dma.bytes.size()), 701.0, 1.0);
@@ -228,7 +230,11 @@ TEST(SoundCardTransfer, HostPacedFreshStartTakesItsBytesOnTheCardClockFromTheNew
     rig.runToEnd();
     EXPECT_EQ(rig.irq.raised, 1);
     EXPECT_NEAR(static_cast<double>(rig.clock.now() - t0), 1024.0 * kPeriod, 2.0 * kPeriod);
-    EXPECT_EQ(rig.dma.bytes, rampBytes(1000 - kLeadAtTenKilohertz, 1024));
+    auto expected = rampBytes(1000 - kLeadAtTenKilohertz, kLeadAtTenKilohertz);
+    expected.insert(expected.end(), silent, 128);
+    const auto rest = rampBytes(1000 + silent, 1024 - kLeadAtTenKilohertz - silent);
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    EXPECT_EQ(rig.dma.bytes, expected);
 }
 
 TEST(SoundCardTransfer, HostPacedTransferRightAfterABlockGoesOnWithTheStreamAsItArrives) {
