@@ -51,7 +51,10 @@ bool LiveHost::showMode(std::uint8_t mode, std::string& reason) {
 void LiveHost::setWindowOpen(bool open) {
     if (!open) window_.close();
     if (clock_) clock_->setWindowOpen(open);
-    pictureChanged_ = open;
+    if (open)
+        changedRows_.set();
+    else
+        changedRows_.reset();
     presentedOnce_ = false;
 }
 
@@ -67,32 +70,41 @@ void LiveHost::ended(machine::Machine& machine) {
 }
 
 void LiveHost::advanceTo(machine::Nanos now) {
-    pumpEvents();
-    if (machine_ && machine_->vga().takeChanged()) pictureChanged_ = true;
-    if (pictureChanged_ && window_.isOpen() &&
+    // SDL's event wait has just asked the window system for its events. A program that runs
+    // without waiting is asked every few milliseconds, not at every poll point: each asking
+    // costs the window system's socket a read or more.
+    const bool waited = clock_ != nullptr && clock_->takeEventWaitEnded();
+    if (waited || now - lastPump_ >= kPumpInterval) {
+        if (!waited) SDL_PumpEvents();
+        lastPump_ = now;
+        takeEvents();
+    }
+    if (machine_) changedRows_ |= machine_->vga().takeChangedRows();
+    if (changedRows_.any() && window_.isOpen() &&
         (!presentedOnce_ || now - lastPresent_ >= kFrameInterval)) {
         present(now);
     }
 }
 
 machine::Nanos LiveHost::nextEventAt() const {
-    if (!pictureChanged_ || !window_.isOpen()) return machine::kNever;
+    if (!changedRows_.any() || !window_.isOpen()) return machine::kNever;
     return presentedOnce_ ? lastPresent_ + kFrameInterval : 0;
 }
 
 void LiveHost::present(machine::Nanos now) {
-    machine_->vga().render(frame_.data());
-    window_.present(frame_.data());
+    // Rows nobody wrote to since the last picture are still right in frame_ and in the window.
+    machine_->vga().render(frame_.data(), changedRows_);
+    window_.present(frame_.data(), changedRows_);
     lastPresent_ = now;
     presentedOnce_ = true;
-    pictureChanged_ = false;
+    changedRows_.reset();
 }
 
-void LiveHost::pumpEvents() {
+void LiveHost::takeEvents() {
     if (!machine_) return;
     machine::Machine& m = *machine_;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         switch (event.type) {
             case SDL_QUIT:  // Ctrl+C or a termination request from outside
                 requestEnd();

@@ -4,18 +4,20 @@
 #include "host/Host.h"
 #include "host/SdlWindow.h"
 #include "machine/TimedDevice.h"
+#include "machine/Vga.h"
 
 namespace host {
 
 class SdlLiveClock;
 
 // The interactive run: the window opens when the program enters the graphics mode and closes
-// when it leaves it; SDL's events are pumped at the machine's poll points, on the program's
-// thread, into the mouse driver and the keyboard buffer; the picture is presented when video
-// memory changed, at most 60 times a second. Closing the window is pressing Esc.
+// when it leaves it; SDL's events are taken at the machine's poll points, on the program's
+// thread, into the mouse driver and the keyboard buffer; the rows of the picture that video
+// memory changed are presented at most 60 times a second. Closing the window is pressing Esc.
 class LiveHost : public Host, private machine::TimedDevice {
 public:
     static constexpr machine::Nanos kFrameInterval = machine::kSecond / 60;
+    static constexpr machine::Nanos kPumpInterval = 5 * machine::kMillisecond;
 
     explicit LiveHost(HostOptions options);
     ~LiveHost() override;
@@ -31,15 +33,16 @@ private:
     void advanceTo(machine::Nanos now) override;
     machine::Nanos nextEventAt() const override;
 
-    void pumpEvents();
+    void takeEvents();
     void present(machine::Nanos now);
     void setWindowOpen(bool open);
 
     SdlWindow window_;
     SdlLiveClock* clock_ = nullptr;  // owned by the machine; nullptr on a virtual clock
     machine::Machine* machine_ = nullptr;
-    bool pictureChanged_ = false;
+    machine::Vga::Rows changedRows_;  // not yet presented
     machine::Nanos lastPresent_ = 0;
+    machine::Nanos lastPump_ = 0;
     bool presentedOnce_ = false;
     std::vector<std::uint32_t> frame_;
 };

@@ -27,12 +27,19 @@ void SdlLiveClock::waitUntil(machine::Nanos deadline) {
     }
     const machine::Nanos left = deadline - now();
     if (left <= 0) return;
+    // A wait shorter than SDL's millisecond (a DSP command's busy time) needs no window events:
+    // the host fetches them every few milliseconds anyway.
+    if (left < kShortestEventWait) {
+        wall_.waitUntil(deadline);
+        return;
+    }
     // Whole milliseconds, rounded up so the wait does not end just short of the deadline; an
     // hour at most, as "until something happens".
     const machine::Nanos ms = std::min<machine::Nanos>(
         (left + machine::kMillisecond - 1) / machine::kMillisecond, 3'600'000);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
     wakePosted_.store(false);
+    eventWaitEnded_ = true;
 }
 
 void SdlLiveClock::wake() {

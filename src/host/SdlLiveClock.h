@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 #include "machine/LiveClock.h"
 
@@ -12,6 +13,8 @@ namespace host {
 // thread) ends either kind of wait.
 class SdlLiveClock : public machine::Clock {
 public:
+    static constexpr machine::Nanos kShortestEventWait = machine::kMillisecond;
+
     SdlLiveClock();
     ~SdlLiveClock() override;
     SdlLiveClock(const SdlLiveClock&) = delete;
@@ -25,6 +28,9 @@ public:
 
     // The window opened or closed: which wait to use.
     void setWindowOpen(bool open) { windowOpen_.store(open); }
+    // True once after a wait in SDL's event wait ended, which has fetched the window system's
+    // events into SDL's queue.
+    bool takeEventWaitEnded() { return std::exchange(eventWaitEnded_, false); }
     // The SDL event type that wake() posts; the event pump ignores it.
     std::uint32_t wakeEventType() const { return wakeEvent_; }
 
@@ -34,6 +40,7 @@ private:
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> windowOpen_{false};
     std::atomic<bool> wakePosted_{false};
+    bool eventWaitEnded_ = false;  // the program's thread only
 };
 
 }  // namespace host

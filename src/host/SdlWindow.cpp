@@ -53,11 +53,14 @@ void SdlWindow::close() {
     }
 }
 
-void SdlWindow::present(const std::uint32_t* rgb) {
+void SdlWindow::present(const std::uint32_t* rgb) { present(rgb, Rows().set()); }
+
+void SdlWindow::present(const std::uint32_t* rgb, const Rows& rows) {
     if (!window_) return;
     // The rows and columns that differ from what the window shows.
     SourceRect changed{kScreenWidth, kScreenHeight, 0, 0};
     for (int y = 0; y < kScreenHeight; ++y) {
+        if (!rows[y]) continue;
         const std::uint32_t* in = rgb + y * kScreenWidth;
         std::uint32_t* out = shown_.data() + y * kScreenWidth;
         if (std::memcmp(in, out, kScreenWidth * sizeof(std::uint32_t)) == 0) continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,8 +31,12 @@ public:
     void close();
     bool isOpen() const { return window_ != nullptr; }
 
-    // Shows a picture of 640x480 pixels, 0x00RRGGBB, row by row.
+    using Rows = std::bitset<kScreenHeight>;
+
+    // Shows a picture of 640x480 pixels, 0x00RRGGBB, row by row; the second form looks only at
+    // the given rows, the others being known to show what the window shows already.
     void present(const std::uint32_t* rgb);
+    void present(const std::uint32_t* rgb, const Rows& rows);
     // Draws the whole window again (after it was exposed or resized).
     void redraw();
 

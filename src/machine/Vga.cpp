@@ -74,11 +74,14 @@ void Vga::fillColourTable(std::array<std::uint32_t, 16>& table) const {
     }
 }
 
-void Vga::render(std::uint32_t* rgb) const {
+void Vga::render(std::uint32_t* rgb) const { render(rgb, Rows().set()); }
+
+void Vga::render(std::uint32_t* rgb, const Rows& rows) const {
     // Text mode (mode control bit 0 clear) or a palette left in the CPU's hands shows no planes.
     const bool planesShown = (attribute_[kAcModeControl] & 0x01) && (attributeIndex_ & kAcPaletteAddressSource);
     if (!planesShown) {
-        std::fill(rgb, rgb + kWidth * kHeight, 0u);
+        for (int y = 0; y < kHeight; ++y)
+            if (rows[y]) std::fill(rgb + y * kWidth, rgb + (y + 1) * kWidth, 0u);
         return;
     }
     std::array<std::uint32_t, 16> colours;
@@ -86,23 +89,27 @@ void Vga::render(std::uint32_t* rgb) const {
     // Two neighbouring pixels at a time: a byte of two colour fields picks a pair of RGB values.
     std::array<std::array<std::uint32_t, 2>, 256> pairs;
     for (unsigned fields = 0; fields < 256; ++fields) pairs[fields] = {colours[fields & 0x0F], colours[fields >> 4]};
-    const std::uint32_t* cell = planes_.data();
-    for (int byte = 0; byte < kBytesPerRow * kHeight; ++byte, rgb += 8) {
-        const std::uint32_t planes = cell[byte];
-        const std::uint32_t fields = kPixelSpread[planes & 0xFF] | kPixelSpread[(planes >> 8) & 0xFF] << 1 |
-                                     kPixelSpread[(planes >> 16) & 0xFF] << 2 | kPixelSpread[planes >> 24] << 3;
-        for (int pair = 0; pair < 4; ++pair) {
-            const auto& two = pairs[(fields >> (8 * pair)) & 0xFF];
-            rgb[2 * pair] = two[0];
-            rgb[2 * pair + 1] = two[1];
+    for (int y = 0; y < kHeight; ++y) {
+        if (!rows[y]) continue;
+        const std::uint32_t* cell = planes_.data() + y * kBytesPerRow;
+        std::uint32_t* out = rgb + y * kWidth;
+        for (int byte = 0; byte < kBytesPerRow; ++byte, out += 8) {
+            const std::uint32_t planes = cell[byte];
+            const std::uint32_t fields = kPixelSpread[planes & 0xFF] | kPixelSpread[(planes >> 8) & 0xFF] << 1 |
+                                         kPixelSpread[(planes >> 16) & 0xFF] << 2 | kPixelSpread[planes >> 24] << 3;
+            for (int pair = 0; pair < 4; ++pair) {
+                const auto& two = pairs[(fields >> (8 * pair)) & 0xFF];
+                out[2 * pair] = two[0];
+                out[2 * pair + 1] = two[1];
+            }
         }
     }
 }
 
-bool Vga::takeChanged() {
-    const bool changed = changed_;
-    changed_ = false;
-    return changed;
+Vga::Rows Vga::takeChangedRows() {
+    const Rows rows = changedRows_;
+    changedRows_.reset();
+    return rows;
 }
 
 // ---- time ----
@@ -220,13 +227,13 @@ void Vga::setPlaneByte(int plane, std::uint16_t offset, std::uint8_t value) {
     const std::uint32_t updated = (cell & ~(0xFFu << shift)) | static_cast<std::uint32_t>(value) << shift;
     if (updated != cell) {
         cell = updated;
-        changed_ = true;
+        markRowOf(offset);
     }
 }
 
 void Vga::clearPlanes() {
     std::fill(planes_.begin(), planes_.end(), 0u);
-    changed_ = true;
+    markAllRows();
 }
 
 void Vga::setDacEntry(std::uint8_t index, DacColour colour) {
@@ -234,13 +241,13 @@ void Vga::setDacEntry(std::uint8_t index, DacColour colour) {
                            static_cast<std::uint8_t>(colour.blue & 0x3F)};
     if (dac_[index] == sixBit) return;
     dac_[index] = sixBit;
-    changed_ = true;
+    markAllRows();
 }
 
 void Vga::setDacPixelMask(std::uint8_t mask) {
     if (dacMask_ == mask) return;
     dacMask_ = mask;
-    changed_ = true;
+    markAllRows();
 }
 
 void Vga::setAttributeRegister(std::uint8_t index, std::uint8_t value) {
@@ -248,7 +255,7 @@ void Vga::setAttributeRegister(std::uint8_t index, std::uint8_t value) {
     if (index < 16) value &= 0x3F;  // the palette registers hold 6 bits
     if (attribute_[index] == value) return;
     attribute_[index] = value;
-    changed_ = true;
+    markAllRows();
 }
 
 void Vga::setDisplayEnabled(bool enabled) {
@@ -256,7 +263,7 @@ void Vga::setDisplayEnabled(bool enabled) {
                                          : static_cast<std::uint8_t>(attributeIndex_ & ~kAcPaletteAddressSource);
     if (updated == attributeIndex_) return;
     attributeIndex_ = updated;
-    changed_ = true;
+    markAllRows();
 }
 
 void Vga::setGraphicsRegister(std::uint8_t index, std::uint8_t value) {

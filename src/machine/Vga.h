@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -84,14 +85,24 @@ public:
     void writeMemory(std::uint16_t offset, std::uint8_t value) {
         std::uint32_t& cell = planes_[offset];
         const std::uint32_t updated = dataPath_.write(cell, value);
-        changed_ = changed_ || updated != cell;
-        cell = updated;
+        if (updated != cell) {
+            cell = updated;
+            markRowOf(offset);
+        }
     }
 
-    // The visible picture, kWidth x kHeight pixels of 0x00RRGGBB, row by row.
+    // One flag per row of the visible picture.
+    using Rows = std::bitset<kHeight>;
+
+    // The visible picture, kWidth x kHeight pixels of 0x00RRGGBB, row by row; the second form
+    // renders only the given rows and leaves the others of rgb as they were.
     void render(std::uint32_t* rgb) const;
-    // True once after anything that can change the picture (memory, palette, DAC, mode).
-    bool takeChanged();
+    void render(std::uint32_t* rgb, const Rows& rows) const;
+    // The rows whose pixels anything may have changed (memory, palette, DAC, mode) since the last
+    // call, then none until the next change.
+    Rows takeChangedRows();
+    // True once after any such change.
+    bool takeChanged() { return takeChangedRows().any(); }
 
     void advanceTo(Nanos now) override;
     Nanos nextEventAt() const override;
@@ -130,6 +141,11 @@ private:
     std::uint8_t inputStatus1();
 
     void fillColourTable(std::array<std::uint32_t, 16>& table) const;
+    // Memory past the last visible row changes nothing on the screen.
+    void markRowOf(std::uint16_t offset) {
+        if (offset < kBytesPerRow * kHeight) changedRows_.set(offset / kBytesPerRow);
+    }
+    void markAllRows() { changedRows_.set(); }
 
     IoBus& bus_;
     const Clock& clock_;
@@ -159,7 +175,7 @@ private:
     bool dacLastIndexWasRead_ = false;
 
     Nanos now_ = 0;
-    bool changed_ = true;
+    Rows changedRows_ = Rows().set();
 };
 
 }  // namespace machine
