@@ -167,5 +167,37 @@ TEST(VgaRender, ChangeFlagIsRaisedOnlyByWhatChangesThePicture) {
     EXPECT_FALSE(rig.vga.takeChanged());
 }
 
+
+TEST(VgaRender, ChangedRowsAreTheRowsWrittenAndEveryRowAfterAColourChange) {
+    VgaRig rig;
+    rig.bios.setMode(0x12);
+    EXPECT_TRUE(rig.vga.takeChangedRows().all());
+    EXPECT_TRUE(rig.vga.takeChangedRows().none());
+
+    setResetWrite(rig, offsetOf(8, 3), 0xFF, 4);
+    setResetWrite(rig, offsetOf(632, 479), 0xFF, 4);
+    rig.vga.writeMemory(static_cast<std::uint16_t>(80 * 480 + 5), 0xFF);  // past the picture
+    Vga::Rows expected;
+    expected.set(3).set(479);
+    EXPECT_EQ(rig.vga.takeChangedRows(), expected);
+
+    rig.bios.setPaletteRegister(4, 1);
+    EXPECT_TRUE(rig.vga.takeChangedRows().all());
+}
+
+TEST(VgaRender, RenderingSomeRowsLeavesTheOthersAsTheyWere) {
+    VgaRig rig;
+    rig.bios.setMode(0x12);
+    for (int y : {3, 4}) setResetWrite(rig, offsetOf(0, y), 0xFF, 15);
+    std::vector<std::uint32_t> rgb(static_cast<std::size_t>(kWidth) * kHeight, 0x123456);
+    Vga::Rows rows;
+    rows.set(3);
+    rig.vga.render(rgb.data(), rows);
+    EXPECT_EQ(rgb[3 * kWidth + 0], kDefaultColours[15]);
+    EXPECT_EQ(rgb[3 * kWidth + 8], kDefaultColours[0]);
+    EXPECT_EQ(rgb[4 * kWidth + 0], 0x123456u);
+    EXPECT_EQ(rgb[2 * kWidth + 0], 0x123456u);
+}
+
 }  // namespace
 }  // namespace machine::vga_test
