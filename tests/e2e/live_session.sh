@@ -8,6 +8,8 @@
 #     whatever is played into the sink is what a program records from the default device;
 #   - a 10 ms-latency recorder of that monitor whose data is thrown away: without a low-latency
 #     client the null sink renders in 2 s steps and recorders get their sound late, in bursts.
+#     KORAVEL_PACER_MSEC sets its latency; 0 starts none, and the sink then renders at the pace
+#     its own clients ask for.
 # It writes DIR/env (". DIR/env" sets DISPLAY, PULSE_SERVER, XDG_RUNTIME_DIR and the sink's
 # name) and DIR/pids (pid, start time, name), and waits for each server to answer, at most
 # 15 s each. It installs nothing: scripts/setup.sh --test does.
@@ -17,6 +19,8 @@ dir=${2:-}
 [[ ( $cmd == up || $cmd == down ) && -n $dir ]] || { echo "usage: live_session.sh up|down DIR" >&2; exit 2; }
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
+pacer_msec=${KORAVEL_PACER_MSEC:-10}
+[[ $pacer_msec =~ ^[0-9]+$ ]] || { echo "live_session: KORAVEL_PACER_MSEC must be a whole number" >&2; exit 2; }
 pids=$dir/pids
 
 # A process counts as ours only while its start time is the one recorded, so a reused pid is
@@ -96,15 +100,17 @@ env HOME="$dir/home" XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$dir/home" PULS
 record $! pulseaudio
 wait_until 15 PulseAudio "${client_env[@]}" pactl info
 
-"${client_env[@]}" setsid pacat --record --device="$sink.monitor" --latency-msec=10 --raw --format=s16le \
-  --rate=48000 --channels=1 --client-name=koravel-pacer </dev/null >/dev/null 2>"$dir/pacer.log" &
-record $! pacer
-sink_is_quick() {
-  local usec
-  usec=$("${client_env[@]}" pactl list sinks | sed -n 's/.*Latency: \([0-9]*\) usec.*/\1/p' | head -n 1)
-  [[ -n $usec && $usec -lt 100000 ]]
-}
-wait_until 10 "the null sink at low latency" sink_is_quick
+if ((pacer_msec > 0)); then
+  "${client_env[@]}" setsid pacat --record --device="$sink.monitor" --latency-msec="$pacer_msec" --raw \
+    --format=s16le --rate=48000 --channels=1 --client-name=koravel-pacer </dev/null >/dev/null 2>"$dir/pacer.log" &
+  record $! pacer
+  sink_is_quick() {
+    local usec
+    usec=$("${client_env[@]}" pactl list sinks | sed -n 's/.*Latency: \([0-9]*\) usec.*/\1/p' | head -n 1)
+    [[ -n $usec && $usec -lt 100000 ]]
+  }
+  wait_until 10 "the null sink at low latency" sink_is_quick
+fi
 
 # -displayfd: the server names a free display itself, so two sessions never race for one.
 rm -f "$dir/display"
