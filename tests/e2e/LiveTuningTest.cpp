@@ -33,7 +33,9 @@ Screen screenOfWindow(const host::RgbImage& window) {
     return Screen(screen);
 }
 
-TEST(LiveTuning, TheWindowClickedToRunTunesATonePlayedIntoTheSoundServer) {
+// pacerMsec: the latency of another recorder of the same sound server (0: none), which sets how
+// often the server hands over sound to every recorder.
+void tunesATonePlayedIntoTheSoundServer(int pacerMsec) {
     for (const char* tool : {"Xvfb", "xdpyinfo", "xdotool", "import", "pulseaudio", "pactl", "pacat", "paplay", "sox"}) {
         if (haveProgram(tool)) continue;
         if (std::getenv("KORAVEL_REQUIRE_LIVE") == nullptr) GTEST_SKIP() << tool << " is missing";
@@ -42,7 +44,8 @@ TEST(LiveTuning, TheWindowClickedToRunTunesATonePlayedIntoTheSoundServer) {
     WorkDir dir;  // default settings: the rate is measured against the timer ticks at start-up
     const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "e2e" / "live_tuning.sh";
     // The script bounds its own waits; this bounds the script.
-    const std::string command = "timeout 120 " + shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) +
+    const std::string command = "KORAVEL_PACER_MSEC=" + std::to_string(pacerMsec) + " timeout 120 " +
+                                shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) +
                                 " " + shellQuoted(dir.path().string()) + " >" + shellQuoted(dir.file("script.log")) +
                                 " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("script.log");
@@ -75,6 +78,16 @@ TEST(LiveTuning, TheWindowClickedToRunTunesATonePlayedIntoTheSoundServer) {
     EXPECT_EQ(buttonDown(shown, w, Button::Stop), false);
     EXPECT_GT(shown.count(w.viewPanel(), 10), 10) << "the pitch view records the tone";
     EXPECT_GT(shown.count(w.frequencyDisplay(), 4), 20) << "the read-out shows a frequency";
+}
+
+TEST(LiveTuning, TheWindowClickedToRunTunesATonePlayedIntoTheSoundServer) {
+    tunesATonePlayedIntoTheSoundServer(10);
+}
+
+// The server hands over sound only as often as the tuner's own buffer asks (about 25 ms), and the
+// capture stream opens just before the rate is measured: the measurement still holds.
+TEST(LiveTuning, TheRateHoldsWhenTheSoundServerHandsOverSoundInLargerSteps) {
+    tunesATonePlayedIntoTheSoundServer(0);
 }
 
 }  // namespace
