@@ -1,12 +1,18 @@
 #include "host/SdlLiveClock.h"
 
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 
 namespace host {
 
 SdlLiveClock::SdlLiveClock() {
+    // The machine's waits end when their event is due, to within microseconds. Linux lets a
+    // thread's timed sleeps run up to 50 us long by default, which made every DSP command's
+    // few-microsecond busy wait a 50 us one and moved the timer ticks the rate measurement sees:
+    // 0.2 to 0.8 ms of error over its 0.66 s, readings up to 0.15 % off.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // The event queue stays up for the whole run, so the audio thread may post to it at any
     // moment, window or not.
     // Closing the window is the program's Esc, not a request to quit from outside.
