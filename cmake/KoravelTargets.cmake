@@ -16,13 +16,24 @@ function(koravel_folder_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
 endfunction()
 
-# One test program per tests/ folder, each file of the folder a part of it.
+# One test program per tests/ folder, each file of the folder a part of it. Files named
+# Live*Test.cpp run on the wall clock and time real sound and screens: they make a program of
+# their own whose tests run one at a time, with no other test loading the machine meanwhile.
 function(koravel_folder_tests folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  set(live_sources ${sources})
+  list(FILTER live_sources INCLUDE REGEX "/Live[^/]*Test\\.cpp$")
+  if(live_sources)
+    list(REMOVE_ITEM sources ${live_sources})
+  endif()
+  koravel_test_program(tests_${folder} ${folder} "${sources}" OFF ${ARGN})
+  koravel_test_program(tests_${folder}_live ${folder} "${live_sources}" ON ${ARGN})
+endfunction()
+
+function(koravel_test_program name folder sources serial)
   if(NOT sources)
     return()
   endif()
-  set(name tests_${folder})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
@@ -32,5 +43,6 @@ function(koravel_folder_tests folder)
   if(folder MATCHES "^(e2e|app|host)$")
     add_dependencies(${name} koravel)  # these run the real program
   endif()
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES RUN_SERIAL ${serial})
 endfunction()

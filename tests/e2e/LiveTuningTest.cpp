@@ -53,11 +53,13 @@ void tunesATonePlayedIntoTheSoundServer(int pacerMsec) {
     std::ifstream(dir.file("live.code")) >> exitCode;
     EXPECT_EQ(exitCode, 0) << "Esc ends the live run: " << dir.read("live.out");
 
-    // The tone was heard and named, in tune.
+    // The tone was heard and named, in tune. The rate is measured once, over 0.66 s of wall
+    // clock, and a tick seen half a millisecond late moves every reading by 0.08 %; a rate 0.5 %
+    // off, 9 cents, is a fault.
     int tuned = 0;
     for (const LogLine& f : loggedFrames(dir))
-        if (f.note == 58 && f.name == "A4" && f.range == "ok" && std::abs(f.frequency - 440.0) < 0.5 &&
-            std::abs(f.cents) <= 1)
+        if (f.note == 58 && f.name == "A4" && f.range == "ok" && std::abs(f.frequency - 440.0) < 1.0 &&
+            std::abs(f.cents) <= 3)
             ++tuned;
     EXPECT_GE(tuned, 10) << dir.read("frames.log");
     // A reading scales with EffectiveRate / ActualRate, so the 440 Hz tone read back gives the
