@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "host/InterimProgram.h"
 #include "host/Png.h"
 #include "machine/KeyCodes.h"
 #include "machine/Machine.h"
+#include "TestPatternProgram.h"
 
 namespace host {
 namespace {
@@ -43,7 +43,7 @@ TEST(HeadlessHost, SecondsEndTheRunAsEscAndTheSnapshotKeepsTheLastPicture) {
     machine::Nanos endedAt = 0;
     std::uint8_t modeAtEnd = 0;
     const int code = HeadlessHost(options).run([&](machine::Machine& m) {
-        runInterimTestPattern(m);
+        runTestPattern(m);
         endedAt = m.clock().now();
         modeAtEnd = m.videoBios().mode();
     });

@@ -1,4 +1,4 @@
-#include "host/InterimProgram.h"
+#include "TestPatternProgram.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -102,7 +102,7 @@ void drawPattern(Painter& p) {
 
 }  // namespace
 
-void runInterimTestPattern(machine::Machine& m) {
+void runTestPattern(machine::Machine& m) {
     m.dos().printLine("KORAVEL 1.03");
     m.dos().printLine("The tuner is not built yet: showing the machine's test pattern. Esc ends.");
     if (!enterGraphicsMode(m)) {
