@@ -140,7 +140,9 @@ void LiveHost::takeEvents() {
                 for (const std::uint16_t code : biosCodesForText(event.text.text)) m.bios().pushKey(code);
                 break;
             default:
-                break;  // among them the clock's wake-up events: they only ended a wait
+                // Among them the clock's wake-up events: they only ended a wait.
+                if (clock_ != nullptr && event.type == clock_->wakeEventType()) clock_->wakeEventTaken();
+                break;
         }
     }
 }

@@ -27,6 +27,8 @@ SdlLiveClock::~SdlLiveClock() {
 }
 
 void SdlLiveClock::waitUntil(machine::Nanos deadline) {
+    // Something arrived since the last wait: the machine looks at it before it sleeps.
+    if (wakeRequested_.exchange(false)) return;
     if (!windowOpen_.load() || !eventsReady_) {
         wall_.waitUntil(deadline);
         return;
@@ -44,17 +46,21 @@ void SdlLiveClock::waitUntil(machine::Nanos deadline) {
     const machine::Nanos ms = std::min<machine::Nanos>(
         (left + machine::kMillisecond - 1) / machine::kMillisecond, 3'600'000);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
-    wakePosted_.store(false);
     eventWaitEnded_ = true;
 }
 
+void SdlLiveClock::wakeEventTaken() { wakePosted_.store(false); }
+
 void SdlLiveClock::wake() {
+    wakeRequested_.store(true);
     wall_.wake();
-    // One wake-up event in the queue is enough until the waiter has seen it.
+    // One wake-up event in the queue is enough until the host takes it out: that event alone
+    // ends an event wait that began before the wake, and the request above one that begins
+    // after it.
     if (eventsReady_ && wakeEvent_ != 0 && windowOpen_.load() && !wakePosted_.exchange(true)) {
         SDL_Event event{};
         event.type = wakeEvent_;
-        SDL_PushEvent(&event);
+        if (SDL_PushEvent(&event) <= 0) wakePosted_.store(false);  // a full queue took nothing
     }
 }
 

@@ -31,15 +31,18 @@ public:
     // True once after a wait in SDL's event wait ended, which has fetched the window system's
     // events into SDL's queue.
     bool takeEventWaitEnded() { return std::exchange(eventWaitEnded_, false); }
-    // The SDL event type that wake() posts; the event pump ignores it.
+    // The SDL event type that wake() posts; the host tells the clock when it has taken one out
+    // of SDL's queue, so that the next wake() posts another.
     std::uint32_t wakeEventType() const { return wakeEvent_; }
+    void wakeEventTaken();
 
 private:
     machine::LiveClock wall_;
     bool eventsReady_ = false;
     std::uint32_t wakeEvent_ = 0;
     std::atomic<bool> windowOpen_{false};
-    std::atomic<bool> wakePosted_{false};
+    std::atomic<bool> wakePosted_{false};     // a wake-up event is in SDL's queue
+    std::atomic<bool> wakeRequested_{false};  // wake() came after the last wait began
     bool eventWaitEnded_ = false;  // the program's thread only
 };
 
