@@ -1,10 +1,7 @@
 #include "screen/Primitives.h"
+#include "screen/Word.h"
 
 namespace screen {
-
-namespace {
-int word(int value) { return static_cast<int16_t>(value); }
-}  // namespace
 
 void Primitives::FillBar(int x1, int y1, int x2, int y2, int colour) {
     x1 = word(x1);

@@ -4,6 +4,7 @@
 
 #include "screen/Glyphs.h"
 #include "screen/StaffPositions.h"
+#include "screen/Word.h"
 
 namespace screen {
 
@@ -19,8 +20,6 @@ constexpr int kTrebleTop = 22;
 constexpr int kBassTop = 51;
 constexpr int kBelowBass = 71;   // first ledger line under the bass staff
 constexpr int kMiddleCLine = 42;
-
-int word(int value) { return static_cast<int16_t>(value); }
 
 bool stemUp(int position) {
     return (position >= 8 && position <= 22) || (position >= 29 && position <= 34);

@@ -3,12 +3,9 @@
 #include <utility>
 
 #include "screen/Primitives.h"
+#include "screen/Word.h"
 
 namespace screen {
-
-namespace {
-int word(int value) { return static_cast<int16_t>(value); }
-}  // namespace
 
 Primitives::Primitives(machine::Machine& machine, platform::GraphLibrary& library)
     : video_(machine), library_(library) {}

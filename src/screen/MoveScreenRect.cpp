@@ -1,12 +1,11 @@
 #include <array>
 
 #include "screen/Primitives.h"
+#include "screen/Word.h"
 
 namespace screen {
 
 namespace {
-
-int word(int value) { return static_cast<int16_t>(value); }
 
 constexpr int kPlanes = 4;
 constexpr uint8_t kAllPlanes = 0x0F;
