@@ -256,7 +256,7 @@ void SoundCard::keepStreamLead(std::size_t lead) {
     lateSamples_ = 0;
     std::vector<std::uint8_t> newest;
     for (;;) {
-        const auto got = std::min(source_->read(chunk_.data(), kChunk, rate_), kChunk);
+        const auto got = readSource(kChunk);
         for (std::size_t i = 0; i < got; ++i) newest.push_back(toUnsigned8(chunk_[i]));
         if (newest.size() > 2 * lead + kChunk) {
             newest.erase(newest.begin(), newest.end() - static_cast<std::ptrdiff_t>(lead));
@@ -401,7 +401,7 @@ std::uint32_t SoundCard::offerPending(std::uint32_t most) {
 std::size_t SoundCard::takeArrived(std::size_t n) {
     dropLateSamples();
     if (lateSamples_ > 0) return 0;
-    const auto got = std::min(source_->read(chunk_.data(), n, rate_), n);
+    const auto got = readSource(n);
     appendSamples(got);
     return got;
 }
@@ -419,7 +419,7 @@ void SoundCard::sampleArrived(std::size_t n) {
 void SoundCard::dropLateSamples() {
     while (lateSamples_ > 0) {
         const auto want = std::min(lateSamples_, kChunk);
-        const auto got = std::min(source_->read(chunk_.data(), want, rate_), want);
+        const auto got = readSource(want);
         if (got == 0) return;
         lateSamples_ -= got;
     }
@@ -427,10 +427,14 @@ void SoundCard::dropLateSamples() {
 
 void SoundCard::sample(std::size_t n) {
     std::size_t got = 0;
-    if (source_ != nullptr) got = std::min(source_->read(chunk_.data(), n, rate_), n);
+    if (source_ != nullptr) got = readSource(n);
     appendSamples(got);
     // A source that has ended (or none at all) is silence.
     pending_.insert(pending_.end(), n - got, kSilence);
+}
+
+std::size_t SoundCard::readSource(std::size_t n) {
+    return std::min(source_->read(chunk_.data(), n, rate_), n);
 }
 
 void SoundCard::appendSamples(std::size_t n) {

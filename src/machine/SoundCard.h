@@ -120,6 +120,8 @@ private:
     void moveHostPaced();
     std::uint32_t offerPending(std::uint32_t most);
     void sample(std::size_t n);
+    // Up to n samples of the source into chunk_ (n at most kChunk); how many came.
+    std::size_t readSource(std::size_t n);
     void appendSamples(std::size_t n);
     bool pacedByHost() const;
     void finishTransferIfDue(Nanos now);
