@@ -29,15 +29,11 @@ SdlLiveClock::~SdlLiveClock() {
 void SdlLiveClock::waitUntil(machine::Nanos deadline) {
     // Something arrived since the last wait: the machine looks at it before it sleeps.
     if (wakeRequested_.exchange(false)) return;
-    if (!windowOpen_.load() || !eventsReady_) {
-        wall_.waitUntil(deadline);
-        return;
-    }
     const machine::Nanos left = deadline - now();
-    if (left <= 0) return;
-    // A wait shorter than SDL's millisecond (a DSP command's busy time) needs no window events:
-    // the host fetches them every few milliseconds anyway.
-    if (left < kShortestEventWait) {
+    // Without a window there are no window events to wait for; a wait shorter than SDL's
+    // millisecond (a DSP command's busy time) needs none either: the host fetches them every few
+    // milliseconds anyway.
+    if (!windowOpen_.load() || !eventsReady_ || left < kShortestEventWait) {
         wall_.waitUntil(deadline);
         return;
     }
