@@ -101,8 +101,6 @@ public:
     // The rows whose pixels anything may have changed (memory, palette, DAC, mode) since the last
     // call, then none until the next change.
     Rows takeChangedRows();
-    // True once after any such change.
-    bool takeChanged() { return takeChangedRows().any(); }
 
     void advanceTo(Nanos now) override;
     Nanos nextEventAt() const override;

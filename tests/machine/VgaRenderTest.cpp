@@ -147,24 +147,24 @@ TEST(VgaRender, TextModeShowsNoPlanes) {
 TEST(VgaRender, ChangeFlagIsRaisedOnlyByWhatChangesThePicture) {
     VgaRig rig;
     rig.bios.setMode(0x12);
-    EXPECT_TRUE(rig.vga.takeChanged());
-    EXPECT_FALSE(rig.vga.takeChanged());
+    EXPECT_TRUE(rig.vga.takeChangedRows().any());
+    EXPECT_FALSE(rig.vga.takeChangedRows().any());
 
     rig.vga.writeMemory(100, 0x00);  // zero over zero
     rig.graphics(8, 0x0F);
-    EXPECT_FALSE(rig.vga.takeChanged());
+    EXPECT_FALSE(rig.vga.takeChangedRows().any());
 
     rig.vga.writeMemory(100, 0xFF);
-    EXPECT_TRUE(rig.vga.takeChanged());
+    EXPECT_TRUE(rig.vga.takeChangedRows().any());
 
     rig.bus.outb(0x3C8, 7);
     for (std::uint8_t v : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}}) rig.bus.outb(0x3C9, v);
-    EXPECT_TRUE(rig.vga.takeChanged());
+    EXPECT_TRUE(rig.vga.takeChangedRows().any());
 
     rig.bios.setPaletteRegister(2, 9);
-    EXPECT_TRUE(rig.vga.takeChanged());
+    EXPECT_TRUE(rig.vga.takeChangedRows().any());
     rig.bios.setPaletteRegister(2, 9);
-    EXPECT_FALSE(rig.vga.takeChanged());
+    EXPECT_FALSE(rig.vga.takeChangedRows().any());
 }
 
 
