@@ -104,7 +104,7 @@ void drawPattern(Painter& p) {
 
 void runTestPattern(machine::Machine& m) {
     m.dos().printLine("KORAVEL 1.03");
-    m.dos().printLine("The tuner is not built yet: showing the machine's test pattern. Esc ends.");
+    m.dos().printLine("The machine's test pattern. Esc ends.");
     if (!enterGraphicsMode(m)) {
         m.dos().printLine("Graphics init error: " + m.videoError());
         m.dos().terminate(1);
