@@ -34,11 +34,7 @@ OscillogramView::OscillogramView(app::DrawingKit& drawingKit, const platform::Re
     context_.prevTrace.fill(kZeroLine);
 }
 
-std::int16_t* OscillogramView::trace() const
-{
-    // The byte buffer holds the 640 offsets (its storage is suitably aligned by new[]).
-    return reinterpret_cast<std::int16_t*>(data.get());
-}
+std::int16_t* OscillogramView::trace() const { return traceOffsets(*this); }
 
 void OscillogramView::Draw()
 {

@@ -55,11 +55,7 @@ SpectrumView::SpectrumView(app::DrawingKit& drawingKit, const platform::Rect& ow
     context_.prevTrace.fill(0);
 }
 
-std::int16_t* SpectrumView::trace() const
-{
-    // The byte buffer holds the 640 offsets (its storage is suitably aligned by new[]).
-    return reinterpret_cast<std::int16_t*>(data.get());
-}
+std::int16_t* SpectrumView::trace() const { return traceOffsets(*this); }
 
 void SpectrumView::Draw()
 {

@@ -19,6 +19,10 @@ void takeViewBuffer(app::ViewBase& view, std::uint16_t bytes) {
     view.bufferSize = bytes;
 }
 
+std::int16_t* traceOffsets(const app::ViewBase& view) {
+    return reinterpret_cast<std::int16_t*>(view.data.get());
+}
+
 DrawingCursorGuard::DrawingCursorGuard(const app::ViewBase& view)
     : view_(view), hidden_(view.kit.mouse.MouseActive() && view.kit.mouse.CursorOverlaps(viewPaintedArea(view))) {
     if (hidden_) view_.kit.mouse.HideCursor();

@@ -14,6 +14,10 @@ platform::Rect viewPaintedArea(const app::ViewBase& view);
 // no message.
 void takeViewBuffer(app::ViewBase& view, std::uint16_t bytes);
 
+// The 640 trace offsets a spectrum or oscillogram view keeps in that buffer (its storage is
+// suitably aligned by new[]).
+std::int16_t* traceOffsets(const app::ViewBase& view);
+
 // Takes the cursor off the screen for a view's Draw when it overlaps what the Draw paints, and
 // brings it back at the end. Balanced, so that a Draw inside a caller's own hidden stretch (the
 // main window's drawing at start-up) does not show the cursor.
