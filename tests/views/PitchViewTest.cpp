@@ -252,7 +252,14 @@ TEST_F(PitchViewTest, DrawingUnderTheCursorHidesItAndDrawInsideAHiddenStretchKee
     EXPECT_TRUE(mouse.CursorOnScreen());
 }
 
-TEST(PitchViewMemory, WithoutRoomForItsBufferTheProgramEndsWithExitCode1AndNoMessage) {
+// Makes the pitch view when DOS's largest free block is `shortBy` bytes smaller than its buffer;
+// the program's exit code, and whether the view came with its whole buffer.
+struct MadeInLittleMemory {
+    int code = -1;
+    bool made = false;
+    std::string console;
+};
+MadeInLittleMemory makePitchViewShortOfMemoryBy(std::uint16_t shortBy) {
     std::ostringstream console;
     machine::MachineConfig config = quietMachine();
     config.dos.console = &console;
@@ -265,43 +272,31 @@ TEST(PitchViewMemory, WithoutRoomForItsBufferTheProgramEndsWithExitCode1AndNoMes
     app::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
     const platform::Rect owner = platform::makeRect(108, 120, 552, 357);
     analysis::PitchResult result;
-    bool made = false;
-    const int code = machine.run([&] {
+    MadeInLittleMemory outcome;
+    outcome.code = machine.run([&] {
         mode.Start();
         mode.InitGraphics();
         machine::DosHeap& heap = machine.dos().heap();
-        ASSERT_TRUE(heap.allocate(heap.largestFreeBlock() - views::PitchView::kBufferBytes + 16).has_value());
-        ASSERT_LT(heap.largestFreeBlock(), views::PitchView::kBufferBytes);
+        ASSERT_TRUE(heap.allocate(heap.largestFreeBlock() - views::PitchView::kBufferBytes + shortBy).has_value());
+        ASSERT_EQ(heap.largestFreeBlock(), views::PitchView::kBufferBytes - shortBy);
         auto view = app::makeWindow<views::PitchView>(kit, owner, result, kDefaultRate);
-        made = true;
+        outcome.made = view->bufferSize == views::PitchView::kBufferBytes;
     });
-    EXPECT_EQ(code, 1);
-    EXPECT_FALSE(made);
-    EXPECT_EQ(console.str(), "");
+    outcome.console = console.str();
+    return outcome;
+}
+
+TEST(PitchViewMemory, WithoutRoomForItsBufferTheProgramEndsWithExitCode1AndNoMessage) {
+    const MadeInLittleMemory outcome = makePitchViewShortOfMemoryBy(16);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_FALSE(outcome.made);
+    EXPECT_EQ(outcome.console, "");
 }
 
 TEST(PitchViewMemory, ExactlyEnoughRoomIsEnough) {
-    machine::Machine machine{quietMachine()};
-    platform::GraphLibrary library{machine};
-    platform::MouseKit mouse{machine};
-    screen::Primitives primitives{machine, library};
-    screen::GlyphDrawing glyphs{machine};
-    screen::GraphicsMode mode{machine, library, primitives};
-    app::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
-    const platform::Rect owner = platform::makeRect(108, 120, 552, 357);
-    analysis::PitchResult result;
-    bool made = false;
-    const int code = machine.run([&] {
-        mode.Start();
-        mode.InitGraphics();
-        machine::DosHeap& heap = machine.dos().heap();
-        ASSERT_TRUE(heap.allocate(heap.largestFreeBlock() - views::PitchView::kBufferBytes).has_value());
-        ASSERT_EQ(heap.largestFreeBlock(), views::PitchView::kBufferBytes);
-        auto view = app::makeWindow<views::PitchView>(kit, owner, result, kDefaultRate);
-        made = view->bufferSize == views::PitchView::kBufferBytes;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(made);
+    const MadeInLittleMemory outcome = makePitchViewShortOfMemoryBy(0);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_TRUE(outcome.made);
 }
 
 }  // namespace
