@@ -23,7 +23,9 @@ std::uint16_t RateCalibration::TicksFor(std::uint16_t actualRate, std::uint16_t 
 }
 
 double RateCalibration::EffectiveRateFrom(std::uint16_t count, std::uint16_t ticks) {
-    const auto samples = static_cast<std::uint16_t>(8193 - count);
+    // The channel was programmed for 8192 bytes, so after k of them its count reads 8191 - k;
+    // a finished transfer reads FFFFh, all 8192.
+    const auto samples = static_cast<std::uint16_t>(kMeasureBytes - 1 - count);
     return static_cast<double>(samples * kTicksPerSecond / ticks);
 }
 

@@ -10,11 +10,13 @@ namespace {
 using test::AudioRig;
 
 TEST(EffectiveRate, FromTheCountLeftAfterTheTicks) {
-    // 8193 - 1440 = 6753 samples in 12 ticks.
-    EXPECT_NEAR(RateCalibration::EffectiveRateFrom(1440, 12), 10245.7, 0.01);
-    EXPECT_DOUBLE_EQ(RateCalibration::EffectiveRateFrom(1440, 12), 6753 * 18.2065 / 12);
-    // A finished transfer reads FFFFh: 8194 samples.
-    EXPECT_DOUBLE_EQ(RateCalibration::EffectiveRateFrom(0xFFFF, 3), 8194 * 18.2065 / 3);
+    // After k of its 8192 bytes the channel's count reads 8191 - k: 8191 - 1440 = 6751 samples
+    // moved in 12 ticks.
+    EXPECT_NEAR(RateCalibration::EffectiveRateFrom(1440, 12), 10242.67, 0.01);
+    EXPECT_DOUBLE_EQ(RateCalibration::EffectiveRateFrom(1440, 12), 6751 * 18.2065 / 12);
+    // A finished transfer reads FFFFh: all 8192 moved.
+    EXPECT_DOUBLE_EQ(RateCalibration::EffectiveRateFrom(0xFFFF, 3), 8192 * 18.2065 / 3);
+    EXPECT_DOUBLE_EQ(RateCalibration::EffectiveRateFrom(8191, 12), 0.0);
 }
 
 struct TicksCase {
@@ -50,7 +52,7 @@ TEST(MeasureTicksKept, AtAndBelow12000TheKeptValueStays) {
 
 class VirtualMeasurement : public ::testing::TestWithParam<std::uint16_t> {};
 
-TEST_P(VirtualMeasurement, EqualsActualRateWithinATenthOfAPercent) {
+TEST_P(VirtualMeasurement, GivesTheRateTheCardSamplesAtToASample) {
     AudioRig rig;
     test::ToneSource tone(440.0);
     rig.card().setSource(&tone);
@@ -66,9 +68,17 @@ TEST_P(VirtualMeasurement, EqualsActualRateWithinATenthOfAPercent) {
               0);
     const double actual = rig.sb.ActualRate();
     EXPECT_EQ(actual, 1000000 / (1000000 / GetParam()));
-    EXPECT_LT(std::abs(measured - actual) / actual, 0.001)
-        << "measured " << measured << " for " << actual << " in " << rig.calibration.MeasureTicks()
-        << " ticks";
+    // The card's crystal gives a sample every q microseconds. The count moves in whole samples
+    // and the transfer starts a few microseconds after the tick, so the measurement is the
+    // crystal's rate to within about a sample of its length; no bias on top of that.
+    const double crystal = 1e6 / (1000000 / GetParam());
+    const double ticks = rig.calibration.MeasureTicks();
+    const double samples = crystal * ticks / 18.2065;
+    EXPECT_LT(std::abs(measured - crystal) / crystal, 1.5 / samples)
+        << "measured " << measured << " for " << crystal << " in " << ticks << " ticks";
+    if (GetParam() == 10240) {
+        EXPECT_LT(std::abs(measured - crystal) / crystal, 0.0001) << measured;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, VirtualMeasurement,
@@ -119,8 +129,8 @@ TEST(Measurement, AWrongDmaChannelEndsInAFarOffRateNotAHang) {
         measured = rig.calibration.SbMeasureRate(10240);
     }),
               0);
-    // Nothing moved: the count still reads 8191, two samples' worth.
-    EXPECT_NEAR(measured, 2 * 18.2065 / 12, 1e-9);
+    // Nothing moved: the count still reads 8191, no samples, a rate of 0 that start-up refuses.
+    EXPECT_EQ(measured, 0.0);
     EXPECT_LT(rig.now(), 10 * machine::kSecond);
 }
 
