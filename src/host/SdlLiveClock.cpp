@@ -27,14 +27,19 @@ SdlLiveClock::~SdlLiveClock() {
 }
 
 void SdlLiveClock::waitUntil(machine::Nanos deadline) {
+    sleepUntil(deadline);
+    wall_.catchUp(deadline);
+}
+
+void SdlLiveClock::sleepUntil(machine::Nanos deadline) {
     // Something arrived since the last wait: the machine looks at it before it sleeps.
     if (wakeRequested_.exchange(false)) return;
-    const machine::Nanos left = deadline - now();
+    const machine::Nanos left = deadline - wall_.wall();
     // Without a window there are no window events to wait for; a wait shorter than SDL's
     // millisecond (a DSP command's busy time) needs none either: the host fetches them every few
     // milliseconds anyway.
     if (!windowOpen_.load() || !eventsReady_ || left < kShortestEventWait) {
-        wall_.waitUntil(deadline);
+        wall_.sleepUntil(deadline);
         return;
     }
     // Whole milliseconds, rounded up so the wait does not end just short of the deadline; an

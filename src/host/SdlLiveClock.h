@@ -7,7 +7,7 @@
 
 namespace host {
 
-// The wall clock of a live run. While the window is open, a poll point with nothing to do
+// The clock of a live run: machine time as machine::LiveClock keeps it. While the window is open, a poll point with nothing to do
 // sleeps in SDL's event wait, so mouse and keyboard input end the wait as soon as they arrive;
 // without a window it sleeps on the machine's condition variable. wake() (from the audio
 // thread) ends either kind of wait.
@@ -21,7 +21,8 @@ public:
     SdlLiveClock& operator=(const SdlLiveClock&) = delete;
 
     machine::Nanos now() const override { return wall_.now(); }
-    void spend(machine::Nanos) override {}
+    void spend(machine::Nanos cost) override { wall_.spend(cost); }
+    void catchUp(machine::Nanos next) override { wall_.catchUp(next); }
     void waitUntil(machine::Nanos deadline) override;
     void wake() override;
     bool isVirtual() const override { return false; }
@@ -37,6 +38,8 @@ public:
     void wakeEventTaken();
 
 private:
+    void sleepUntil(machine::Nanos deadline);
+
     machine::LiveClock wall_;
     bool eventsReady_ = false;
     std::uint32_t wakeEvent_ = 0;

@@ -1,17 +1,26 @@
 #include "machine/LiveClock.h"
 
+#include <algorithm>
+
 namespace machine {
 
 LiveClock::LiveClock() : start_(SteadyClock::now()) {}
 
-Nanos LiveClock::now() const {
+Nanos LiveClock::wall() const {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - start_)
         .count();
 }
 
+void LiveClock::catchUp(Nanos next) { now_ = std::max(now_, std::min(wall(), next)); }
+
 void LiveClock::waitUntil(Nanos deadline) {
+    sleepUntil(deadline);
+    catchUp(deadline);
+}
+
+void LiveClock::sleepUntil(Nanos deadline) {
     // kNever and other far deadlines would overflow the time point; an hour is "until woken".
-    const Nanos farthest = now() + 3600 * kSecond;
+    const Nanos farthest = wall() + 3600 * kSecond;
     if (deadline > farthest) deadline = farthest;
     std::unique_lock lock(mutex_);
     const auto until = start_ + std::chrono::nanoseconds(deadline);

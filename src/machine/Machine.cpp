@@ -150,6 +150,9 @@ void Machine::detach(TimedDevice& device) {
 }
 
 void Machine::poll() {
+    // Live machine time moves on to the wall clock, event by event: after a stall of the host
+    // thread each due event still happens at its own time, one poll point after the other.
+    if (!clock_->isVirtual()) clock_->catchUp(nextEventAt(retraceWatched_));
     // Whatever is due now comes first. Only when nothing happened does the machine wait, and then
     // it serves the event it waited for at once: a loop that polls for a flag an interrupt sets
     // leaves the loop at the moment of the interrupt, not one event later.
@@ -186,15 +189,20 @@ bool Machine::deliverInterrupts() {
     return delivered;
 }
 
-void Machine::waitForNextEvent() {
-    const Nanos now = clock_->now();
+Nanos Machine::nextEventAt(bool retraceMatters) const {
     Nanos next = schedule_.nextAt();
-    const bool retraceMatters = clock_->isVirtual() || retraceWatched_;
-    retraceWatched_ = false;
     for (const TimedDevice* device : devices_) {
         if (device == &vga_ && !retraceMatters) continue;
         next = std::min(next, device->nextEventAt());
     }
+    return next;
+}
+
+void Machine::waitForNextEvent() {
+    const Nanos now = clock_->now();
+    const bool retraceMatters = clock_->isVirtual() || retraceWatched_;
+    retraceWatched_ = false;
+    Nanos next = nextEventAt(retraceMatters);
     if (clock_->isVirtual()) {
         // Nothing scheduled at all: let a millisecond pass so that waiting loops still end.
         if (next == kNever) next = now + kMillisecond;

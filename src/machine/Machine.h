@@ -107,6 +107,8 @@ public:
 private:
     bool service();  // true when a handler or a host event ran
     bool deliverInterrupts();
+    // The earliest time a device or a scheduled action is due; the retrace only if it matters.
+    Nanos nextEventAt(bool retraceMatters) const;
     void waitForNextEvent();
 
     std::unique_ptr<Clock> clock_;

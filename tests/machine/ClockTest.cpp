@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "machine/LiveClock.h"
@@ -30,13 +31,27 @@ TEST(LiveClock, AWakeEndsTheWaitEvenIfItCameFirst) {
     SUCCEED();
 }
 
-TEST(LiveClock, FollowsTheWallClockAndIgnoresSpending) {
+TEST(LiveClock, CatchesUpWithTheWallClockOnlyAtPollPointsAndNeverPastTheNextEvent) {
     LiveClock clock;
-    const Nanos before = clock.now();
-    clock.spend(3600 * kSecond);
-    clock.waitUntil(before + kMillisecond);
-    EXPECT_GE(clock.now(), before + kMillisecond);
-    EXPECT_LT(clock.now(), before + 3600 * kSecond);
+    // Between poll points only bus accesses move it, however long the thread is held up.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(clock.now(), 0);
+    clock.spend(kMicrosecond);
+    EXPECT_EQ(clock.now(), kMicrosecond);
+    // A poll point after the stall goes on to the next due event, not to the wall clock.
+    clock.catchUp(2 * kMillisecond);
+    EXPECT_EQ(clock.now(), 2 * kMillisecond);
+    // With nothing due it follows the wall clock; a deadline already passed does not move it back.
+    clock.catchUp(kNever);
+    const Nanos caughtUp = clock.now();
+    EXPECT_GE(caughtUp, 5 * kMillisecond);
+    EXPECT_LE(caughtUp, clock.wall());
+    clock.catchUp(kMillisecond);
+    EXPECT_EQ(clock.now(), caughtUp);
+    // A wait ends at its deadline in machine time, even when the wall clock is past it.
+    const Nanos deadline = clock.wall() + kMillisecond;
+    clock.waitUntil(deadline);
+    EXPECT_EQ(clock.now(), deadline);
 }
 
 }  // namespace
