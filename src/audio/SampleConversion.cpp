@@ -10,6 +10,9 @@ constexpr int kMeasuredBytes = 1000;
 constexpr int kLevelOffset = 64;
 constexpr int kMidLevel = 128;
 constexpr int kNearMid = 64;
+// A block whose every byte lies this close to its mean is silence, as the frame cycle judges a
+// block whose largest sample is 4 or less.
+constexpr int kSilenceSpread = 4;
 
 std::int16_t toSample(std::uint8_t raw, std::uint8_t zeroLevel) {
     return static_cast<std::int8_t>(static_cast<std::uint8_t>(raw - zeroLevel));
@@ -42,6 +45,12 @@ std::uint8_t SilenceLevel(const std::uint8_t* firstBlock) {
     const std::int32_t mean = roundedQuotient(sum - kLevelOffset * kMeasuredBytes, kMeasuredBytes);
     const auto level = static_cast<std::uint8_t>(mean & 0xFF);
     if (std::abs(level - kMidLevel) < kNearMid) return kMidLevel;
+    // A level far from the middle says the card delivers signed data only if the block was
+    // silence. Sound already playing at the start spreads the bytes over much of their range, and
+    // its mean is no silence level: taking it would offset and wrap every later sample.
+    for (int i = kSkippedBytes; i < kSkippedBytes + kMeasuredBytes; ++i) {
+        if (std::abs(toSample(firstBlock[i], level)) > kSilenceSpread) return kMidLevel;
+    }
     return level;
 }
 

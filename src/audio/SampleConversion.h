@@ -13,7 +13,9 @@ void ConvertSamples(const std::uint8_t* raw, std::int16_t* dest, std::uint16_t n
 // The silence level of a first block of 1024 raw bytes. Bytes 24..1023 are read with 64 added
 // modulo 256, so that 192..255 count as -64..-1: a card that delivers signed data, silent around
 // 0, gets a level near 0 (or near 255 when slightly negative) rather than a meaningless mean.
-// Any level less than 64 away from 128 is taken to be exactly 128.
+// Any level less than 64 away from 128 is taken to be exactly 128, and so is the level of a block
+// that is not silence (a byte more than 4 from the level): sound playing at the start says
+// nothing about where the card's silence lies.
 std::uint8_t SilenceLevel(const std::uint8_t* firstBlock);
 
 }  // namespace audio

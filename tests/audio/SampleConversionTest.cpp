@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
 #include <array>
 #include <vector>
 
@@ -56,6 +61,43 @@ TEST(SilenceLevel, SkipsTheFirst24BytesAndRoundsHalvesToEven) {
     EXPECT_EQ(SilenceLevel(blockOf(0, 3, 4).data()), 4);        // 3.5
     EXPECT_EQ(SilenceLevel(blockOf(0, 255, 255).data()), 255);  // -1
 }
+
+// What a block of sound tells about the card's silence: only silence may move the level away
+// from 128.
+struct BlockLevelCase {
+    const char* what;
+    std::function<std::uint8_t(int)> byteAt;
+    std::uint8_t level;
+};
+
+class LevelOfABlock : public ::testing::TestWithParam<BlockLevelCase> {};
+
+TEST_P(LevelOfABlock, MovesFrom128OnlyForSilence) {
+    std::array<std::uint8_t, 1024> block{};
+    for (int i = 0; i < 1024; ++i) block[static_cast<std::size_t>(i)] = GetParam().byteAt(i);
+    EXPECT_EQ(SilenceLevel(block.data()), GetParam().level) << GetParam().what;
+}
+
+std::uint8_t loudTone(int i, double amplitude) {
+    // 1760 Hz at 10000 samples per second, as the card's ADC makes it.
+    return static_cast<std::uint8_t>(
+        std::clamp(std::lround(amplitude * 128 * std::sin(2 * std::numbers::pi * 1760 * i / 10000.0)) + 128,
+                   0L, 255L));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, LevelOfABlock,
+    ::testing::Values(
+        BlockLevelCase{"a signed card's silence, noise of a few steps around 0",
+                       [](int i) { return static_cast<std::uint8_t>((i * 7) % 5 - 2); }, 0},
+        BlockLevelCase{"a signed card's silence just below 0",
+                       [](int i) { return static_cast<std::uint8_t>(i % 3 == 0 ? 254 : 255); }, 255},
+        BlockLevelCase{"a tone at -1 dBFS already playing on an unsigned card",
+                       [](int i) { return loudTone(i, 0.95); }, 128},
+        BlockLevelCase{"the same tone clipped by the converter", [](int i) { return loudTone(i, 1.5); }, 128},
+        BlockLevelCase{"a level of 2 with one click in it",
+                       [](int i) { return static_cast<std::uint8_t>(i == 500 ? 40 : 2); }, 128}),
+    [](const ::testing::TestParamInfo<BlockLevelCase>& param) { return "case" + std::to_string(param.index); });
 
 // The card's first block, captured from a source whose bytes are all `byte`, sets the level.
 struct LevelCase {
