@@ -23,7 +23,7 @@ struct PitchResult {
     double frequency = 0.0;                          // Hz, 0 when there is none
     std::int16_t note = 0;                           // 1..108; 0 none; -1 silence
     std::int16_t cents = 0;                          // smoothed deviation from note
-    std::int16_t tolerance = 1;                      // half-width of the cents mark, 1..4
+    std::int16_t tolerance = 0;                      // half-width of the cents mark, 1..4; 0 before any estimate
     settings::Text frequencyText{kFrequencyTextCapacity};
     bool outOfRange = false;
 };

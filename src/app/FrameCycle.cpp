@@ -12,6 +12,7 @@
 namespace app {
 
 void Program::frameCycle() {
+    if (framesRun == 0 && hooks.listening) hooks.listening();
     // The card captures the next block while this one is analysed.
     soundCard.SbGetBlock(samples, kBlockLength);
     ++framesRun;

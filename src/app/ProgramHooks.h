@@ -23,6 +23,8 @@ struct FrameReport {
 // Watchers the surroundings of the program may install; the program works the same without
 // them. Both run inside the frame cycle, so they must not draw or wait.
 struct ProgramHooks {
+    // Once, just before the frame cycle first asks the card for a block.
+    std::function<void()> listening;
     // Each block as the card handed it over (signed samples, -128..127), before any analysis.
     std::function<void(std::span<const std::int16_t> block, double effectiveRate)> blockCaptured;
     // After the indicators and the view have shown the frame.

@@ -29,13 +29,13 @@ FrameLog::~FrameLog() {
     else if (file_) std::fflush(file_);
 }
 
-void FrameLog::write(const app::FrameReport& report) {
+void FrameLog::write(const app::FrameReport& report, double inputTime) {
     if (!file_) return;
     // On standard output the header waits for the first frame, so that the console lines of the
     // start come before it.
     if (!headerWritten_) std::fprintf(file_, "%s\n", kHeader);
     headerWritten_ = true;
-    const std::string text = line(report);
+    const std::string text = line(report, inputTime);
     std::fprintf(file_, "%s\n", text.c_str());
     // Someone may be watching a live run line by line.
     if (!ownsFile_) std::fflush(file_);
@@ -48,15 +48,17 @@ std::string FrameLog::noteName(int note) {
     return name + std::to_string((note - 1) / 12);
 }
 
-std::string FrameLog::line(const app::FrameReport& report) {
+std::string FrameLog::line(const app::FrameReport& report, double inputTime) {
     const analysis::PitchResult empty;
     const analysis::PitchResult& r = report.result ? *report.result : empty;
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%llu\t%.3f\t%d\t%g\t%.6f\t%d\t%s\t%d\t%d\t%s",
-                  static_cast<unsigned long long>(report.frame),
-                  static_cast<double>(report.handOver) / static_cast<double>(machine::kSecond),
-                  report.peakMax, report.gain, r.frequency, r.note, noteName(r.note).c_str(), r.cents,
-                  r.tolerance, r.outOfRange ? "out" : "ok");
+    // A block that begins a hair before the input's start is still "-0.000" in three decimals.
+    const double time = inputTime < 0.0 && inputTime > -0.0005 ? 0.0 : inputTime;
+    std::snprintf(buffer, sizeof buffer, "%llu\t%.3f\t%d\t%g\t%.6f\t%d\t%s\t%d\t%d\t%s\t%.3f",
+                  static_cast<unsigned long long>(report.frame), time, report.peakMax, report.gain,
+                  r.frequency, r.note, noteName(r.note).c_str(), r.cents, r.tolerance,
+                  r.outOfRange ? "out" : "ok",
+                  static_cast<double>(report.handOver) / static_cast<double>(machine::kSecond));
     return buffer;
 }
 

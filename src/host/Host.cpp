@@ -61,7 +61,7 @@ int Host::run(const ProgramEntry& program) {
         printError(opened.error);
         return 1;
     }
-    source_ = std::move(opened.source);
+    source_ = inputClock_.gate(std::move(opened.source));
 
     machine::MachineConfig config;
     config.clock = options_.clock == ClockMode::Live ? machine::ClockKind::Live
@@ -81,6 +81,7 @@ int Host::run(const ProgramEntry& program) {
     auto* capture = dynamic_cast<SdlCapture*>(source_.get());
     if (capture) capture->setWakeUp([&clock = machine->clock()] { clock.wake(); });
     if (machine::SoundCard* card = machine->soundCard()) card->setSource(source_.get());
+    inputClock_.attach(machine->soundCard());
     machine->setDisplay(this);
 
     ScriptRunner::schedule(*machine, script.events,
@@ -94,7 +95,7 @@ int Host::run(const ProgramEntry& program) {
     try {
         code = machine->run([&] {
             RunningFlag running(programRunning_);
-            program(*machine);
+            program(*machine, inputClock_);
         });
     } catch (const std::exception& e) {
         printError(std::string("the machine stopped: ") + e.what());

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "host/InputClock.h"
 #include "host/Options.h"
 #include "host/Png.h"
 #include "machine/AudioSource.h"
@@ -16,8 +17,9 @@ class Machine;
 
 namespace host {
 
-// The program as the host starts it: it runs on the machine until it returns or terminates.
-using ProgramEntry = std::function<void(machine::Machine&)>;
+// The program as the host starts it: it runs on the machine until it returns or terminates; the
+// input clock tells where its blocks lie in the input.
+using ProgramEntry = std::function<void(machine::Machine&, InputClock&)>;
 
 // What the live and the headless host share: the machine built from the options, the card's
 // input, the script's timed inputs, the end of a run after --seconds (or on the script's quit),
@@ -60,6 +62,7 @@ protected:
 
 private:
     HostOptions options_;
+    InputClock inputClock_;
     std::unique_ptr<machine::AudioSource> source_;
     machine::Machine* machine_ = nullptr;
     bool programRunning_ = false;

@@ -34,7 +34,9 @@ int runMain(int argc, char** argv) {
     if (options.listDevices) return listCaptureDevices();
 
     try {
-        return runHost(options, [&options](machine::Machine& machine) { runTuner(machine, options); });
+        return runHost(options, [&options](machine::Machine& machine, InputClock& input) {
+            runTuner(machine, input, options);
+        });
     } catch (const std::exception& e) {
         printError(e.what());
         return 1;

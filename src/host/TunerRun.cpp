@@ -5,6 +5,7 @@
 
 #include "app/Program.h"
 #include "host/FrameLog.h"
+#include "host/InputClock.h"
 #include "host/WavRecorder.h"
 
 namespace host {
@@ -13,7 +14,7 @@ namespace {
 void printError(const std::string& line) { std::fprintf(stderr, "koravel: %s\n", line.c_str()); }
 }  // namespace
 
-void runTuner(machine::Machine& machine, const HostOptions& options) {
+void runTuner(machine::Machine& machine, InputClock& input, const HostOptions& options) {
     // The program object, the log and the recorder live until the exit steps have run: the
     // sound card's exit step and its interrupt handler still use the program's state, and a
     // start-up failure ends the program by unwinding this function.
@@ -30,9 +31,12 @@ void runTuner(machine::Machine& machine, const HostOptions& options) {
 
     auto program = std::make_shared<app::Program>(machine, options.firstArgument());
     machine.dos().keepUntilExit(program);
+    program->hooks.listening = [&input] { input.listening(); };
     if (log) {
         machine.dos().keepUntilExit(log);
-        program->hooks.frameShown = [log](const app::FrameReport& report) { log->write(report); };
+        program->hooks.frameShown = [log, &input](const app::FrameReport& report) {
+            log->write(report, input.lastBlockTime());
+        };
     }
     if (recorder) {
         machine.dos().keepUntilExit(recorder);

@@ -212,6 +212,22 @@ void SoundCard::requestInterrupt() {
     irq_.raise();
 }
 
+// ---- the stream's places ----------------------------------------------------------------
+
+double SoundCard::StreamPlace::secondsSince(const StreamPlace& origin) const {
+    if (stretch == origin.stretch && rate == origin.rate && rate != 0) {
+        const auto difference = static_cast<double>(static_cast<std::int64_t>(samples - origin.samples));
+        return difference / rate;
+    }
+    return seconds() - origin.seconds();
+}
+
+SoundCard::StreamPlace SoundCard::nextBytePlace() const {
+    const std::size_t queued = pending_.size() - pendingFirst_;
+    return StreamPlace{stretch_, stretchStart_, streamed_ - std::min<std::uint64_t>(queued, streamed_),
+                       stretchRate_};
+}
+
 void SoundCard::setTimeConstant(std::uint8_t timeConstant) {
     // The card's clock divides down to a sample every (256 - tc) of its microseconds, which are
     // real microseconds only when its crystal is exact.
@@ -222,6 +238,13 @@ void SoundCard::setTimeConstant(std::uint8_t timeConstant) {
         1, std::llround(static_cast<double>(divisor) * static_cast<double>(kMicrosecond) / scale));
     nominalRate_ = 1'000'000u / divisor;
     rate_ = static_cast<unsigned>(static_cast<double>(kSecond) / static_cast<double>(period_));
+    if (rate_ != stretchRate_) {
+        // A new stretch of the stream at the new rate.
+        if (stretchRate_ != 0) stretchStart_ += static_cast<double>(streamed_) / stretchRate_;
+        ++stretch_;
+        streamed_ = 0;
+        stretchRate_ = rate_;
+    }
     // Samples left over from a cancelled transfer were taken at the old rate and do not belong
     // to the next one; during a transfer the byte a stalled card holds is kept.
     if (!transfer_.active) {
@@ -237,6 +260,7 @@ void SoundCard::startInput(std::uint32_t length) {
     transfer_.length = length;
     lastPacedByHost_ = false;
     if (pacedByHost()) startHostStream(transfer_.firstSampleAt);
+    transferPlace_ = nextBytePlace();
     tellSourceWhatIsNeeded();
 }
 
@@ -413,6 +437,7 @@ void SoundCard::sampleArrived(std::size_t n) {
     // is silence, and the host's samples for those moments are dropped when they come, so the
     // stream stays in step with the clock and the count never falls behind the crystal.
     pending_.insert(pending_.end(), n - got, kSilence);
+    countStreamed(n - got);
     lateSamples_ += n - got;
 }
 
@@ -421,6 +446,8 @@ void SoundCard::dropLateSamples() {
         const auto want = std::min(lateSamples_, kChunk);
         const auto got = readSource(want);
         if (got == 0) return;
+        // Their moments were taken already, as silence.
+        streamed_ -= got;
         lateSamples_ -= got;
     }
 }
@@ -431,10 +458,13 @@ void SoundCard::sample(std::size_t n) {
     appendSamples(got);
     // A source that has ended (or none at all) is silence.
     pending_.insert(pending_.end(), n - got, kSilence);
+    countStreamed(n - got);
 }
 
 std::size_t SoundCard::readSource(std::size_t n) {
-    return std::min(source_->read(chunk_.data(), n, rate_), n);
+    const std::size_t got = std::min(source_->read(chunk_.data(), n, rate_), n);
+    countStreamed(got);
+    return got;
 }
 
 void SoundCard::appendSamples(std::size_t n) {
@@ -455,6 +485,7 @@ void SoundCard::finishTransferIfDue(Nanos now) {
 
 void SoundCard::finishTransfer() {
     transfer_.active = false;
+    lastBlockPlace_ = transferPlace_;
     lastTransferEnd_ = clock_.now();
     lastTransferRate_ = rate_;
     requestInterrupt();

@@ -46,10 +46,28 @@ namespace machine {
 // late samples are dropped. Should the source end, the rest of the block is silence on the
 // card's own clock.
 //
+// The card keeps the place in its source's stream of every byte it takes (samples read, and the
+// moments it heard as silence because the host was late or the source had ended), so the host
+// can tell where in the input each block began.
+//
 // The interrupt request stays up until the program reads the read-status port, so a second
 // request before that acknowledgement makes no new edge on the line.
 class SoundCard : public TimedDevice {
 public:
+    // A place in the stream the card has taken from its sources: `samples` at `rate` into the
+    // stretch of one rate numbered `stretch`, which began `secondsBefore` into the stream.
+    struct StreamPlace {
+        std::uint64_t stretch = 0;
+        double secondsBefore = 0.0;
+        std::uint64_t samples = 0;
+        unsigned rate = 0;
+        double seconds() const {
+            return rate == 0 ? secondsBefore : secondsBefore + static_cast<double>(samples) / rate;
+        }
+        // Seconds from `origin` to here; exact to the sample within one stretch.
+        double secondsSince(const StreamPlace& origin) const;
+    };
+
     SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, IrqLine& irq,
               DmaChannel& dma);
     ~SoundCard() override;
@@ -71,6 +89,10 @@ public:
     bool transferring() const { return transfer_.active; }
     bool interruptPending() const { return irqPending_; }
     std::uint64_t bytesMoved() const { return bytesMoved_; }  // since the card was built
+    // Where the next byte the card moves lies in its stream; where the last transfer that ended
+    // began (the block a hand-over gives the program).
+    StreamPlace nextBytePlace() const;
+    const StreamPlace& lastBlockPlace() const { return lastBlockPlace_; }
     std::uint8_t mixerRegister(std::uint8_t index) const { return mixer_[index]; }
 
     // The write port reads busy for this long after each byte written to it.
@@ -161,6 +183,15 @@ private:
     Nanos lastTransferEnd_ = kNever;
     unsigned lastTransferRate_ = 0;
     std::uint64_t bytesMoved_ = 0;
+
+    // The stream: stretches of one rate, each the samples taken into pending_ at its rate.
+    void countStreamed(std::size_t n) { streamed_ += n; }
+    std::uint64_t stretch_ = 0;
+    double stretchStart_ = 0.0;  // seconds of stream before the current stretch
+    unsigned stretchRate_ = 0;
+    std::uint64_t streamed_ = 0;  // samples of the current stretch taken so far
+    StreamPlace transferPlace_;   // where the running (or last) transfer began
+    StreamPlace lastBlockPlace_;  // where the last transfer that ended began
 
     // Sampled bytes the channel has not taken yet: the first is the one a stalled card holds.
     std::vector<std::uint8_t> pending_;

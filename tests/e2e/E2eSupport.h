@@ -76,7 +76,8 @@ inline ProgramRun runProgram(const WorkDir& dir, const std::vector<std::string>&
 // One line of the --log output.
 struct LogLine {
     long frame = 0;
-    double time = 0.0;
+    double time = 0.0;  // seconds into the input
+    double machine = 0.0;  // machine seconds at the hand-over, the clock of a script's times
     int peak = 0;
     double gain = 0.0;
     double frequency = 0.0;
@@ -98,7 +99,7 @@ inline std::vector<LogLine> parseLog(const std::string& text) {
         std::istringstream fields(row);
         LogLine line;
         if (!(fields >> line.frame >> line.time >> line.peak >> line.gain >> line.frequency >> line.note >>
-              line.name >> line.cents >> line.tolerance >> line.range)) {
+              line.name >> line.cents >> line.tolerance >> line.range >> line.machine)) {
             continue;
         }
         if (row.find('\t') == std::string::npos) continue;

@@ -45,7 +45,7 @@ TEST(GoldenScreens, WindowDraggedToTheTopLeftCorner) {
 
 TEST(GoldenScreens, SilentFrameGreyedOut) {
     WorkDir dir;
-    CardSound().silence(1.5).tone(445.0, 60.0, 2.5).silence(2.0).write(dir.file("ends.wav"));
+    CardSound().silence(0.4).tone(445.0, 60.0, 2.5).silence(2.0).write(dir.file("ends.wav"));
     const std::string script = scriptLine(1.5, "click " + kRunButton) + scriptLine(1.8, "move 560 440") +
                                snapshotLine(4.6, dir, "silent.png");
     const ProgramRun run = runScripted(dir, dir.file("ends.wav"), script, 4.7);

@@ -21,7 +21,7 @@ constexpr int kGripY = 130;
 // Two inputs whose reading stays the same from frame to frame: silence, and a tone of exactly
 // 44 cycles a block.
 const std::string kSilence = "silence";
-const std::string kSteadyTone = "tone:442.96582:0.5";
+const std::string kSteadyTone = "tone:442.96484375:0.5";  // 44 x 10309 / 1024
 
 std::string at(double t, const std::string& action) { return scriptLine(t, action); }
 std::string clickOn(double t, Button b, const WindowPlace& w = kStartPlace) {
@@ -35,7 +35,7 @@ Box cursorAround(int x, int y) { return {x - 24, y - 12, x + 40, y + 24}; }
 std::vector<LogLine> framesBetween(const std::vector<LogLine>& frames, double from, double to) {
     std::vector<LogLine> within;
     for (const LogLine& f : frames)
-        if (f.time > from && f.time < to) within.push_back(f);
+        if (f.machine > from && f.machine < to) within.push_back(f);
     return within;
 }
 
@@ -75,10 +75,10 @@ TEST_P(EscQuits, EndsTheRunWithExitCodeZero) {
     ASSERT_FALSE(frames.empty());
     if (c.framesUntilEsc) {
         // The pass that brings the quit command still runs its frame cycle.
-        EXPECT_GT(frames.back().time, 3.0);
-        EXPECT_LT(frames.back().time, 3.25);
+        EXPECT_GT(frames.back().machine, 3.0);
+        EXPECT_LT(frames.back().machine, 3.25);
     } else {
-        EXPECT_LT(frames.back().time, 2.3) << "paused: no frame after the pause button";
+        EXPECT_LT(frames.back().machine, 2.3) << "paused: no frame after the pause button";
     }
 }
 

@@ -86,7 +86,9 @@ inline void writeWav16(const std::string& path, int rate, const std::vector<std:
 }
 
 // Builds a sound at the card's rate, piece after piece, in card sample units (-128..127). Each
-// piece lasts whole blocks of 1024 samples, as the card takes them.
+// piece lasts whole blocks of 1024 samples, as the card takes them. A file is heard from the
+// first block the program asks for, 1.136 machine seconds into a run with the default settings:
+// file time t is about machine time 1.136 + t, the clock of a script.
 class CardSound {
 public:
     // About `seconds` of a sine of the given frequency and peak, rounded to whole card units.

@@ -14,7 +14,7 @@ namespace {
 // A block whose largest sample is 4 is silence; one whose largest is 5 is analysed.
 TEST(SilenceThreshold, PeakFourIsSilenceAndPeakFiveIsAnalysed) {
     WorkDir dir;
-    CardSound().silence(1.5).tone(440.0, 4.0, 3.0).tone(440.0, 5.0, 3.0).write(dir.file("quiet.wav"));
+    CardSound().silence(0.4).tone(440.0, 4.0, 3.0).tone(440.0, 5.0, 3.0).write(dir.file("quiet.wav"));
     const ProgramRun run = runHeadless(dir, dir.file("quiet.wav"), 7.0);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     int fours = 0;
@@ -53,7 +53,7 @@ double centsFromNote(double frequency, int note) {
 TEST(Smoothing, FollowsTheExponentialAndCarriesOverSilentFrames) {
     WorkDir dir;
     dir.write("KORAVEL.INI", "Smoothing = 0.2\nCalibrate = off\n");
-    CardSound().silence(1.5).tone(445.0, 60.0, 2.0).silence(1.0).tone(436.0, 60.0, 2.0).write(dir.file("two.wav"));
+    CardSound().silence(0.4).tone(445.0, 60.0, 2.0).silence(1.0).tone(436.0, 60.0, 2.0).write(dir.file("two.wav"));
     const ProgramRun run = runHeadless(dir, dir.file("two.wav"), 6.5);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -90,7 +90,7 @@ TEST(Smoothing, FollowsTheExponentialAndCarriesOverSilentFrames) {
 // frame erases it whole.
 TEST(SavedResult, KeepsTheLastValidReadingGreyUntilTheNextOne) {
     WorkDir dir;
-    CardSound().silence(1.5).tone(445.0, 60.0, 2.0).silence(1.5).tone(445.0, 60.0, 1.5).write(dir.file("gap.wav"));
+    CardSound().silence(0.4).tone(445.0, 60.0, 2.0).silence(1.5).tone(445.0, 60.0, 1.5).write(dir.file("gap.wav"));
     const std::string script = snapshotLine(3.3, dir, "tone.png") + snapshotLine(4.0, dir, "silent1.png") +
                                snapshotLine(4.8, dir, "silent2.png") + snapshotLine(6.0, dir, "back.png");
     const ProgramRun run = runScripted(dir, dir.file("gap.wav"), script, 6.2);

@@ -1,7 +1,9 @@
 // The real program, headless, on tones and silence: what its log says it showed.
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,10 @@ struct ToneCase {
     const char* name;
     int cents;
     const char* range;
+    double centsOff;  // how far a frame's frequency may be from the tone's
 };
+
+double centsBetween(double frequency, double reference) { return 1200.0 * std::log2(frequency / reference); }
 
 class ToneTable : public ::testing::TestWithParam<ToneCase> {};
 
@@ -31,15 +36,17 @@ TEST_P(ToneTable, GivesItsNoteAndDeviation) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<LogLine> frames = loggedFrames(dir);
     ASSERT_GE(frames.size(), 10u);
-    // The first block was captured during start-up; every later one hears the steady tone.
+    // The first block was captured during start-up, before the tone began; every later one
+    // hears the steady tone.
+    EXPECT_EQ(frames[0].note, -1);
     for (std::size_t i = 1; i < frames.size(); ++i) {
         const LogLine& f = frames[i];
         EXPECT_EQ(f.note, c.note) << "frame " << f.frame;
         EXPECT_EQ(f.name, c.name) << "frame " << f.frame;
-        // The estimator's accuracy, with the measured rate's own small error.
-        EXPECT_NEAR(f.cents, c.cents, 2) << "frame " << f.frame;
+        EXPECT_NEAR(f.cents, c.cents, std::max(2.0, c.centsOff)) << "frame " << f.frame;
         EXPECT_EQ(f.range, c.range) << "frame " << f.frame;
-        EXPECT_NEAR(f.frequency, std::atof(c.tone), std::atof(c.tone) * 0.001) << "frame " << f.frame;
+        // The estimator's own accuracy: the measured rate adds nothing to speak of.
+        EXPECT_NEAR(centsBetween(f.frequency, std::atof(c.tone)), 0.0, c.centsOff) << "frame " << f.frame;
         EXPECT_EQ(f.peak, 64);  // a tone at half scale
         EXPECT_EQ(f.gain, 128.0);
     }
@@ -47,13 +54,37 @@ TEST_P(ToneTable, GivesItsNoteAndDeviation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tones, ToneTable,
-    ::testing::Values(ToneCase{"27.5", 10, "A0", 0, "out"},  // the lowest A is below the range
-                      ToneCase{"110", 34, "A2", 0, "ok"}, ToneCase{"261.63", 49, "C4", 0, "ok"},
-                      ToneCase{"440", 58, "A4", 0, "ok"}, ToneCase{"445", 58, "A4", 20, "ok"},
-                      ToneCase{"452.9", 59, "A#4", -50, "ok"},  // just above the quarter tone
-                      ToneCase{"1000", 72, "B5", 21, "ok"}, // Close below the card's Nyquist limit the 8-bit converter's noise makes hundreds of faint
-                      // peaks below the tone; every frame must still read it.
-                      ToneCase{"4186", 97, "C8", 0, "ok"}));
+    // The lowest A is below the range, and at 2.7 Hz a bin the estimator wobbles by a few cents.
+    ::testing::Values(ToneCase{"27.5", 10, "A0", 0, "out", 4}, ToneCase{"110", 34, "A2", 0, "ok", 1},
+                      ToneCase{"261.63", 49, "C4", 0, "ok", 1}, ToneCase{"440", 58, "A4", 0, "ok", 1},
+                      ToneCase{"445", 58, "A4", 20, "ok", 1},
+                      ToneCase{"452.9", 59, "A#4", -50, "ok", 1},  // just above the quarter tone
+                      ToneCase{"1000", 72, "B5", 21, "ok", 1},
+                      // Close below the card's Nyquist limit the 8-bit converter's noise makes
+                      // hundreds of faint peaks below the tone; every frame must still read it.
+                      ToneCase{"4186", 97, "C8", 0, "ok", 1}));
+
+// Pure tones over the range read in tune with the measured rate: no bias from the measurement.
+TEST(Tuner, PureTonesReadWithoutBias) {
+    double sum = 0.0;
+    int tones = 0;
+    for (const double hz : {55.0, 98.0, 146.83, 220.0, 329.63, 523.25, 880.0, 1396.9, 2093.0, 3000.0}) {
+        WorkDir dir;
+        ASSERT_EQ(runHeadless(dir, "tone:" + std::to_string(hz), 4.0).exitCode, 0);
+        std::vector<double> errors;
+        for (const LogLine& f : loggedFrames(dir))
+            if (f.frame > 1) errors.push_back(centsBetween(f.frequency, hz));
+        ASSERT_GE(errors.size(), 20u);
+        std::nth_element(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(errors.size() / 2), errors.end());
+        const double median = errors[errors.size() / 2];
+        EXPECT_NEAR(median, 0.0, hz < 60 ? 4.0 : 1.0) << hz << " Hz";
+        if (hz >= 60) {
+            sum += median;
+            ++tones;
+        }
+    }
+    EXPECT_NEAR(sum / tones, 0.0, 0.25) << "mean error of the tones' median readings, cents";
+}
 
 TEST(Tuner, SilenceHasNoNoteAndIsOutOfRange) {
     WorkDir dir;
@@ -70,15 +101,27 @@ TEST(Tuner, SilenceHasNoNoteAndIsOutOfRange) {
     }
 }
 
-TEST(Tuner, TheLogHasItsHeaderAndCountsFramesOneBlockApart) {
+// The time of a frame is where its block begins in the input: the tone is heard from the first
+// block the program asks for, the block before it was heard during start-up.
+TEST(Tuner, TheLogHasItsHeaderAndGivesEachBlocksPlaceInTheInput) {
     WorkDir dir;
     ASSERT_EQ(runHeadless(dir, "tone:440", kSeconds).exitCode, 0);
     const std::string log = dir.read("frames.log");
-    EXPECT_EQ(log.rfind("# frame\ttime\tpeak\tgain\tfrequency\tnote\tname\tcents\ttolerance\trange\n", 0), 0u);
+    EXPECT_EQ(log.rfind("# frame\ttime\tpeak\tgain\tfrequency\tnote\tname\tcents\ttolerance\trange\tmachine\n", 0),
+              0u);
     const std::vector<LogLine> frames = loggedFrames(dir);
+    ASSERT_GE(frames.size(), 10u);
     for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].frame, static_cast<long>(i + 1));
-    for (std::size_t i = 1; i < frames.size(); ++i)
-        EXPECT_NEAR(frames[i].time - frames[i - 1].time, 1024.0 / 10309.0, 0.0015);
+    // The rate measurement's 8192 samples at 10309 per second.
+    EXPECT_NEAR(frames[0].time, -8192.0 / 10309.0, 0.0015);
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.3f", static_cast<double>(i - 1) * 1024.0 / 10309.0);
+        EXPECT_EQ(frames[i].time, std::atof(expected)) << "frame " << frames[i].frame;
+        EXPECT_NEAR(frames[i].machine - frames[i - 1].machine, 1024.0 / 10309.0, 0.0015);
+    }
+    // Before the first analysed block there is no reading at all.
+    EXPECT_EQ(frames[0].tolerance, 0);
 }
 
 TEST(Tuner, TheConsoleLinesComeBeforeTheLogOnStandardOutput) {
@@ -116,6 +159,7 @@ TEST(Tuner, AnUncalibratedRateComesFromTheCardAndTheCorrection) {
     const std::vector<LogLine> frames = loggedFrames(dir);
     ASSERT_GE(frames.size(), 10u);
     EXPECT_NEAR(frames[2].time - frames[1].time, 1024.0 / 22222.0, 0.0015);
+    EXPECT_EQ(frames[1].time, 0.0);
     EXPECT_EQ(frames.back().note, 58);
     EXPECT_NEAR(frames.back().frequency, 440.0, 0.2);
 
@@ -153,7 +197,7 @@ TEST(Tuner, EscQuitsWithZero) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::vector<LogLine> frames = loggedFrames(dir);
     ASSERT_FALSE(frames.empty());
-    EXPECT_NEAR(frames.back().time, 2.0, 0.15);
+    EXPECT_NEAR(frames.back().machine, 2.0, 0.15);
 }
 
 }  // namespace

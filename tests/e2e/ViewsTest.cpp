@@ -166,7 +166,7 @@ TEST(Views, AFailedSaveSaysWhereAndWhyAndTheProgramGoesOn) {
     // Running again after the error: frames go on being logged.
     const auto frames = e2e::loggedFrames(dir);
     ASSERT_FALSE(frames.empty());
-    EXPECT_GT(frames.back().time, 6.5);
+    EXPECT_GT(frames.back().machine, 6.5);
 }
 
 struct StartFile {

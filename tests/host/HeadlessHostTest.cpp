@@ -42,7 +42,7 @@ TEST(HeadlessHost, SecondsEndTheRunAsEscAndTheSnapshotKeepsTheLastPicture) {
     fs::remove(options.snapshotPath);
     machine::Nanos endedAt = 0;
     std::uint8_t modeAtEnd = 0;
-    const int code = HeadlessHost(options).run([&](machine::Machine& m) {
+    const int code = HeadlessHost(options).run([&](machine::Machine& m, InputClock&) {
         runTestPattern(m);
         endedAt = m.clock().now();
         modeAtEnd = m.videoBios().mode();
@@ -67,7 +67,7 @@ TEST(HeadlessHost, AProgramThatIgnoresEscIsTerminatedAfterTheGrace) {
     HostOptions options = headlessOptions();
     options.seconds = 1.0;
     machine::Nanos lastPoll = 0;
-    const int code = HeadlessHost(options).run([&](machine::Machine& m) {
+    const int code = HeadlessHost(options).run([&](machine::Machine& m, InputClock&) {
         for (;;) {
             lastPoll = m.clock().now();
             m.poll();
@@ -87,7 +87,7 @@ TEST(HeadlessHost, ScriptQuitAndSnapshotRunAtTheirTimes) {
     HostOptions options = headlessOptions();
     options.scriptPath = script.string();
     machine::Nanos escAt = 0;
-    const int code = HeadlessHost(options).run([&](machine::Machine& m) {
+    const int code = HeadlessHost(options).run([&](machine::Machine& m, InputClock&) {
         for (;;) {
             const auto key = m.bios().readKey();
             if (key && *key == machine::keys::kEsc) break;
@@ -107,7 +107,7 @@ TEST(HeadlessHost, AFaultyScriptStopsTheRunBeforeItStarts) {
     options.scriptPath = script.string();
     bool ran = false;
     testing::internal::CaptureStderr();
-    const int code = HeadlessHost(options).run([&](machine::Machine&) { ran = true; });
+    const int code = HeadlessHost(options).run([&](machine::Machine&, InputClock&) { ran = true; });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 2);
     EXPECT_FALSE(ran);
@@ -119,7 +119,7 @@ TEST(HeadlessHost, NoMouseMeansNoDriver) {
     options.mouse = false;
     options.seconds = 0.1;
     bool present = true;
-    HeadlessHost(options).run([&](machine::Machine& m) { present = m.mouse().reset(); });
+    HeadlessHost(options).run([&](machine::Machine& m, InputClock&) { present = m.mouse().reset(); });
     EXPECT_FALSE(present);
 }
 

@@ -61,7 +61,7 @@ TEST(LiveHost, RunsWithSdlAndTheCaptureDeliversWhatTheDeviceHeard) {
     std::vector<float> got;
     bool windowOpened = false;
     std::string error;
-    const int code = host.run([&](machine::Machine& m) {
+    const int code = host.run([&](machine::Machine& m, InputClock&) {
         windowOpened = setMode(m, machine::VideoBios::kGraphicsMode);
         error = m.videoError();
         ASSERT_NE(host.input, nullptr);
@@ -93,7 +93,7 @@ TEST(LiveHost, AWindowThatCannotOpenFailsTheModeSetWithTheReason) {
     bool entered = true;
     std::string error;
     std::uint8_t mode = 0;
-    host.run([&](machine::Machine& m) {
+    host.run([&](machine::Machine& m, InputClock&) {
         entered = setMode(m, machine::VideoBios::kGraphicsMode);
         error = m.videoError();
         mode = m.videoBios().mode();

@@ -1,0 +1,44 @@
+#include "host/InputClock.h"
+
+#include <algorithm>
+
+namespace host {
+
+// Silence until opened, then the source.
+class InputClock::Gate : public machine::AudioSource {
+public:
+    explicit Gate(std::unique_ptr<machine::AudioSource> source) : source_(std::move(source)) {}
+
+    std::size_t read(float* out, std::size_t n, unsigned rate) override {
+        if (open_) return source_->read(out, n, rate);
+        std::fill(out, out + n, 0.0f);
+        return n;
+    }
+    bool ended() const override { return open_ && source_->ended(); }
+    void open() { open_ = true; }
+
+private:
+    std::unique_ptr<machine::AudioSource> source_;
+    bool open_ = false;
+};
+
+std::unique_ptr<machine::AudioSource> InputClock::gate(std::unique_ptr<machine::AudioSource> source) {
+    if (!source || source->hostPaced()) return source;
+    auto gate = std::make_unique<Gate>(std::move(source));
+    gate_ = gate.get();
+    return gate;
+}
+
+void InputClock::listening() {
+    if (gate_ == nullptr || card_ == nullptr) return;
+    gate_->open();
+    origin_ = card_->nextBytePlace();
+    gate_ = nullptr;  // opened once
+}
+
+double InputClock::lastBlockTime() const {
+    if (card_ == nullptr) return 0.0;
+    return card_->lastBlockPlace().secondsSince(origin_);
+}
+
+}  // namespace host

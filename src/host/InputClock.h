@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+
+#include "machine/AudioSource.h"
+#include "machine/SoundCard.h"
+
+namespace host {
+
+// Where the program's blocks lie in its input. An input the machine paces (a file, a tone, the
+// demo) waits, as silence, until the program first asks the card for a block after its
+// start-up: the start-up's silence level and rate measurement hear a quiet room, and the input
+// is heard from its first sample. A live device runs from the moment capture starts.
+class InputClock {
+public:
+    // What the card should read for `source`: the source itself when the host paces it, else the
+    // source behind a gate that listening() opens.
+    std::unique_ptr<machine::AudioSource> gate(std::unique_ptr<machine::AudioSource> source);
+    void attach(const machine::SoundCard* card) { card_ = card; }
+
+    // The program is about to ask for its first block: a waiting input starts with the next
+    // sample the card takes.
+    void listening();
+
+    // Seconds into the input of the first sample of the last block the card finished: negative
+    // for a block heard before a waiting input began.
+    double lastBlockTime() const;
+
+private:
+    class Gate;
+    Gate* gate_ = nullptr;  // owned by the card's source
+    const machine::SoundCard* card_ = nullptr;
+    machine::SoundCard::StreamPlace origin_;
+};
+
+}  // namespace host
