@@ -1,6 +1,7 @@
 // The live tuner as a user runs it: its real window in an X server, clicked with xdotool, and
 // the default capture device of a private sound server into which a tone is played. Skipped
-// when the servers or tools are missing, unless KORAVEL_REQUIRE_LIVE is set.
+// when the servers or tools are missing, unless KORAVEL_REQUIRE_LIVE is set or
+// CI=true.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "e2e/ScriptedRun.h"
+#include "LiveRequirement.h"
 
 namespace e2e {
 namespace {
@@ -38,7 +41,7 @@ Screen screenOfWindow(const host::RgbImage& window) {
 void tunesATonePlayedIntoTheSoundServer(int pacerMsec) {
     for (const char* tool : {"Xvfb", "xdpyinfo", "xdotool", "import", "pulseaudio", "pactl", "pacat", "paplay", "sox"}) {
         if (haveProgram(tool)) continue;
-        if (std::getenv("KORAVEL_REQUIRE_LIVE") == nullptr) GTEST_SKIP() << tool << " is missing";
+        if (!test::serversRequired("KORAVEL_REQUIRE_LIVE")) GTEST_SKIP() << tool << " is missing";
         FAIL() << tool << " is missing (scripts/setup.sh --test installs it)";
     }
     WorkDir dir;  // default settings: the rate is measured against the timer ticks at start-up
@@ -53,21 +56,21 @@ void tunesATonePlayedIntoTheSoundServer(int pacerMsec) {
     std::ifstream(dir.file("live.code")) >> exitCode;
     EXPECT_EQ(exitCode, 0) << "Esc ends the live run: " << dir.read("live.out");
 
-    // The tone was heard and named, in tune. The rate is measured once, over 0.66 s of wall
-    // clock, and a tick seen half a millisecond late moves every reading by 0.08 %; a rate 0.5 %
-    // off, 9 cents, is a fault.
+    // The tone was heard and named, in tune: the rate is measured on the card's own clock against
+    // the timer's ticks at their own machine times, however busy the machine is, so every reading
+    // is within a cent of 440 Hz (0.25 Hz).
+    // A block that holds the tone's start or end is part silence and reads what it reads.
+    const std::vector<LogLine> frames = loggedFrames(dir);
     int tuned = 0;
-    for (const LogLine& f : loggedFrames(dir))
-        if (f.note == 58 && f.name == "A4" && f.range == "ok" && std::abs(f.frequency - 440.0) < 1.0 &&
-            std::abs(f.cents) <= 3)
-            ++tuned;
+    for (std::size_t i = 1; i + 1 < frames.size(); ++i) {
+        const LogLine& f = frames[i];
+        if (f.note != 58 || f.range != "ok" || frames[i - 1].note != 58 || frames[i + 1].note != 58) continue;
+        EXPECT_EQ(f.name, "A4");
+        EXPECT_NEAR(f.cents, 0, 1) << "frame " << f.frame;
+        EXPECT_NEAR(1200.0 * std::log2(f.frequency / 440.0), 0.0, 1.0) << "frame " << f.frame;
+        ++tuned;
+    }
     EXPECT_GE(tuned, 10) << dir.read("frames.log");
-    // A reading scales with EffectiveRate / ActualRate, so the 440 Hz tone read back gives the
-    // measured rate's error: within 1 % on a real device.
-    for (const LogLine& f : loggedFrames(dir))
-        if (f.note == 58 && f.range == "ok") {
-            EXPECT_NEAR(f.frequency / 440.0, 1.0, 0.01) << "frame " << f.frame;
-        }
 
     std::string error;
     const auto window = host::readPng(dir.file("window.png"), &error);

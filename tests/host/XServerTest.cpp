@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/Png.h"
+#include "LiveRequirement.h"
 
 namespace host {
 namespace {
@@ -24,7 +25,7 @@ constexpr int kToleratedDifferences = 300;  // of 307200 screen pixels
 
 TEST(XServer, TheWindowShowsTheSamePictureAsTheHeadlessSnapshot) {
     if (!haveProgram("Xvfb") || !haveProgram("xdotool") || !haveProgram("import")) {
-        if (std::getenv("KORAVEL_REQUIRE_X") == nullptr) GTEST_SKIP() << "Xvfb, xdotool or import missing";
+        if (!test::serversRequired("KORAVEL_REQUIRE_X")) GTEST_SKIP() << "Xvfb, xdotool or import missing";
         FAIL() << "Xvfb, xdotool and ImageMagick's import are required";
     }
     const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "host" / "xvfb_screenshot.sh";
