@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "E2eSupport.h"
+#include "e2e/ScriptedRun.h"
 
 namespace e2e {
 namespace {
@@ -84,6 +85,31 @@ TEST(Tuner, PureTonesReadWithoutBias) {
         }
     }
     EXPECT_NEAR(sum / tones, 0.0, 0.25) << "mean error of the tones' median readings, cents";
+}
+
+// A sound already loud when the tuner starts does not upset it: the first analysed frame reads
+// it right, and silence after it is silence.
+TEST(Tuner, ALoudStartReadsRightFromTheFirstFrameAndSilenceAfterItIsSilence) {
+    WorkDir dir;
+    const ProgramRun loud = runHeadless(dir, "tone:1760:0.95", kSeconds);
+    ASSERT_EQ(loud.exitCode, 0) << loud.err;
+    const std::vector<LogLine> frames = loggedFrames(dir);
+    ASSERT_GE(frames.size(), 10u);
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].name, "A6") << "frame " << frames[i].frame;
+        EXPECT_NEAR(centsBetween(frames[i].frequency, 1760.0), 0.0, 1.0) << "frame " << frames[i].frame;
+    }
+
+    CardSound().tone(1760.0, 121.0, 0.5).silence(1.0).write(dir.file("loud.wav"));
+    ASSERT_EQ(runHeadless(dir, dir.file("loud.wav"), kSeconds).exitCode, 0);
+    int silent = 0;
+    for (const LogLine& f : loggedFrames(dir)) {
+        if (f.peak != 0) continue;
+        ++silent;
+        EXPECT_EQ(f.note, -1) << "frame " << f.frame;
+        EXPECT_EQ(f.range, "out") << "frame " << f.frame;
+    }
+    EXPECT_GE(silent, 8);
 }
 
 TEST(Tuner, SilenceHasNoNoteAndIsOutOfRange) {

@@ -201,6 +201,32 @@ TEST(SoundCardTransfer, AChannelWhoseCountRanOutNeverSeesTheInterrupt) {
     EXPECT_FALSE(rig.card.transferring());
 }
 
+// The host asks where in the input each block began: the samples taken before it, at each rate.
+TEST(SoundCardTransfer, EachBlockKnowsWhereInTheStreamItBegan) {
+    CardRig rig;
+    ListSource source(rampSamples(1000));
+    rig.card.setSource(&source);
+    rig.setTimeConstant(kTenKilohertz);
+    rig.startInput(64);
+    rig.runToEnd();
+    const SoundCard::StreamPlace first = rig.card.lastBlockPlace();
+    rig.in(0x0E);
+    rig.startInput(64);
+    rig.runToEnd();
+    EXPECT_EQ(rig.card.lastBlockPlace().samples - first.samples, 64u);
+    EXPECT_DOUBLE_EQ(rig.card.lastBlockPlace().secondsSince(first), 64 / 10000.0);
+    // A new rate starts a new stretch of the stream; times still add up across it.
+    rig.in(0x0E);
+    rig.setTimeConstant(206);  // 50 us: 20000 a second
+    EXPECT_DOUBLE_EQ(rig.card.nextBytePlace().secondsSince(first), 128 / 10000.0);
+    rig.startInput(100);
+    rig.runToEnd();
+    rig.in(0x0E);
+    rig.startInput(10);
+    rig.runToEnd();
+    EXPECT_NEAR(rig.card.lastBlockPlace().secondsSince(first), 128 / 10000.0 + 100 / 20000.0, 1e-12);
+}
+
 // 40 ms of lead at 10 kHz.
 constexpr std::size_t kLeadAtTenKilohertz = 400;
 
@@ -235,6 +261,9 @@ TEST(SoundCardTransfer, HostPacedFreshStartTakesItsBytesOnTheCardClockFromTheNew
     const auto rest = rampBytes(1000 + silent, 1024 - kLeadAtTenKilohertz - silent);
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(rig.dma.bytes, expected);
+    // The block began with the lead, and the moments heard as silence count in the stream.
+    EXPECT_EQ(rig.card.lastBlockPlace().samples, 1000 - kLeadAtTenKilohertz);
+    EXPECT_EQ(rig.card.nextBytePlace().samples, 1000 - kLeadAtTenKilohertz + 1024);
 }
 
 TEST(SoundCardTransfer, HostPacedTransferRightAfterABlockGoesOnWithTheStreamAsItArrives) {
