@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/FileSource.h"
+#include "host/sources/FileSource.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "app/Commands.h"
 #include "app/Program.h"
 #include "app/ViewBase.h"
-#include "host/SilenceSource.h"
-#include "host/ToneSource.h"
+#include "host/sources/SilenceSource.h"
+#include "host/sources/ToneSource.h"
 #include "machine/Machine.h"
 
 namespace {

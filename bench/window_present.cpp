@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/SdlWindow.h"
+#include "host/live/SdlWindow.h"
 
 namespace {
 

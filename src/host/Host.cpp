@@ -1,3 +1,4 @@
+#include "host/Messages.h"
 #include "host/Host.h"
 
 #include <SDL.h>
@@ -7,20 +8,18 @@
 #include <utility>
 
 #include "host/ExecutablePath.h"
-#include "host/HeadlessHost.h"
-#include "host/LiveHost.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/live/LiveHost.h"
 #include "host/ScreenImage.h"
-#include "host/Script.h"
-#include "host/ScriptRunner.h"
-#include "host/SdlCapture.h"
-#include "host/SourceFactory.h"
+#include "host/headless/Script.h"
+#include "host/headless/ScriptRunner.h"
+#include "host/sources/SourceFactory.h"
 #include "machine/KeyCodes.h"
 #include "machine/Machine.h"
 
 namespace host {
 
 namespace {
-void printError(const std::string& line) { std::fprintf(stderr, "koravel: %s\n", line.c_str()); }
 
 bool isBlank(const RgbImage& image) {
     for (std::size_t i = 3; i + 2 < image.rgb.size(); i += 3) {
@@ -48,6 +47,23 @@ Host::Host(HostOptions options) : options_(std::move(options)) {}
 Host::~Host() = default;
 
 int Host::run(const ProgramEntry& program) {
+    class Body : public HostedProgram {
+    public:
+        Body(const ProgramEntry& entry, machine::Machine& m, InputClock& input)
+            : entry_(entry), machine_(m), input_(input) {}
+        void run() override { entry_(machine_, input_); }
+
+    private:
+        const ProgramEntry& entry_;
+        machine::Machine& machine_;
+        InputClock& input_;
+    };
+    return run(ProgramMaker([&program](machine::Machine& m, InputClock& input) {
+        return std::make_unique<Body>(program, m, input);
+    }));
+}
+
+int Host::run(const ProgramMaker& makeProgram) {
     ScriptParse script;
     if (!options_.scriptPath.empty()) {
         script = loadScript(options_.scriptPath);
@@ -56,30 +72,28 @@ int Host::run(const ProgramEntry& program) {
             return 2;
         }
     }
-    OpenedSource opened = openSource(options_.input);
-    if (!opened) {
-        printError(opened.error);
-        return 1;
-    }
-    source_ = inputClock_.gate(std::move(opened.source));
 
     machine::MachineConfig config;
-    config.clock = options_.clock == ClockMode::Live ? machine::ClockKind::Live
-                                                     : machine::ClockKind::Virtual;
+    config.clock = options_.clock;
     config.soundCard = options_.card;
     config.mouseInstalled = options_.mouse;
     config.dos.arguments = options_.programArguments;
     // The program keeps its data files beside itself, so it must be told where it really is.
     if (const std::string self = executablePath(); !self.empty()) config.dos.programPath = self;
     std::unique_ptr<machine::Clock> clock =
-        options_.clock == ClockMode::Live ? makeClock() : nullptr;
+        options_.clock == machine::ClockKind::Live ? makeClock() : nullptr;
     std::unique_ptr<machine::Machine> machine =
         clock ? std::make_unique<machine::Machine>(config, std::move(clock))
               : std::make_unique<machine::Machine>(config);
-    machine_ = machine.get();
 
-    auto* capture = dynamic_cast<SdlCapture*>(source_.get());
-    if (capture) capture->setWakeUp([&clock = machine->clock()] { clock.wake(); });
+    // The source goes before the machine does, so its thread never wakes a clock that is gone.
+    OpenedSource opened = openSource(options_.input, [&clock = machine->clock()] { clock.wake(); });
+    if (!opened) {
+        printError(opened.error);
+        return 1;
+    }
+    source_ = inputClock_.gate(std::move(opened.source));
+    machine_ = machine.get();
     if (machine::SoundCard* card = machine->soundCard()) card->setSource(source_.get());
     inputClock_.attach(machine->soundCard());
     machine->setDisplay(this);
@@ -93,9 +107,10 @@ int Host::run(const ProgramEntry& program) {
 
     int code = 0;
     try {
+        const std::unique_ptr<HostedProgram> program = makeProgram(*machine, inputClock_);
         code = machine->run([&] {
             RunningFlag running(programRunning_);
-            program(*machine, inputClock_);
+            program->run();
         });
     } catch (const std::exception& e) {
         printError(std::string("the machine stopped: ") + e.what());
@@ -104,8 +119,8 @@ int Host::run(const ProgramEntry& program) {
     ended(*machine);
     if (!options_.snapshotPath.empty()) snapshot(options_.snapshotPath);
 
-    // The audio thread must not wake a clock that is about to go.
-    if (capture) capture->setWakeUp({});
+    if (machine::SoundCard* card = machine->soundCard()) card->setSource(nullptr);
+    source_.reset();
     machine->setDisplay(nullptr);
     machine_ = nullptr;
     return code;
@@ -154,9 +169,9 @@ void Host::snapshot(const std::string& path) {
     if (!error.empty()) printError(error);
 }
 
-int runHost(const HostOptions& options, const ProgramEntry& program) {
-    if (options.headless) return HeadlessHost(options).run(program);
-    const int code = LiveHost(options).run(program);
+int runHost(const HostOptions& options, const ProgramMaker& makeProgram) {
+    if (options.headless) return HeadlessHost(options).run(makeProgram);
+    const int code = LiveHost(options).run(makeProgram);
     // Everything SDL started for the run goes, its connections to the desktop too.
     SDL_Quit();
     return code;

@@ -17,8 +17,16 @@ class Machine;
 
 namespace host {
 
-// The program as the host starts it: it runs on the machine until it returns or terminates; the
-// input clock tells where its blocks lie in the input.
+// The program as the host starts it. It is made before the machine runs and lives until the
+// machine's exit chain has run, whose steps still use its state; run() is its body, which ends
+// when the program returns or terminates. The input clock tells where its blocks lie in the input.
+class HostedProgram {
+public:
+    virtual ~HostedProgram() = default;
+    virtual void run() = 0;
+};
+using ProgramMaker = std::function<std::unique_ptr<HostedProgram>(machine::Machine&, InputClock&)>;
+// A program with nothing to keep beyond its body.
 using ProgramEntry = std::function<void(machine::Machine&, InputClock&)>;
 
 // What the live and the headless host share: the machine built from the options, the card's
@@ -34,8 +42,10 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Opens the input, builds the machine, runs the program on it and returns its exit code;
-    // 1 with a message on standard error when the input or the script cannot be used.
+    // Builds the machine, opens the input, makes the program and runs it on the machine; returns
+    // its exit code, or 2 (a script that cannot be used) or 1 (an input that cannot be opened)
+    // with a message on standard error.
+    int run(const ProgramMaker& makeProgram);
     int run(const ProgramEntry& program);
 
     // DisplaySink: keeps the last graphics picture before the program leaves the mode, so the
@@ -72,6 +82,6 @@ private:
 };
 
 // Builds the host the options ask for (live or headless) and runs the program on it.
-int runHost(const HostOptions& options, const ProgramEntry& program);
+int runHost(const HostOptions& options, const ProgramMaker& makeProgram);
 
 }  // namespace host

@@ -1,3 +1,4 @@
+#include "host/Messages.h"
 #include "host/Main.h"
 
 #include <cstdio>
@@ -6,13 +7,11 @@
 
 #include "host/Host.h"
 #include "host/Options.h"
-#include "host/SdlCapture.h"
+#include "host/sources/SdlCapture.h"
 #include "host/TunerRun.h"
 
 namespace host {
 namespace {
-
-void printError(const std::string& line) { std::fprintf(stderr, "koravel: %s\n", line.c_str()); }
 
 int listCaptureDevices() {
     const auto names = SdlCapture::deviceNames();
@@ -35,7 +34,7 @@ int runMain(int argc, char** argv) {
 
     try {
         return runHost(options, [&options](machine::Machine& machine, InputClock& input) {
-            runTuner(machine, input, options);
+            return std::make_unique<TunerRun>(machine, input, options);
         });
     } catch (const std::exception& e) {
         printError(e.what());

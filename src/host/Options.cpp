@@ -7,6 +7,8 @@
 #include <cmath>
 #include <set>
 
+#include "app/Version.h"
+
 namespace host {
 namespace {
 
@@ -139,7 +141,7 @@ public:
               "(default: virtual with --headless, else live)",
               [this](const std::string& v) {
                   if (v != "live" && v != "virtual") badValue("--clock", v, "expected live or virtual");
-                  clock_ = v == "live" ? ClockMode::Live : ClockMode::Virtual;
+                  clock_ = v == "live" ? machine::ClockKind::Live : machine::ClockKind::Virtual;
               });
         flag("--help", "print this list and exit", help_);
         flag("--version", "print the version and exit", version_);
@@ -150,7 +152,7 @@ public:
     bool help() const { return help_; }
     bool version() const { return version_; }
     bool noMouse() const { return noMouse_; }
-    std::optional<ClockMode> clock() const { return clock_; }
+    std::optional<machine::ClockKind> clock() const { return clock_; }
 
 private:
     void value(const std::string& name, const std::string& valueName, const std::string& description,
@@ -169,7 +171,7 @@ private:
     bool help_ = false;
     bool version_ = false;
     bool noMouse_ = false;
-    std::optional<ClockMode> clock_;
+    std::optional<machine::ClockKind> clock_;
 };
 
 OptionsOutcome usageError(std::string line) { return {std::nullopt, kUsageError, std::move(line)}; }
@@ -230,7 +232,7 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args) {
     }
     // --help and --version answer even when other options are wrong.
     if (seen.contains("--help")) return {std::nullopt, 0, helpText(table.app())};
-    if (seen.contains("--version")) return {std::nullopt, 0, std::string(kVersionLine) + "\n"};
+    if (seen.contains("--version")) return {std::nullopt, 0, "koravel " + std::string(app::kVersion) + "\n"};
 
     std::reverse(hostArgs.begin(), hostArgs.end());  // CLI11 takes a vector back to front
     try {
@@ -239,7 +241,7 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args) {
         return usageError(error.what());
     }
     options.mouse = !table.noMouse();
-    options.clock = table.clock().value_or(options.headless ? ClockMode::Virtual : ClockMode::Live);
+    options.clock = table.clock().value_or(options.headless ? machine::ClockKind::Virtual : machine::ClockKind::Live);
     return {std::move(options), 0, {}};
 }
 

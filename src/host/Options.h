@@ -3,14 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "host/InputSpec.h"
+#include "host/sources/InputSpec.h"
+#include "machine/MachineConfig.h"
 #include "machine/SoundCardConfig.h"
 
 namespace host {
 
-inline constexpr const char* kVersionLine = "koravel 1.03";
-
-enum class ClockMode { Live, Virtual };
 
 // Everything the command line says about the host and the machine.
 struct HostOptions {
@@ -25,7 +23,7 @@ struct HostOptions {
     std::string logPath;     // empty for no log, "-" for standard output
     std::string recordPath;  // empty for no recording
     machine::SoundCardConfig card;
-    ClockMode clock = ClockMode::Live;  // virtual by default when headless
+    machine::ClockKind clock = machine::ClockKind::Live;  // virtual by default when headless
     // The arguments that do not start with "--", in order; the first is the program's own.
     std::vector<std::string> programArguments;
 

@@ -1,52 +1,42 @@
 #include "host/TunerRun.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "app/Program.h"
 #include "host/FrameLog.h"
 #include "host/InputClock.h"
+#include "host/Messages.h"
 #include "host/WavRecorder.h"
 
 namespace host {
 
-namespace {
-void printError(const std::string& line) { std::fprintf(stderr, "koravel: %s\n", line.c_str()); }
-}  // namespace
-
-void runTuner(machine::Machine& machine, InputClock& input, const HostOptions& options) {
-    // The program object, the log and the recorder live until the exit steps have run: the
-    // sound card's exit step and its interrupt handler still use the program's state, and a
-    // start-up failure ends the program by unwinding this function.
-    std::shared_ptr<FrameLog> log;
-    std::shared_ptr<WavRecorder> recorder;
+TunerRun::TunerRun(machine::Machine& machine, InputClock& input, const HostOptions& options) {
     if (!options.logPath.empty()) {
-        log = std::make_shared<FrameLog>(options.logPath);
-        if (!log->ok()) {
-            printError(log->error());
-            log.reset();
+        log_ = std::make_unique<FrameLog>(options.logPath);
+        if (!log_->ok()) {
+            printError(log_->error());
+            log_.reset();
         }
     }
-    if (!options.recordPath.empty()) recorder = std::make_shared<WavRecorder>(options.recordPath);
+    if (!options.recordPath.empty()) recorder_ = std::make_unique<WavRecorder>(options.recordPath);
 
-    auto program = std::make_shared<app::Program>(machine, options.firstArgument());
-    machine.dos().keepUntilExit(program);
-    program->hooks.listening = [&input] { input.listening(); };
-    if (log) {
-        machine.dos().keepUntilExit(log);
-        program->hooks.frameShown = [log, &input](const app::FrameReport& report) {
+    program_ = std::make_unique<app::Program>(machine, options.firstArgument());
+    program_->hooks.listening = [&input] { input.listening(); };
+    if (log_) {
+        program_->hooks.frameShown = [log = log_.get(), &input](const app::FrameReport& report) {
             log->write(report, input.lastBlockTime());
         };
     }
-    if (recorder) {
-        machine.dos().keepUntilExit(recorder);
-        program->hooks.blockCaptured = [recorder](std::span<const std::int16_t> block, double rate) {
+    if (recorder_) {
+        program_->hooks.blockCaptured = [recorder = recorder_.get()](std::span<const std::int16_t> block,
+                                                                     double rate) {
             const bool wasWell = recorder->error().empty();
             recorder->write(block, rate);
             if (wasWell && !recorder->error().empty()) printError(recorder->error());
         };
     }
-    program->run();
 }
+
+TunerRun::~TunerRun() = default;
+
+void TunerRun::run() { program_->run(); }
 
 }  // namespace host

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "AudioTestSupport.h"
-#include "host/DemoSource.h"
+#include "host/sources/DemoSource.h"
 
 namespace host {
 namespace {

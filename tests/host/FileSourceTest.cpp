@@ -8,7 +8,7 @@
 
 #include "AudioTestSupport.h"
 #include "SoundFileFixtures.h"
-#include "host/FileSource.h"
+#include "host/sources/FileSource.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/HeadlessHost.h"
+#include "host/headless/HeadlessHost.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 HostOptions headlessOptions() {
     HostOptions options;
     options.headless = true;
-    options.clock = ClockMode::Virtual;
+    options.clock = machine::ClockKind::Virtual;
     options.input.kind = InputSpec::Kind::Silence;
     return options;
 }

@@ -1,4 +1,4 @@
-#include "host/KeyMapping.h"
+#include "host/live/KeyMapping.h"
 
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>

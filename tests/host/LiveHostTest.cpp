@@ -1,4 +1,4 @@
-#include "host/LiveHost.h"
+#include "host/live/LiveHost.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ bool setMode(machine::Machine& m, std::uint8_t mode) {
 
 HostOptions liveOptions() {
     HostOptions options;
-    options.clock = ClockMode::Live;
+    options.clock = machine::ClockKind::Live;
     options.input.kind = InputSpec::Kind::Capture;  // the default capture device
     options.seconds = 30.0;  // a safety net: the programs below end on their own
     return options;

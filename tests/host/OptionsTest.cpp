@@ -25,7 +25,7 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_EQ(o.scale, 2);
     EXPECT_TRUE(o.mouse);
     EXPECT_FALSE(o.seconds);
-    EXPECT_EQ(o.clock, ClockMode::Live);
+    EXPECT_EQ(o.clock, machine::ClockKind::Live);
     EXPECT_TRUE(o.card.present);
     EXPECT_EQ(o.card.basePort, 0x220);
     EXPECT_EQ(o.card.irq, 5);
@@ -49,10 +49,10 @@ TEST(Options, ValidValues) {
         {{"--headless"},
          [](const HostOptions& o) {
              EXPECT_TRUE(o.headless);
-             EXPECT_EQ(o.clock, ClockMode::Virtual);
+             EXPECT_EQ(o.clock, machine::ClockKind::Virtual);
          }},
-        {{"--headless", "--clock=live"}, [](const HostOptions& o) { EXPECT_EQ(o.clock, ClockMode::Live); }},
-        {{"--clock=virtual"}, [](const HostOptions& o) { EXPECT_EQ(o.clock, ClockMode::Virtual); }},
+        {{"--headless", "--clock=live"}, [](const HostOptions& o) { EXPECT_EQ(o.clock, machine::ClockKind::Live); }},
+        {{"--clock=virtual"}, [](const HostOptions& o) { EXPECT_EQ(o.clock, machine::ClockKind::Virtual); }},
         {{"--script=run.txt", "--snapshot=end.png"},
          [](const HostOptions& o) {
              EXPECT_EQ(o.scriptPath, "run.txt");

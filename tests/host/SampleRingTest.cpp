@@ -1,4 +1,4 @@
-#include "host/SampleRing.h"
+#include "host/sources/SampleRing.h"
 
 #include <gtest/gtest.h>
 

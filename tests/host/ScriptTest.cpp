@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "SoundFileFixtures.h"
-#include "host/Script.h"
+#include "host/headless/Script.h"
 #include "machine/KeyCodes.h"
 
 namespace host {

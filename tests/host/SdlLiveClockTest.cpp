@@ -1,6 +1,6 @@
 // The live clock's waits end when the audio thread says sound has arrived, however the wake-up
 // and the host's taking of SDL's events fall between two waits.
-#include "host/SdlLiveClock.h"
+#include "host/live/SdlLiveClock.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "AudioTestSupport.h"
-#include "host/SilenceSource.h"
-#include "host/ToneSource.h"
+#include "host/sources/SilenceSource.h"
+#include "host/sources/ToneSource.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/InputSpec.h"
+#include "host/sources/InputSpec.h"
 
 #include <charconv>
 #include <cmath>

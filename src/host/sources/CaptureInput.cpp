@@ -1,12 +1,12 @@
-#include "host/CaptureInput.h"
+#include "host/sources/CaptureInput.h"
 
 #include <algorithm>
 
-#include "host/SdlCapture.h"
+#include "host/sources/SdlCapture.h"
 
 namespace host {
 
-OpenedSource openCaptureInput(const std::string& deviceName) {
+OpenedSource openCaptureInput(const std::string& deviceName, std::function<void()> wakeUp) {
     // A named device must exist now; the default one is opened when the card first listens,
     // and tried again while it fails.
     if (!deviceName.empty()) {
@@ -16,7 +16,9 @@ OpenedSource openCaptureInput(const std::string& deviceName) {
                                          "\" (--list-devices lists them)");
         }
     }
-    return {std::make_unique<SdlCapture>(deviceName), {}};
+    auto capture = std::make_unique<SdlCapture>(deviceName);
+    capture->setWakeUp(std::move(wakeUp));
+    return {std::move(capture), {}};
 }
 
 }  // namespace host

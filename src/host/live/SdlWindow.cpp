@@ -1,4 +1,4 @@
-#include "host/SdlWindow.h"
+#include "host/live/SdlWindow.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "host/HeadlessHost.h"
+#include "host/headless/HeadlessHost.h"
 
 #include "machine/Machine.h"
 

@@ -1,4 +1,4 @@
-#include "host/ToneSource.h"
+#include "host/sources/ToneSource.h"
 
 #include <algorithm>
 #include <cmath>

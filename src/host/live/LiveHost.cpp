@@ -1,9 +1,9 @@
-#include "host/LiveHost.h"
+#include "host/live/LiveHost.h"
 
 #include <SDL.h>
 
-#include "host/KeyMapping.h"
-#include "host/SdlLiveClock.h"
+#include "host/live/KeyMapping.h"
+#include "host/live/SdlLiveClock.h"
 #include "machine/KeyCodes.h"
 #include "machine/Machine.h"
 

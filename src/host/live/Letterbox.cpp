@@ -1,4 +1,4 @@
-#include "host/Letterbox.h"
+#include "host/live/Letterbox.h"
 
 #include <algorithm>
 

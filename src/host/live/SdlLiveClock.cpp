@@ -1,4 +1,4 @@
-#include "host/SdlLiveClock.h"
+#include "host/live/SdlLiveClock.h"
 
 #include <SDL.h>
 #include <sys/prctl.h>

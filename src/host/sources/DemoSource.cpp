@@ -1,4 +1,4 @@
-#include "host/DemoSource.h"
+#include "host/sources/DemoSource.h"
 
 #include <algorithm>
 #include <array>

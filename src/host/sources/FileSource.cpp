@@ -1,4 +1,4 @@
-#include "host/FileSource.h"
+#include "host/sources/FileSource.h"
 
 #include <fcntl.h>
 #include <sndfile.h>

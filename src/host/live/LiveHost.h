@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "host/Host.h"
-#include "host/SdlWindow.h"
+#include "host/live/SdlWindow.h"
 #include "machine/TimedDevice.h"
 #include "machine/Vga.h"
 

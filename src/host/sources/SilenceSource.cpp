@@ -1,4 +1,4 @@
-#include "host/SilenceSource.h"
+#include "host/sources/SilenceSource.h"
 
 #include <algorithm>
 

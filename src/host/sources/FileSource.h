@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/OpenedSource.h"
-#include "host/Resampler.h"
+#include "host/sources/OpenedSource.h"
+#include "host/sources/Resampler.h"
 #include "machine/AudioSource.h"
 
 struct sf_private_tag;

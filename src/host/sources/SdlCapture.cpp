@@ -1,4 +1,4 @@
-#include "host/SdlCapture.h"
+#include "host/sources/SdlCapture.h"
 
 #include <SDL.h>
 

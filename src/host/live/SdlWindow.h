@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Letterbox.h"
+#include "host/live/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Surface;

@@ -1,4 +1,4 @@
-#include "host/Resampler.h"
+#include "host/sources/Resampler.h"
 
 #include <soxr.h>
 

@@ -1,4 +1,4 @@
-#include "host/Script.h"
+#include "host/headless/Script.h"
 
 #include <algorithm>
 #include <array>

@@ -1,17 +1,17 @@
-#include "host/SourceFactory.h"
+#include "host/sources/SourceFactory.h"
 
-#include "host/CaptureInput.h"
-#include "host/DemoSource.h"
-#include "host/FileSource.h"
-#include "host/SilenceSource.h"
-#include "host/ToneSource.h"
+#include "host/sources/CaptureInput.h"
+#include "host/sources/DemoSource.h"
+#include "host/sources/FileSource.h"
+#include "host/sources/SilenceSource.h"
+#include "host/sources/ToneSource.h"
 
 namespace host {
 
-OpenedSource openSource(const InputSpec& spec) {
+OpenedSource openSource(const InputSpec& spec, std::function<void()> wakeUp) {
     switch (spec.kind) {
         case InputSpec::Kind::Capture:
-            return openCaptureInput(spec.device);
+            return openCaptureInput(spec.device, std::move(wakeUp));
         case InputSpec::Kind::Silence:
             return {std::make_unique<SilenceSource>(), {}};
         case InputSpec::Kind::Tone: {

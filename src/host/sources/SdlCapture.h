@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/SampleRing.h"
+#include "host/sources/SampleRing.h"
 #include "machine/AudioSource.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/ScriptRunner.h"
+#include "host/headless/ScriptRunner.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/NoiseGenerator.h"
+#include "host/sources/NoiseGenerator.h"
 #include "machine/AudioSource.h"
 
 namespace host {
