@@ -4,7 +4,8 @@
 Every note is a file of 1.5 s at the card's rate: 0.2 s of silence, the note from 0.2 s to
 1.4 s, then its release. All the notes of one sound font come from one fluidsynth run (loading
 a compressed font costs more than rendering): each sits in a slot of 3 s that ends with
-"all sound off", and the slots are cut apart and scaled to a peak of half full scale.
+"all sound off", and the slots are cut apart and scaled so that the part a tuner is scored on
+(0.4 s to 1.2 s) peaks at half full scale; a louder attack before it is clipped.
 
     render_dev_notes.py OUT_DIR [--set dev|heldout|all]
 
@@ -110,12 +111,12 @@ def render_font(font, path, instruments, out_dir):
         cut = mono[i * slot:i * slot + keep]
         if len(cut) < keep:
             cut = np.pad(cut, (0, keep - len(cut)))
-        peak = np.max(np.abs(cut))
+        peak = np.max(np.abs(cut[round(0.4 * RATE):round(1.2 * RATE)]))
         if peak < 1:
             print(f"silent: {font} {name} {note}", file=sys.stderr)
             continue
         file = os.path.join(font, f"{name}_{note}.wav")
-        write_wav(os.path.join(out_dir, file), np.round(cut * (16384 / peak)))
+        write_wav(os.path.join(out_dir, file), np.clip(np.round(cut * (16384 / peak)), -32768, 32767))
         rows.append((file, font, name, note))
     return rows
 
