@@ -14,9 +14,10 @@ namespace {
 // A semitone, as a frequency ratio: the lag range reaches a semitone beyond the accepted notes,
 // so that a note at either edge still has a dip with neighbours.
 constexpr double kSemitone = 1.0594630943592953;
-// Below this many bins between harmonics their peaks overlap in the Hann window's main lobe
-// (four bins wide) and the period's parabola is the better measure.
-constexpr double kSpectralFundamental = 4.5;
+// Below this many bins the fundamental's peak is bent by its own mirror image below 0 Hz and
+// by its harmonics' overlapping main lobes (a pure 55 Hz tone reads 0.5 cents flat from its
+// bin), and the period's parabola is the better measure: within 0.1 cent down to 27.5 Hz.
+constexpr double kSpectralFundamental = 8.0;
 // Relative tolerance of the octave check beyond the lag's own uncertainty.
 constexpr double kFactorTolerance = 0.03;
 constexpr unsigned kLargestFactor = 16;

@@ -23,8 +23,8 @@ namespace analysis {
 //    fundamental, the dip spanned several periods of a high note, and the fundamental is
 //    multiplied up;
 // 3. the frequency: from the harmonics' peaks in the complex spectrum (for fundamentals at least
-//    4.5 bins apart), or from the parabola through the dip for the lowest notes, whose harmonics
-//    the bins cannot part.
+//    8 bins up, about 80 Hz), or from the parabola through the dip for the lowest notes, whose
+//    peaks the bins cannot part cleanly.
 //
 // A block that is not clearly periodic (noise, the onset of a note after silence, a tail sunk in
 // noise) gets no note and is out of range, rather than a confident wrong one. Cents are smoothed
