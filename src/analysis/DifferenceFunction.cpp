@@ -70,6 +70,7 @@ void DifferenceFunction::Compute(std::span<const std::int16_t> block, unsigned m
     }
 
     const unsigned window = length - maxLag_;
+    window_ = window;
     const std::int64_t firstEnergy = squareSums_[window];
     difference_[0] = 0;
     normalised_[0] = 1.0;
@@ -83,6 +84,12 @@ void DifferenceFunction::Compute(std::span<const std::int16_t> block, unsigned m
         // A block without any change (silence, a constant) is taken as not periodic at all.
         normalised_[lag] = runningSum > 0 ? static_cast<double>(d) * lag / static_cast<double>(runningSum) : 1.0;
     }
+}
+
+double DifferenceFunction::balanced(unsigned lag) const noexcept
+{
+    const std::int64_t energies = squareSums_[window_] + squareSums_[lag + window_] - squareSums_[lag];
+    return energies > 0 ? static_cast<double>(difference_[lag]) / static_cast<double>(energies) : 1.0;
 }
 
 } // namespace analysis

@@ -26,6 +26,11 @@ public:
     [[nodiscard]] unsigned maxLag() const noexcept { return maxLag_; }
     [[nodiscard]] std::int64_t difference(unsigned lag) const noexcept { return difference_[lag]; }
     [[nodiscard]] double normalised(unsigned lag) const noexcept { return normalised_[lag]; }
+    // d(lag) / (energy of the first window + energy of the lagged one), 1 minus McLeod's
+    // normalised square difference: 0 for a lagged copy, about 1 for unrelated windows, and 1
+    // when either window is silent. Unlike d' it does not dip where a silent window meets a
+    // little sound.
+    [[nodiscard]] double balanced(unsigned lag) const noexcept;
 
 private:
     std::vector<std::int16_t> scaled_;
@@ -33,6 +38,7 @@ private:
     std::vector<std::int64_t> difference_;
     std::vector<double> normalised_;
     unsigned maxLag_ = 0;
+    unsigned window_ = 0;
 };
 
 // Sum of a[i] * b[i] for i < count, exact when every |a[i]|, |b[i]| <= 512 and count <= 4096.

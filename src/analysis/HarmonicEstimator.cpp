@@ -21,6 +21,10 @@ constexpr double kSpectralFundamental = 8.0;
 // Relative tolerance of the octave check beyond the lag's own uncertainty.
 constexpr double kFactorTolerance = 0.03;
 constexpr unsigned kLargestFactor = 16;
+// How far the harmonics' estimate may lie from the period's: a relative part, and a part of a
+// lag, what the parabola through the dip can be off by at the shortest periods.
+constexpr double kAgreement = 0.003;
+constexpr double kAgreementLags = 0.2;
 // Partials weaker than this fraction of the strongest do not keep a fundamental low: the
 // original rule's 1/32, so that a faint sub-octave (some organ stops, a sample's noise) is
 // ignored as it ignores it.
@@ -52,7 +56,10 @@ double HarmonicEstimator::Fundamental(const AnalysisFrame& frame, double rate, u
 
     difference_.Compute(block_, maxLag);
     const PeriodChoice choice = ChoosePeriod(difference_, minLag, kDipThreshold);
-    if (choice.lag == 0 || !(choice.aperiodicity <= kLargestAperiodicity)) {
+    // d' compares a lag with the lags before it; where the block starts in silence that can dip
+    // at the lag at which the lagged window first meets the note. The balanced form does not.
+    if (choice.lag == 0 || !(choice.aperiodicity <= kLargestAperiodicity) ||
+        !(difference_.balanced(choice.lag) <= kLargestImbalance)) {
         return 0.0;
     }
 
@@ -69,8 +76,12 @@ double HarmonicEstimator::Fundamental(const AnalysisFrame& frame, double rate, u
         return fundamental;
     }
     const double refined = RefineFromHarmonics(frame, peaks_, bins, fundamental, settings_.interpolationFactor);
-    // The harmonics may only sharpen the estimate, never move it to another note.
-    return std::fabs(refined - fundamental) <= tolerance * fundamental ? refined : fundamental;
+    // The harmonics sharpen the period's estimate. Where they disagree with it by more than the
+    // parabola can be off, the peaks are not what a steady harmonic tone makes (a note ending
+    // within the block smears them; a piano's partials are stretched) and the period, which
+    // every partial shapes, is the better reading.
+    const double agreement = kAgreement + kAgreementLags / choice.period;
+    return std::fabs(refined - fundamental) <= agreement * fundamental ? refined : fundamental;
 }
 
 void HarmonicEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std::uint16_t bins, PitchResult& result)

@@ -45,6 +45,10 @@ public:
 
     // d' at the chosen dip above this: the block is not periodic enough to name.
     static constexpr double kLargestAperiodicity = 0.35;
+    // The balanced difference at that dip above this: the block is not steady (part silence).
+    // Looser than the dip's own limit, since at a period of a few samples the whole lag can lie
+    // a good way from the true bottom.
+    static constexpr double kLargestImbalance = 0.5;
     // The first dip below this is the period.
     static constexpr double kDipThreshold = 0.15;
 

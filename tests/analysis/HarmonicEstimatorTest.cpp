@@ -81,18 +81,29 @@ TEST_F(Harmonic, NoiseNamesNoNote)
 }
 
 // A block that starts in silence and ends in a note: the note, or no note, never another one.
+// Digital silence matters most: where the lagged window first meets the note, d' dips.
 TEST_F(Harmonic, SilenceThenNoteNamesTheNoteOrNone)
 {
-    const Tone tone{196.0, {1.0, 0.6, 0.4, 0.3, 0.2}, 25.0};
-    HarmonicEstimator harmonic = MakeHarmonic();
-    for (unsigned silent = 0; silent <= 1000; silent += 40) {
-        const std::int16_t note = NamedNote(ToneBlock(tone, silent, 0.5, silent), harmonic);
-        EXPECT_TRUE(note == 44 || note == 0) << silent << " silent samples: " << note;
-        if (silent <= 200) {
-            EXPECT_EQ(note, 44) << silent;
-        }
-        if (silent >= 700) {
-            EXPECT_EQ(note, 0) << silent;
+    struct Case {
+        Tone tone;
+        double noise;
+        std::int16_t note;
+    };
+    const std::vector<Case> cases = {
+        {{196.0, {1.0, 0.6, 0.4, 0.3, 0.2}, 25.0}, 0.5, 44},
+        {{110.0, {0, 1, 1, 1, 1, 1, 1, 1}, 12.0}, 0.0, 34},
+    };
+    for (const Case& c : cases) {
+        HarmonicEstimator harmonic = MakeHarmonic();
+        for (unsigned silent = 0; silent <= 1000; silent += 20) {
+            const std::int16_t note = NamedNote(ToneBlock(c.tone, silent, c.noise, silent), harmonic);
+            EXPECT_TRUE(note == c.note || note == 0) << silent << " silent samples: " << note;
+            if (silent <= 200) {
+                EXPECT_EQ(note, c.note) << silent;
+            }
+            if (silent >= 700) {
+                EXPECT_EQ(note, 0) << silent;
+            }
         }
     }
 }
