@@ -53,6 +53,49 @@ std::int32_t DotProduct(const std::int16_t* a, const std::int16_t* b, unsigned c
     return sum;
 }
 
+void DotProducts4(const std::int16_t* a, const std::int16_t* b, unsigned count, std::int32_t* sums) noexcept
+{
+    unsigned i = 0;
+    std::int32_t s0 = 0;
+    std::int32_t s1 = 0;
+    std::int32_t s2 = 0;
+    std::int32_t s3 = 0;
+#if defined(__SSE2__)
+    __m128i l0 = _mm_setzero_si128();
+    __m128i l1 = _mm_setzero_si128();
+    __m128i l2 = _mm_setzero_si128();
+    __m128i l3 = _mm_setzero_si128();
+    for (; i + 8 <= count; i += 8) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        l0 = _mm_add_epi32(l0, _mm_madd_epi16(va, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+        l1 = _mm_add_epi32(l1, _mm_madd_epi16(va, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 1))));
+        l2 = _mm_add_epi32(l2, _mm_madd_epi16(va, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 2))));
+        l3 = _mm_add_epi32(l3, _mm_madd_epi16(va, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 3))));
+    }
+    // Transpose-and-add: lane k of the result is the sum of the lanes of lk.
+    const __m128i t01 = _mm_add_epi32(_mm_unpacklo_epi32(l0, l1), _mm_unpackhi_epi32(l0, l1));
+    const __m128i t23 = _mm_add_epi32(_mm_unpacklo_epi32(l2, l3), _mm_unpackhi_epi32(l2, l3));
+    const __m128i all = _mm_add_epi32(_mm_unpacklo_epi64(t01, t23), _mm_unpackhi_epi64(t01, t23));
+    alignas(16) std::int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all);
+    s0 = lanes[0];
+    s1 = lanes[1];
+    s2 = lanes[2];
+    s3 = lanes[3];
+#endif
+    for (; i < count; ++i) {
+        const std::int32_t x = a[i];
+        s0 += x * b[i];
+        s1 += x * b[i + 1];
+        s2 += x * b[i + 2];
+        s3 += x * b[i + 3];
+    }
+    sums[0] = s0;
+    sums[1] = s1;
+    sums[2] = s2;
+    sums[3] = s3;
+}
+
 DifferenceFunction::DifferenceFunction(std::uint16_t length)
     : scaled_(length), squareSums_(length + 1u), difference_(length / 2u + 1u), normalised_(length / 2u + 1u)
 {
@@ -75,9 +118,21 @@ void DifferenceFunction::Compute(std::span<const std::int16_t> block, unsigned m
     difference_[0] = 0;
     normalised_[0] = 1.0;
     std::int64_t runningSum = 0;
+    std::int32_t correlations[4] = {};
     for (unsigned lag = 1; lag <= maxLag_; ++lag) {
+        // Four lags at a time while the last of them stays within the block.
+        const unsigned group = (lag - 1) % 4;
+        if (group == 0) {
+            if (lag + 3 + window <= length) {
+                DotProducts4(scaled_.data(), scaled_.data() + lag, window, correlations);
+            } else {
+                for (unsigned k = 0; k < 4 && lag + k <= maxLag_; ++k) {
+                    correlations[k] = DotProduct(scaled_.data(), scaled_.data() + lag + k, window);
+                }
+            }
+        }
         const std::int64_t laggedEnergy = squareSums_[lag + window] - squareSums_[lag];
-        const std::int64_t correlation = DotProduct(scaled_.data(), scaled_.data() + lag, window);
+        const std::int64_t correlation = correlations[group];
         const std::int64_t d = firstEnergy + laggedEnergy - 2 * correlation;
         difference_[lag] = d;
         runningSum += d;

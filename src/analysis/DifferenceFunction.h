@@ -44,4 +44,8 @@ private:
 // Sum of a[i] * b[i] for i < count, exact when every |a[i]|, |b[i]| <= 512 and count <= 4096.
 [[nodiscard]] std::int32_t DotProduct(const std::int16_t* a, const std::int16_t* b, unsigned count) noexcept;
 
+// The four dot products of a with b, b + 1, b + 2 and b + 3 (each over count values), under the
+// same bound: one pass over a serves four lags.
+void DotProducts4(const std::int16_t* a, const std::int16_t* b, unsigned count, std::int32_t* sums) noexcept;
+
 } // namespace analysis

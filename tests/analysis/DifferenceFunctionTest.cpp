@@ -46,7 +46,7 @@ TEST(DifferenceFunction, IsTheSumOfSquaredDifferences)
     }
 }
 
-TEST(DifferenceFunction, DotProductIsExactAtItsBound)
+TEST(DifferenceFunction, DotProductsAreExactAtTheirBound)
 {
     for (unsigned count = 0; count <= 1024; count += 57) {
         auto a = RandomBlock(count + 1, 512, count);
@@ -58,6 +58,13 @@ TEST(DifferenceFunction, DotProductIsExactAtItsBound)
         std::int64_t expected = 0;
         for (unsigned i = 0; i < count; ++i) expected += std::int64_t{a[i]} * b[i];
         EXPECT_EQ(DotProduct(a.data(), b.data(), count), expected) << count;
+        if (count >= 4) {
+            std::int32_t four[4];
+            DotProducts4(a.data(), b.data(), count - 3, four);
+            for (unsigned k = 0; k < 4; ++k) {
+                EXPECT_EQ(four[k], DotProduct(a.data(), b.data() + k, count - 3)) << count << " + " << k;
+            }
+        }
     }
     const std::vector<std::int16_t> extreme(1024, 512);
     EXPECT_EQ(DotProduct(extreme.data(), extreme.data(), 1024), 512 * 512 * 1024);
