@@ -7,7 +7,7 @@ a compressed font costs more than rendering): each sits in a slot of 3 s that en
 "all sound off", and the slots are cut apart and scaled so that the part a tuner is scored on
 (0.4 s to 1.2 s) peaks at half full scale; a louder attack before it is clipped.
 
-    render_dev_notes.py OUT_DIR [--set dev|heldout|all]
+    render_dev_notes.py OUT_DIR [--set dev|heldout|final|all]
 
 writes OUT_DIR/<font>/<instrument>_<midi note>.wav and OUT_DIR/index.tsv.
 """
@@ -41,6 +41,14 @@ HELDOUT = {
     "tuba": (58, 28, 58), "altosax": (65, 49, 81), "oboe": (68, 58, 91),
     "bassoon": (70, 34, 75), "frenchhorn": (60, 41, 77), "harp": (46, 24, 103),
     "vibraphone": (11, 53, 89), "accordion": (21, 41, 89),
+}
+# Instruments kept out of sight until the method was settled: the figures that count.
+FINAL = {
+    "epiano": (4, 28, 100), "clavinet": (7, 36, 96), "celesta": (8, 60, 108), "marimba": (12, 45, 96),
+    "cleanguitar": (27, 40, 84), "fretlessbass": (35, 28, 67), "pizzicato": (45, 36, 96),
+    "strings": (48, 28, 96), "choir": (52, 48, 79), "mutedtrumpet": (59, 52, 82),
+    "tenorsax": (66, 44, 76), "baritonesax": (67, 36, 69), "englishhorn": (69, 52, 81),
+    "piccolo": (72, 74, 108), "recorder": (74, 60, 96), "banjo": (105, 48, 84),
 }
 STEP = 5  # semitones between the notes of one instrument
 
@@ -124,7 +132,7 @@ def render_font(font, path, instruments, out_dir):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out_dir")
-    parser.add_argument("--set", choices=["dev", "heldout", "all"], default="all")
+    parser.add_argument("--set", choices=["dev", "heldout", "final", "all"], default="all")
     args = parser.parse_args()
     rows = []
     for font, path in FONTS.items():
@@ -133,7 +141,9 @@ def main():
             instruments.update({k: v for k, v in DEV.items()})
         if args.set in ("heldout", "all"):
             instruments.update({k: v for k, v in HELDOUT.items()})
-        rows += [(f, fo, n, m, "dev" if n in DEV else "heldout") for f, fo, n, m in
+        if args.set in ("final", "all"):
+            instruments.update({k: v for k, v in FINAL.items()})
+        rows += [(f, fo, n, m, "dev" if n in DEV else "heldout" if n in HELDOUT else "final") for f, fo, n, m in
                  render_font(font, path, instruments, args.out_dir)]
     with open(os.path.join(args.out_dir, "index.tsv"), "w") as f:
         f.write("file\tfont\tinstrument\tmidi\tgroup\n")

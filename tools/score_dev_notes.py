@@ -8,7 +8,7 @@ tells the time. A note's reading is the median (the lower middle one) frequency 
 in 0.4..1.2 s of the file; when fewer than half of those frames name a note in range, the note
 counts as not read.
 
-    score_dev_notes.py NOTES_DIR KORAVEL_BINARY [--group dev|heldout|all] [--aubio]
+    score_dev_notes.py NOTES_DIR KORAVEL_BINARY [--group dev|heldout|final|all] [--aubio]
 """
 import argparse
 import concurrent.futures as cf
@@ -181,7 +181,7 @@ def main():
                 line += f"{100 * len(right) / len(verdicts):9.1f}% {octave:4d} {none:5d} {med:8.2f} {own_med:8.2f}"
             print(line + f"   n={len(results)}")
 
-    for group in ("dev", "heldout"):
+    for group in ("dev", "heldout", "final"):
         rows = [s for s in scored if s[0][4] == group]
         if rows:
             table(rows, f"{group} instruments")
