@@ -43,7 +43,8 @@ public:
 
     [[nodiscard]] double prevCents() const noexcept { return prevCents_; }
 
-    // d' at the chosen dip above this: the block is not periodic enough to name.
+    // The chosen dip shallower than this (its depth above it): the block is not periodic enough
+    // to name.
     static constexpr double kLargestAperiodicity = 0.35;
     // The balanced difference at that dip above this: the block is not steady (part silence).
     // Looser than the dip's own limit, since at a period of a few samples the whole lag can lie
