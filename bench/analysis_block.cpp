@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/AnalysisFrame.h"
+#include "analysis/HarmonicEstimator.h"
 #include "analysis/Normalise.h"
 #include "analysis/PitchEstimator.h"
 #include "analysis/PowerSpectrum.h"
@@ -83,6 +84,30 @@ void PerBlockPath(benchmark::State& state)
     }
 }
 BENCHMARK(PerBlockPath);
+
+// The same with ESTIMATOR = HARMONIC: the copy of the normalised block, the difference function
+// for every lag down to 26 Hz, and the check against the spectrum.
+void PerBlockPathHarmonic(benchmark::State& state)
+{
+    analysis::AnalysisFrame frame = MakeFrame();
+    analysis::NoteTable table;
+    analysis::BuildNoteTable(table, {});
+    analysis::HarmonicEstimator estimator(table, {10, 97, 0.37035, analysis::InterpolationFactor(kLength)}, kLength);
+    analysis::PitchResult result;
+    const auto raw = RawBlock();
+    for (auto _ : state) {
+        std::copy(raw.begin(), raw.end(), frame.samples.get());
+        analysis::Normalise(frame);
+        estimator.KeepBlock({frame.samples.get(), kLength});
+        analysis::Analyse(frame);
+        estimator.EstimatePitch(frame, kRate, kLength / 2, result);
+        benchmark::DoNotOptimize(result.frequency);
+    }
+    if (result.note != 58) {
+        state.SkipWithError("the test tone was not named A");
+    }
+}
+BENCHMARK(PerBlockPathHarmonic);
 
 // Window, transform and power of a normalised block (the copy in is part of every iteration,
 // since the transform works in place).

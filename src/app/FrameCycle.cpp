@@ -24,8 +24,12 @@ void Program::frameCycle() {
     analysis::Normalise(frame);
     savedResult = PitchResult;
     if (frame.peakMax > kSilencePeak) {
+        // The harmonic estimator reads the block's period from the samples the transform is
+        // about to overwrite.
+        if (auto* harmonic = std::get_if<analysis::HarmonicEstimator>(&*estimator)) harmonic->KeepBlock(block);
         analysis::Analyse(frame);
-        estimator->EstimatePitch(frame, values.EffectiveRate, kSpectrumBins, PitchResult);
+        std::visit([this](auto& chosen) { chosen.EstimatePitch(frame, values.EffectiveRate, kSpectrumBins, PitchResult); },
+                   *estimator);
     } else {
         PitchResult.frequency = 0.0;
         PitchResult.note = -1;

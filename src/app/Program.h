@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "analysis/AnalysisFrame.h"
+#include "analysis/HarmonicEstimator.h"
 #include "analysis/NoteTable.h"
 #include "analysis/PitchEstimator.h"
 #include "analysis/PitchResult.h"
@@ -114,7 +116,9 @@ public:
     analysis::AnalysisFrame frame;
     std::int16_t* samples = nullptr;  // the frame's sample buffer, which the card fills
     analysis::NoteTable NoteTable;
-    std::optional<analysis::PitchEstimator> estimator;
+    // The estimator the settings chose: the original rule, or the harmonic one, which also keeps
+    // a copy of each normalised block.
+    std::optional<std::variant<analysis::PitchEstimator, analysis::HarmonicEstimator>> estimator;
     analysis::PitchResult PitchResult;
     analysis::PitchResult savedResult;  // the result before this frame's estimate
 

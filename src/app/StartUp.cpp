@@ -93,8 +93,13 @@ void Program::startUp() {
     setSamplingRate();
     if (soundCard.Card().dspVersion >= 0x0300) soundCard.SbSetupMixer();
     values.SmoothingFactor = SmoothingFactorOf(Settings.TimeConstant, values.EffectiveRate, kBlockLength);
-    estimator.emplace(NoteTable, analysis::PitchSettings{values.LowNote, values.HighNote,
-                                                         values.SmoothingFactor, values.InterpolationFactor});
+    const analysis::PitchSettings pitch{values.LowNote, values.HighNote, values.SmoothingFactor,
+                                        values.InterpolationFactor};
+    if (Settings.estimatorKind == settings::EstimatorKind::Harmonic) {
+        estimator.emplace(std::in_place_type<analysis::HarmonicEstimator>, NoteTable, pitch, kBlockLength);
+    } else {
+        estimator.emplace(std::in_place_type<analysis::PitchEstimator>, NoteTable, pitch);
+    }
 
     graphics.InitGraphics();
     mouse.LimitCursorImage(kCursorBytesPerRow, kCursorRows);

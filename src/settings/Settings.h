@@ -7,12 +7,18 @@
 
 namespace settings {
 
+// Which rule names the pitch of a block: the lowest strong spectral peak (the original rule),
+// or the periodicity of the block checked against its harmonics.
+enum class EstimatorKind : std::uint8_t { Peak = 0, Harmonic = 1 };
+
 // The program's settings, each with its default. Start-up reads the settings file into one
 // such record, validates it, and from then on nothing writes it.
 struct Settings {
     static constexpr std::size_t kTemperamentLength = 12;
     static constexpr std::size_t kNoteTextCapacity = 2;
     static constexpr std::size_t kDataDirCapacity = 255;
+    // Longer than any estimator's name, so that a longer word is not cut into a known one.
+    static constexpr std::size_t kEstimatorCapacity = 16;
 
     bool SpectrumLogScale = false;  // spectrum view on a logarithmic scale
     bool CalibrateTimers = true;    // measure the real sampling rate at start-up
@@ -37,6 +43,10 @@ struct Settings {
     // Our own: the folder data files are written to, as written in the file; empty = the
     // program's own folder.
     Text dataDir{kDataDirCapacity};
+    // Our own: the estimator's name as the file gives it (canonical form), and the estimator it
+    // selects, set by validation; any name but HARMONIC selects the original rule.
+    Text estimator{kEstimatorCapacity, "PEAK"};
+    EstimatorKind estimatorKind = EstimatorKind::Peak;
 };
 
 } // namespace settings

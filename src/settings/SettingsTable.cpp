@@ -16,12 +16,21 @@ constexpr bool ownKeysAreDistinct()
         keys::kReferenceNote,    keys::kStretchKind,     keys::kRateCorrection,
         keys::kLowFrequency,     keys::kHighFrequency,   keys::kTimeConstant,
         keys::kSpectrumGain,     keys::kGreyScale};
-    for (const std::uint32_t hash : original) {
-        if (hash == keys::kTemperamentKeyOwn || hash == keys::kDataDir) {
-            return false;
+    constexpr std::array<std::uint32_t, kSettingsEntries - kOriginalSettingsEntries> own = {
+        keys::kTemperamentKeyOwn, keys::kDataDir, keys::kEstimator};
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        for (const std::uint32_t hash : original) {
+            if (hash == own[i]) {
+                return false;
+            }
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (own[j] == own[i]) {
+                return false;
+            }
         }
     }
-    return keys::kTemperamentKeyOwn != keys::kDataDir;
+    return true;
 }
 static_assert(ownKeysAreDistinct());
 
@@ -47,6 +56,7 @@ SettingsTable settingsTable(Settings& s)
         {keys::kGreyScale, ValueType::Boolean, &s.GreyScale},
         {keys::kTemperamentKeyOwn, ValueType::Text, &s.TemperamentKey},
         {keys::kDataDir, ValueType::VerbatimText, &s.dataDir},
+        {keys::kEstimator, ValueType::Text, &s.estimator},
     }};
 }
 

@@ -34,14 +34,16 @@ inline constexpr std::uint32_t kGreyScale = 0xB93DADAEu;        // GRAYSCALE
 // Keys of our own, entered by the hash of their name.
 inline constexpr std::string_view kTemperamentKeyName = "USERSCALEKEY";
 inline constexpr std::string_view kDataDirName = "DATADIR";
+inline constexpr std::string_view kEstimatorName = "ESTIMATOR";
 inline constexpr std::uint32_t kTemperamentKeyOwn = keyHashOf(kTemperamentKeyName);
 inline constexpr std::uint32_t kDataDir = keyHashOf(kDataDirName);
+inline constexpr std::uint32_t kEstimator = keyHashOf(kEstimatorName);
 } // namespace keys
 
 // The fifteen entries every settings file has always been read with come first, in their order;
-// the two keys of our own follow them.
+// the keys of our own follow them.
 inline constexpr std::size_t kOriginalSettingsEntries = 15;
-inline constexpr std::size_t kSettingsEntries = 17;
+inline constexpr std::size_t kSettingsEntries = 18;
 
 using SettingsTable = std::array<SettingsEntry, kSettingsEntries>;
 

@@ -46,6 +46,11 @@ std::uint16_t noteIndexOf(Text& noteText, std::uint16_t fallback)
     return index != 0 ? static_cast<std::uint16_t>(index) : fallback;
 }
 
+EstimatorKind estimatorKindOf(const Text& name) noexcept
+{
+    return name == "HARMONIC" ? EstimatorKind::Harmonic : EstimatorKind::Peak;
+}
+
 void validateSettings(Settings& s)
 {
     if (s.SampleRate < kLowestSampleRate) {
@@ -85,6 +90,8 @@ void validateSettings(Settings& s)
     if (!(s.TimeConstant >= kShortestTimeConstant && s.TimeConstant <= kLongestTimeConstant)) {
         s.TimeConstant = 0.0;
     }
+
+    s.estimatorKind = estimatorKindOf(s.estimator);
 }
 
 } // namespace settings

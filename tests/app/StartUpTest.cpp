@@ -1,6 +1,10 @@
 // The tuner's start on fresh machines: the console lines in their order, the values start-up
 // derives, the exit codes of its failures, and what shutdown leaves behind.
 #include <cmath>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +152,21 @@ TEST(StartUp, TheSettingsFileMovesTheReferencePitch) {
         p.startUp();
     });
     EXPECT_NEAR(rig.program().NoteTable[58], 442.0, 1e-9);
+}
+
+TEST(StartUp, TheEstimatorSettingChoosesTheEstimator) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"", false}, {"ESTIMATOR=PEAK\n", false}, {"ESTIMATOR=harmonic\n", true}, {"ESTIMATOR=YIN\n", false}};
+    for (const auto& [settings, harmonic] : cases) {
+        TunerRig rig;
+        rig.folder().writeSettings(settings);
+        rig.run([](app::Program& p) {
+            p.initSubsystems();
+            p.startUp();
+        });
+        ASSERT_TRUE(rig.program().estimator.has_value()) << settings;
+        EXPECT_EQ(std::holds_alternative<analysis::HarmonicEstimator>(*rig.program().estimator), harmonic) << settings;
+    }
 }
 
 TEST(StartUp, TheExitChainGivesBackEventDriversCardAndTimer) {

@@ -72,6 +72,7 @@ TEST(KeyHashTableTest, OwnKeysAreEnteredByTheirNamesHash)
 {
     EXPECT_EQ(keys::kTemperamentKeyOwn, keyHashOf("USERSCALEKEY"));
     EXPECT_EQ(keys::kDataDir, keyHashOf("DATADIR"));
+    EXPECT_EQ(keys::kEstimator, keyHashOf("ESTIMATOR"));
 }
 
 } // namespace

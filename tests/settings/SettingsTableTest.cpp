@@ -32,6 +32,7 @@ TEST(SettingsTableTest, OriginalEntriesComeFirstInTheirOrder)
         {0xB93DADAEu, ValueType::Boolean},
         {keyHashOf("USERSCALEKEY"), ValueType::Text},
         {keyHashOf("DATADIR"), ValueType::VerbatimText},
+        {keyHashOf("ESTIMATOR"), ValueType::Text},
     }};
     std::set<std::uint32_t> hashes;
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -51,6 +52,7 @@ TEST(SettingsTableTest, BothTemperamentKeyEntriesSetTheSameText)
     EXPECT_EQ(std::get<Text*>(table[6].target), &s.TemperamentKey);
     EXPECT_EQ(std::get<Text*>(table[15].target), &s.TemperamentKey);
     EXPECT_EQ(std::get<Text*>(table[16].target), &s.dataDir);
+    EXPECT_EQ(std::get<Text*>(table[17].target), &s.estimator);
 }
 
 TEST(NoteNamesTest, TwelveTwoCharacterNames)
@@ -95,6 +97,28 @@ TEST_F(LoadSettingsTest, NoteNamesAsWrittenInTheFile)
         const Settings s = loadSettings(writeFile(c.line));
         EXPECT_EQ(s.TemperamentKeyIndex, c.temperamentKey) << c.line;
         EXPECT_EQ(s.ReferenceNoteIndex, c.referenceNote) << c.line;
+    }
+}
+
+// Anything but HARMONIC keeps the original rule, including a longer word that starts with it.
+TEST_F(LoadSettingsTest, EstimatorNamesAsWrittenInTheFile)
+{
+    struct Case {
+        std::string_view line;
+        EstimatorKind kind;
+    };
+    const std::array<Case, 6> cases = {{
+        {"", EstimatorKind::Peak},
+        {"ESTIMATOR = PEAK\n", EstimatorKind::Peak},
+        {"Estimator = harmonic\n", EstimatorKind::Harmonic},
+        {"ESTIMATOR = Har Monic\n", EstimatorKind::Harmonic},
+        {"ESTIMATOR = HARMONICS\n", EstimatorKind::Peak},
+        {"ESTIMATOR = YIN\n", EstimatorKind::Peak},
+    }};
+    for (const Case& c : cases) {
+        const Settings s = loadSettings(writeFile(c.line));
+        EXPECT_EQ(s.estimatorKind, c.kind) << c.line;
+        EXPECT_EQ(s.SampleRate, 10240) << c.line;
     }
 }
 

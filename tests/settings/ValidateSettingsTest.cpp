@@ -31,6 +31,7 @@ TEST(ValidateSettingsTest, DefaultsAreValidAndGiveTheDefaultIndices)
     EXPECT_TRUE(s.CalibrateTimers);
     EXPECT_TRUE(s.ClockCursor);
     EXPECT_FALSE(s.GreyScale);
+    EXPECT_EQ(s.estimatorKind, EstimatorKind::Peak);
 }
 
 struct SampleRateCase {
