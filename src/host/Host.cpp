@@ -1,18 +1,22 @@
-#include "host/Messages.h"
 #include "host/Host.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "host/ExecutablePath.h"
-#include "host/headless/HeadlessHost.h"
-#include "host/live/LiveHost.h"
+#include "host/Messages.h"
 #include "host/ScreenImage.h"
+#include "host/headless/HeadlessHost.h"
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
+#include "host/live/LiveHost.h"
+#include "host/outputs/OutputCheck.h"
 #include "host/sources/SourceFactory.h"
 #include "machine/KeyCodes.h"
 #include "machine/Machine.h"
@@ -20,6 +24,18 @@
 namespace host {
 
 namespace {
+
+// What the machine's DOS environment holds: the card as its jumpers are set, as a DOS user's
+// start-up files would say it, and nothing of the host's.
+std::map<std::string, std::string> virtualEnvironment(const machine::SoundCardConfig& card) {
+    std::map<std::string, std::string> environment;
+    if (!card.present) return environment;
+    char blaster[64];
+    std::snprintf(blaster, sizeof blaster, "A%X I%u D%u", static_cast<unsigned>(card.basePort),
+                  static_cast<unsigned>(card.irq), static_cast<unsigned>(card.dmaChannel));
+    environment["BLASTER"] = blaster;
+    return environment;
+}
 
 bool isBlank(const RgbImage& image) {
     for (std::size_t i = 3; i + 2 < image.rgb.size(); i += 3) {
@@ -58,8 +74,8 @@ int Host::run(const ProgramEntry& program) {
         machine::Machine& machine_;
         InputClock& input_;
     };
-    return run(ProgramMaker([&program](machine::Machine& m, InputClock& input) {
-        return std::make_unique<Body>(program, m, input);
+    return run(ProgramMaker([&program](machine::Machine& m, HostRun& host) {
+        return std::make_unique<Body>(program, m, host.input());
     }));
 }
 
@@ -73,11 +89,23 @@ int Host::run(const ProgramMaker& makeProgram) {
         }
     }
 
+    if (!options_.snapshotPath.empty()) {
+        if (const std::string why = cannotCreate(options_.snapshotPath); !why.empty()) {
+            printError("cannot write the snapshot " + options_.snapshotPath + ": " + why);
+            return 2;
+        }
+    }
+
     machine::MachineConfig config;
     config.clock = options_.clock;
     config.soundCard = options_.card;
     config.mouseInstalled = options_.mouse;
     config.dos.arguments = options_.programArguments;
+    // DOS sees only the card the machine has, never the host's own BLASTER.
+    config.dos.environment = virtualEnvironment(options_.card);
+    // With the log or the notes on standard output, the program's console lines go beside the
+    // host's messages.
+    if (options_.logPath == "-" || options_.notesPath == "-") config.dos.console = &std::cerr;
     // The program keeps its data files beside itself, so it must be told where it really is.
     if (const std::string self = executablePath(); !self.empty()) config.dos.programPath = self;
     std::unique_ptr<machine::Clock> clock =
@@ -106,24 +134,44 @@ int Host::run(const ProgramMaker& makeProgram) {
     starting(*machine);
 
     int code = 0;
+    bool finished = true;
     try {
-        const std::unique_ptr<HostedProgram> program = makeProgram(*machine, inputClock_);
-        code = machine->run([&] {
-            RunningFlag running(programRunning_);
-            program->run();
-        });
+        const std::unique_ptr<HostedProgram> program = makeProgram(*machine, *this);
+        if (const std::string why = program->startFailure(); !why.empty()) {
+            printError(why);
+            code = 2;
+        } else {
+            code = machine->run([&] {
+                RunningFlag running(programRunning_);
+                program->run();
+            });
+            ended(*machine);
+            if (!options_.snapshotPath.empty()) finished = snapshot(options_.snapshotPath);
+            finished = program->finish() && finished;
+        }
     } catch (const std::exception& e) {
         printError(std::string("the machine stopped: ") + e.what());
         code = 1;
     }
-    ended(*machine);
-    if (!options_.snapshotPath.empty()) snapshot(options_.snapshotPath);
+    if (!finished) outputFailed_ = true;
+    code = exitCode(code);
 
     if (machine::SoundCard* card = machine->soundCard()) card->setSource(nullptr);
     source_.reset();
     machine->setDisplay(nullptr);
     machine_ = nullptr;
     return code;
+}
+
+void Host::failRun() {
+    outputFailed_ = true;
+    requestEnd();
+}
+
+int Host::exitCode(int programCode) const {
+    if (programCode == 2) return programCode;
+    if (outputFailed_) return 1;
+    return programCode;
 }
 
 bool Host::enterMode(std::uint8_t mode, std::string& reason) {
@@ -157,8 +205,8 @@ void Host::requestEnd() {
     });
 }
 
-void Host::snapshot(const std::string& path) {
-    if (!machine_) return;
+bool Host::snapshot(const std::string& path) {
+    if (!machine_) return false;
     // Once the program has gone back to text mode, the picture it last showed is the screen.
     const bool showingGraphics = machine_->videoBios().mode() == machine::VideoBios::kGraphicsMode;
     const RgbImage image = showingGraphics        ? captureScreen(machine_->vga())
@@ -167,6 +215,7 @@ void Host::snapshot(const std::string& path) {
                                                   : captureScreen(machine_->vga());
     const std::string error = writePng(path, image);
     if (!error.empty()) printError(error);
+    return error.empty();
 }
 
 int runHost(const HostOptions& options, const ProgramMaker& makeProgram) {

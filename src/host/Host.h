@@ -19,20 +19,38 @@ namespace host {
 
 // The program as the host starts it. It is made before the machine runs and lives until the
 // machine's exit chain has run, whose steps still use its state; run() is its body, which ends
-// when the program returns or terminates. The input clock tells where its blocks lie in the input.
+// when the program returns or terminates.
 class HostedProgram {
 public:
     virtual ~HostedProgram() = default;
+    // Why the program cannot start (an output that cannot be created), or nothing: the host then
+    // ends with exit code 2 before the machine runs.
+    virtual std::string startFailure() const { return {}; }
     virtual void run() = 0;
+    // After the run and its exit chain: puts the last of its outputs out; false when that failed
+    // (it has said why).
+    virtual bool finish() { return true; }
 };
-using ProgramMaker = std::function<std::unique_ptr<HostedProgram>(machine::Machine&, InputClock&)>;
+
+// What the host offers the program it runs.
+class HostRun {
+public:
+    virtual ~HostRun() = default;
+    // Where the program's blocks lie in its input.
+    virtual InputClock& input() = 0;
+    // Ends the run as if Esc had been pressed, and the host's exit code is then 1: an output
+    // failed (the caller has said why).
+    virtual void failRun() = 0;
+};
+
+using ProgramMaker = std::function<std::unique_ptr<HostedProgram>(machine::Machine&, HostRun&)>;
 // A program with nothing to keep beyond its body.
 using ProgramEntry = std::function<void(machine::Machine&, InputClock&)>;
 
 // What the live and the headless host share: the machine built from the options, the card's
 // input, the script's timed inputs, the end of a run after --seconds (or on the script's quit),
 // and the --snapshot of the screen at the end.
-class Host : public machine::DisplaySink {
+class Host : public machine::DisplaySink, private HostRun {
 public:
     // After an end request the program has this long to quit before it is made to.
     static constexpr machine::Nanos kEndGrace = 3 * machine::kSecond;
@@ -67,11 +85,18 @@ protected:
     // Ends the run as if Esc had been pressed; a program that has not ended kEndGrace later is
     // terminated.
     void requestEnd();
-    // Writes the screen now; reports a failure on standard error.
-    void snapshot(const std::string& path);
+    // Writes the screen now; reports a failure on standard error and gives false.
+    bool snapshot(const std::string& path);
 
 private:
+    // HostRun.
+    InputClock& input() override { return inputClock_; }
+    void failRun() override;
+    // The code the run ends with: a failure's over the program's own.
+    int exitCode(int programCode) const;
+
     HostOptions options_;
+    bool outputFailed_ = false;
     InputClock inputClock_;
     std::unique_ptr<machine::AudioSource> source_;
     machine::Machine* machine_ = nullptr;

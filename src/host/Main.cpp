@@ -1,40 +1,85 @@
-#include "host/Messages.h"
 #include "host/Main.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "host/Host.h"
+#include "host/Messages.h"
 #include "host/Options.h"
-#include "host/sources/SdlCapture.h"
 #include "host/TunerRun.h"
+#include "host/sources/FileSource.h"
+#include "host/sources/SdlCapture.h"
 
 namespace host {
 namespace {
 
 int listCaptureDevices() {
-    const auto names = SdlCapture::deviceNames();
-    if (names.empty()) std::puts("No audio capture devices found.");
-    for (const std::string& name : names) std::puts(name.c_str());
+    const SdlCapture::DeviceList list = SdlCapture::listDevices();
+    if (!list.error.empty()) {
+        printError("no audio driver could start: " + list.error);
+        return 1;
+    }
+    std::printf("Audio driver: %s\n", list.driver.c_str());
+    bool defaultListed = false;
+    for (const std::string& name : list.names) defaultListed = defaultListed || name == list.defaultName;
+    if (!list.defaultName.empty() && !defaultListed) std::printf("* %s (default)\n", list.defaultName.c_str());
+    for (const std::string& name : list.names) {
+        if (name == list.defaultName) std::printf("* %s (default)\n", name.c_str());
+        else std::printf("  %s\n", name.c_str());
+    }
+    if (list.names.empty() && list.defaultName.empty()) std::puts("No audio capture devices found.");
     return 0;
+}
+
+// The drivers this SDL was built with, for a wrong --audio-driver.
+std::string audioDrivers() {
+    std::string names;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) names += (names.empty() ? "" : ", ") + std::string(SDL_GetAudioDriver(i));
+    return names;
+}
+
+bool chooseAudioDriver(const std::string& name) {
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        if (name == SDL_GetAudioDriver(i)) {
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Only a regular file is tried: opening a FIFO or a device to see whether it is audio would
+// wait on it, or take what it gives.
+bool isDecodableAudio(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    return static_cast<bool>(FileSource::open(path));
 }
 
 }  // namespace
 
 int runMain(int argc, char** argv) {
-    const OptionsOutcome parsed = parseOptions(argc, argv);
+    const OptionsOutcome parsed = parseOptions(argc, argv, isDecodableAudio);
     if (!parsed.options) {
         if (parsed.exitCode == 0) std::fputs(parsed.text.c_str(), stdout);
         else printError(parsed.text);
         return parsed.exitCode;
     }
     const HostOptions& options = *parsed.options;
+    if (!options.audioDriver.empty() && !chooseAudioDriver(options.audioDriver)) {
+        printError("--audio-driver=" + options.audioDriver + ": no such audio driver; this build offers " +
+                   audioDrivers());
+        return 2;
+    }
     if (options.listDevices) return listCaptureDevices();
 
     try {
-        return runHost(options, [&options](machine::Machine& machine, InputClock& input) {
-            return std::make_unique<TunerRun>(machine, input, options);
+        return runHost(options, [&options](machine::Machine& machine, HostRun& host) {
+            return std::make_unique<TunerRun>(machine, host, options);
         });
     } catch (const std::exception& e) {
         printError(e.what());

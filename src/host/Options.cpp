@@ -97,8 +97,25 @@ public:
         flag("--list-devices", "list the audio capture devices and exit", options.listDevices);
         value("--log", "FILE|-", "log the tuning result of every frame to FILE, or - for standard output",
               path(options.logPath));
+        value("--log-format", "tsv|csv|jsonl",
+              "the log's form: tab- or comma-separated, or a JSON object a line (default: tsv)",
+              [&options](const std::string& v) {
+                  if (v == "tsv") options.logFormat = LogFormat::Tsv;
+                  else if (v == "csv") options.logFormat = LogFormat::Csv;
+                  else if (v == "jsonl") options.logFormat = LogFormat::Jsonl;
+                  else badValue("--log-format", v, "expected tsv, csv or jsonl");
+              });
+        value("--notes", "FILE|-",
+              "write the notes heard, one line each (onset, end, note, MIDI, Hz, cents, frames), to FILE or -",
+              path(options.notesPath));
         value("--record", "FILE.wav", "record what the sound card hears to a WAV file",
               path(options.recordPath));
+        value("--settings", "FILE", "read the settings from FILE instead of looking for KORAVEL.INI",
+              path(options.settingsPath));
+        value("--set", "KEY=VALUE", "a setting, read after the settings file (may be repeated)",
+              [](const std::string&) {});  // taken before CLI11 parses
+        value("--audio-driver", "NAME", "SDL's audio driver for capture: pulseaudio, pipewire, alsa, ...",
+              path(options.audioDriver));
         value("--card", "none|sb", "fit a Sound Blaster compatible card, or none (default: sb)",
               [&options](const std::string& v) {
                   if (v != "sb" && v != "none") badValue("--card", v, "expected sb or none");
@@ -143,8 +160,8 @@ public:
                   if (v != "live" && v != "virtual") badValue("--clock", v, "expected live or virtual");
                   clock_ = v == "live" ? machine::ClockKind::Live : machine::ClockKind::Virtual;
               });
-        flag("--help", "print this list and exit", help_);
-        flag("--version", "print the version and exit", version_);
+        flag("--help", "print this list and exit (also -h)", help_);
+        flag("--version", "print the version and exit (also -V)", version_);
     }
 
     const CLI::App& app() const { return app_; }
@@ -157,7 +174,8 @@ public:
 private:
     void value(const std::string& name, const std::string& valueName, const std::string& description,
                std::function<void(const std::string&)> store) {
-        app_.add_option_function<std::string>(name, std::move(store), description)->type_name(valueName);
+        app_.add_option_function<std::string>(name, std::move(store), description)
+            ->type_name(valueName);
     }
     void flag(const std::string& name, const std::string& description, bool& target) {
         app_.add_flag(name, target, description);
@@ -178,8 +196,9 @@ OptionsOutcome usageError(std::string line) { return {std::nullopt, kUsageError,
 
 std::string helpText(const CLI::App& app) {
     std::string text =
-        "Usage: koravel [--option=value ...] [FILE]\n"
-        "Runs the KORAVEL tuner; FILE, a .ptc, .spc or .osc data file, is shown at start-up.\n"
+        "Usage: koravel [OPTION...] [FILE]\n"
+        "Runs the KORAVEL tuner. FILE, a .ptc, .spc or .osc data file, is shown at start-up; an audio\n"
+        "file is tuned, as with --input=FILE. Options take their value as --name=VALUE or --name VALUE.\n"
         "Options:\n";
     std::vector<std::pair<std::string, std::string>> lines;
     std::size_t width = 0;
@@ -202,32 +221,67 @@ std::string optionsHelp() {
     return helpText(table.app());
 }
 
-OptionsOutcome parseOptions(const std::vector<std::string>& args) {
+namespace {
+
+// The options that may be given more than once.
+bool repeatable(const std::string& name) { return name == "--set"; }
+
+// The program's own test for a data file, in its order and case.
+bool namesDataFile(const std::string& argument) {
+    for (const char* kind : {".osc", ".spc", ".ptc"})
+        if (argument.find(kind) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioProbe& isAudio) {
     HostOptions options;
     OptionTable table(options);
 
-    // Only "--name=value" words are host options; every other word belongs to the program, so
-    // they are sorted out before CLI11 sees anything (it would take "-x" for an option, and the
-    // word after "--input" for its value).
+    // Host options are sorted out from the program's own words before CLI11 sees anything, each
+    // as one "--name=value" word: CLI11 would take any word after an option for its value.
     std::vector<std::string> hostArgs;
     std::set<std::string> seen;
-    for (const std::string& arg : args) {
-        if (!arg.starts_with("--")) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
             options.programArguments.push_back(arg);
             continue;
         }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "-h") arg = "--help";
+        if (arg == "-V") arg = "--version";
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const CLI::Option* option = table.app().get_option_no_throw(name);
-        if (option == nullptr || name.size() <= 2)
+        const CLI::Option* option =
+            arg.starts_with("--") && name.size() > 2 ? table.app().get_option_no_throw(name) : nullptr;
+        if (option == nullptr)
             return usageError("unknown option \"" + name + "\" (koravel --help lists them)");
         const bool takesValue = option->get_expected_min() > 0;
-        if (takesValue && (equals == std::string::npos || equals + 1 == arg.size()))
-            return usageError("option " + name + " needs a value: " + name + "=" +
-                              option->get_type_name());
+        if (takesValue && equals == std::string::npos) {
+            if (i + 1 == args.size())
+                return usageError("option " + name + " needs a value: " + name + "=" + option->get_type_name());
+            arg = name + "=" + args[++i];
+        }
+        if (takesValue && arg.size() == name.size() + 1)
+            return usageError("option " + name + " needs a value: " + name + "=" + option->get_type_name());
         if (!takesValue && equals != std::string::npos)
             return usageError("option " + name + " takes no value");
-        if (!seen.insert(name).second) return usageError("option " + name + " is given twice");
+        if (!seen.insert(name).second && !repeatable(name))
+            return usageError("option " + name + " is given twice");
+        if (name == "--set") {
+            // Each one is a line of settings, in order: CLI11 would keep only one.
+            const std::string line = arg.substr(name.size() + 1);
+            if (line.find('=') == std::string::npos)
+                return usageError("--set=" + line + ": expected KEY=VALUE");
+            options.settingLines.push_back(line);
+            continue;
+        }
         hostArgs.push_back(arg);
     }
     // --help and --version answer even when other options are wrong.
@@ -242,13 +296,26 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args) {
     }
     options.mouse = !table.noMouse();
     options.clock = table.clock().value_or(options.headless ? machine::ClockKind::Virtual : machine::ClockKind::Live);
+
+    // "koravel song.wav" tunes the recording rather than showing it as a data file.
+    if (!options.programArguments.empty() && isAudio) {
+        const std::string& first = options.programArguments.front();
+        if (!namesDataFile(first) && isAudio(first)) {
+            if (seen.contains("--input"))
+                return usageError("both --input and \"" + first + "\" name the input; give one");
+            options.input = InputSpec{};
+            options.input.kind = InputSpec::Kind::File;
+            options.input.path = first;
+            options.programArguments.erase(options.programArguments.begin());
+        }
+    }
     return {std::move(options), 0, {}};
 }
 
-OptionsOutcome parseOptions(int argc, const char* const* argv) {
+OptionsOutcome parseOptions(int argc, const char* const* argv, const AudioProbe& isAudio) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return parseOptions(args);
+    return parseOptions(args, isAudio);
 }
 
 }  // namespace host

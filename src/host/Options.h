@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 
 namespace host {
 
+
+// How --log writes its frames: tab-separated (the default), comma-separated, or one JSON object
+// a line.
+enum class LogFormat { Tsv, Csv, Jsonl };
 
 // Everything the command line says about the host and the machine.
 struct HostOptions {
@@ -24,6 +29,11 @@ struct HostOptions {
     std::string recordPath;  // empty for no recording
     machine::SoundCardConfig card;
     machine::ClockKind clock = machine::ClockKind::Live;  // virtual by default when headless
+    std::string notesPath;  // --notes=, empty for none, "-" for standard output
+    LogFormat logFormat = LogFormat::Tsv;
+    std::string settingsPath;               // --settings=, empty: looked up
+    std::vector<std::string> settingLines;  // --set KEY=VALUE, in order, read after the file
+    std::string audioDriver;                // --audio-driver=, empty: SDL's choice
     // The arguments that do not start with "--", in order; the first is the program's own.
     std::vector<std::string> programArguments;
 
@@ -42,9 +52,14 @@ struct OptionsOutcome {
     std::string text;
 };
 
-// args are the arguments after the program's name.
-OptionsOutcome parseOptions(const std::vector<std::string>& args);
-OptionsOutcome parseOptions(int argc, const char* const* argv);
+// Whether a file is audio the file input can decode.
+using AudioProbe = std::function<bool(const std::string& path)>;
+
+// args are the arguments after the program's name. Options are --name=value or --name value
+// (-h and -V for --help and --version); "--" ends them. A first argument that is no data file
+// (.osc, .spc, .ptc) but audio the probe can decode is the input, as --input=FILE would be.
+OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioProbe& isAudio = {});
+OptionsOutcome parseOptions(int argc, const char* const* argv, const AudioProbe& isAudio = {});
 
 // The --help text: a usage line, then one line for each option.
 std::string optionsHelp();

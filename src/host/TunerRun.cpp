@@ -1,36 +1,47 @@
 #include "host/TunerRun.h"
 
 #include "app/Program.h"
-#include "host/FrameLog.h"
 #include "host/InputClock.h"
 #include "host/Messages.h"
-#include "host/WavRecorder.h"
+#include "host/outputs/FrameLog.h"
+#include "host/outputs/NoteLog.h"
+#include "host/outputs/OutputCheck.h"
+#include "host/outputs/WavRecorder.h"
 
 namespace host {
 
-TunerRun::TunerRun(machine::Machine& machine, InputClock& input, const HostOptions& options) {
+TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& options) : host_(host) {
     if (!options.logPath.empty()) {
-        log_ = std::make_unique<FrameLog>(options.logPath);
-        if (!log_->ok()) {
-            printError(log_->error());
-            log_.reset();
-        }
+        log_ = std::make_unique<FrameLog>(options.logPath, options.logFormat);
+        if (!log_->output().ok()) startFailure_ = log_->output().error();
     }
-    if (!options.recordPath.empty()) recorder_ = std::make_unique<WavRecorder>(options.recordPath);
+    if (!options.notesPath.empty() && startFailure_.empty()) {
+        notes_ = std::make_unique<NoteLog>(options.notesPath, options.logFormat);
+        if (!notes_->output().ok()) startFailure_ = notes_->output().error();
+    }
+    if (!options.recordPath.empty() && startFailure_.empty()) {
+        // The recording is made with its first block, once the rate is known; whether it can be
+        // made at all is known now.
+        if (const std::string why = cannotCreate(options.recordPath); !why.empty())
+            startFailure_ = "cannot create " + options.recordPath + ": " + why;
+        recorder_ = std::make_unique<WavRecorder>(options.recordPath);
+    }
+    if (!startFailure_.empty()) return;
 
     program_ = std::make_unique<app::Program>(machine, options.firstArgument());
+    InputClock& input = host.input();
     program_->hooks.listening = [&input] { input.listening(); };
-    if (log_) {
-        program_->hooks.frameShown = [log = log_.get(), &input](const app::FrameReport& report) {
-            log->write(report, input.lastBlockTime());
+    if (log_ || notes_) {
+        program_->hooks.frameShown = [this, &input](const app::FrameReport& report) {
+            const double time = input.lastBlockTime();
+            if (log_ && !log_->write(report, time)) failed(log_->output().error());
+            if (notes_ && !notes_->write(report, time)) failed(notes_->output().error());
         };
     }
     if (recorder_) {
-        program_->hooks.blockCaptured = [recorder = recorder_.get()](std::span<const std::int16_t> block,
-                                                                     double rate) {
-            const bool wasWell = recorder->error().empty();
-            recorder->write(block, rate);
-            if (wasWell && !recorder->error().empty()) printError(recorder->error());
+        program_->hooks.blockCaptured = [this](std::span<const std::int16_t> block, double rate) {
+            recorder_->write(block, rate);
+            if (!recorder_->error().empty()) failed(recorder_->error());
         };
     }
 }
@@ -38,5 +49,19 @@ TunerRun::TunerRun(machine::Machine& machine, InputClock& input, const HostOptio
 TunerRun::~TunerRun() = default;
 
 void TunerRun::run() { program_->run(); }
+
+void TunerRun::failed(const std::string& why) {
+    if (failed_) return;
+    failed_ = true;
+    printError(why);
+    host_.failRun();
+}
+
+bool TunerRun::finish() {
+    if (notes_ && !notes_->finish()) failed(notes_->output().error());
+    if (log_ && !log_->output().finish()) failed(log_->output().error());
+    recorder_.reset();  // completes the file's header
+    return !failed_;
+}
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "host/Host.h"
 #include "host/Options.h"
@@ -14,23 +15,33 @@ class Program;
 namespace host {
 
 class FrameLog;
+class NoteLog;
 class WavRecorder;
 
-// The tuner on the machine, with the watchers the options ask for: --log writes every frame with
-// the place of its block in the input, --record every analysed block. All of it is made before
-// the machine runs and goes after its exit chain, which still uses the program's state. A log or
-// recording that cannot be written is reported on standard error once; the tuner runs on.
+// The tuner on the machine, with the outputs the options ask for: --log writes every frame with
+// the place of its block in the input, --notes the notes heard, --record every analysed block.
+// All of it is made before the machine runs and goes after its exit chain, which still uses the
+// program's state. An output that cannot be created stops the start; one whose write fails is
+// reported once and ends the run, whose exit code is then 1.
 class TunerRun : public HostedProgram {
 public:
-    TunerRun(machine::Machine& machine, InputClock& input, const HostOptions& options);
+    TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& options);
     ~TunerRun() override;
 
+    std::string startFailure() const override { return startFailure_; }
     void run() override;
+    bool finish() override;
 
 private:
+    void failed(const std::string& why);
+
+    HostRun& host_;
     std::unique_ptr<FrameLog> log_;
+    std::unique_ptr<NoteLog> notes_;
     std::unique_ptr<WavRecorder> recorder_;
     std::unique_ptr<app::Program> program_;
+    std::string startFailure_;
+    bool failed_ = false;
 };
 
 }  // namespace host

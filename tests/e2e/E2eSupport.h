@@ -82,6 +82,7 @@ struct LogLine {
     double gain = 0.0;
     double frequency = 0.0;
     int note = 0;
+    std::string midi;  // "-" without a note
     std::string name;
     int cents = 0;
     int tolerance = 0;
@@ -99,7 +100,7 @@ inline std::vector<LogLine> parseLog(const std::string& text) {
         std::istringstream fields(row);
         LogLine line;
         if (!(fields >> line.frame >> line.time >> line.peak >> line.gain >> line.frequency >> line.note >>
-              line.name >> line.cents >> line.tolerance >> line.range >> line.machine)) {
+              line.midi >> line.name >> line.cents >> line.tolerance >> line.range >> line.machine)) {
             continue;
         }
         if (row.find('\t') == std::string::npos) continue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST(Tuner, TheLogHasItsHeaderAndGivesEachBlocksPlaceInTheInput) {
     WorkDir dir;
     ASSERT_EQ(runHeadless(dir, "tone:440", kSeconds).exitCode, 0);
     const std::string log = dir.read("frames.log");
-    EXPECT_EQ(log.rfind("# frame\ttime\tpeak\tgain\tfrequency\tnote\tname\tcents\ttolerance\trange\tmachine\n", 0),
+    EXPECT_EQ(log.rfind("# frame\ttime\tpeak\tgain\tfrequency\tnote\tmidi\tname\tcents\ttolerance\trange\tmachine\n", 0),
               0u);
     const std::vector<LogLine> frames = loggedFrames(dir);
     ASSERT_GE(frames.size(), 10u);
@@ -150,12 +151,19 @@ TEST(Tuner, TheLogHasItsHeaderAndGivesEachBlocksPlaceInTheInput) {
     EXPECT_EQ(frames[0].tolerance, 0);
 }
 
-TEST(Tuner, TheConsoleLinesComeBeforeTheLogOnStandardOutput) {
+// With the log on standard output, the program's console lines go to standard error, so that a
+// pipe gets the log alone: `koravel --headless song.wav --log=- | cut -f5`.
+TEST(Tuner, TheLogOnStandardOutputIsAloneThereAndTheConsoleLinesGoToStandardError) {
     WorkDir dir;
     const ProgramRun run =
         runProgram(dir, {"--headless", "--input=tone:440", "--seconds=1.5", "--log=-"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(consoleLines(run.out), (std::vector<std::string>{"KORAVEL 1.03", "", "Wait while calibrating timers"}));
+    EXPECT_EQ(consoleLines(run.err), (std::vector<std::string>{"KORAVEL 1.03", "", "Wait while calibrating timers"}));
+    std::istringstream out(run.out);
+    std::string first;
+    std::getline(out, first);
+    EXPECT_TRUE(first.starts_with("# frame\t")) << first;
+    EXPECT_EQ(parseLog(run.out).size() + 1, static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')));
     EXPECT_GE(parseLog(run.out).size(), 3u);
 }
 

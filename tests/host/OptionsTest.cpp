@@ -82,6 +82,25 @@ TEST(Options, ValidValues) {
         {{"--card-clock=0"}, [](const HostOptions& o) { EXPECT_DOUBLE_EQ(o.card.clockScale, 1.0); }},
         {{"--card-clock=-50"}, [](const HostOptions& o) { EXPECT_DOUBLE_EQ(o.card.clockScale, 0.5); }},
         {{"--card-clock=100"}, [](const HostOptions& o) { EXPECT_DOUBLE_EQ(o.card.clockScale, 2.0); }},
+        // A value may follow its option as the next word, whatever it looks like.
+        {{"--input", "demo"}, [](const HostOptions& o) { EXPECT_EQ(o.input.kind, InputSpec::Kind::Demo); }},
+        {{"--log", "-", "--seconds", "3"},
+         [](const HostOptions& o) {
+             EXPECT_EQ(o.logPath, "-");
+             EXPECT_EQ(o.seconds, 3.0);
+         }},
+        {{"--log-format=jsonl", "--notes=-"},
+         [](const HostOptions& o) {
+             EXPECT_EQ(o.logFormat, LogFormat::Jsonl);
+             EXPECT_EQ(o.notesPath, "-");
+         }},
+        {{"--log-format", "csv"}, [](const HostOptions& o) { EXPECT_EQ(o.logFormat, LogFormat::Csv); }},
+        {{"--settings=my.ini", "--set", "STANDARDPITCH=442", "--set=CALIBRATE=OFF"},
+         [](const HostOptions& o) {
+             EXPECT_EQ(o.settingsPath, "my.ini");
+             EXPECT_EQ(o.settingLines, (std::vector<std::string>{"STANDARDPITCH=442", "CALIBRATE=OFF"}));
+         }},
+        {{"--audio-driver=alsa"}, [](const HostOptions& o) { EXPECT_EQ(o.audioDriver, "alsa"); }},
     };
     for (const ValidCase& c : cases) {
         const auto outcome = parse(c.args);
@@ -92,16 +111,36 @@ TEST(Options, ValidValues) {
 }
 
 TEST(Options, TheFirstWordWithoutDashesIsTheProgramsArgument) {
-    const auto outcome = parse({"--headless", "song.ptc", "--input=demo", "-x", "more"});
+    const auto outcome = parse({"--headless", "song.ptc", "--input=demo", "--", "-x", "--more"});
     ASSERT_TRUE(outcome.options) << outcome.text;
     EXPECT_EQ(outcome.options->firstArgument(), "song.ptc");
     EXPECT_EQ(outcome.options->programArguments,
-              (std::vector<std::string>{"song.ptc", "-x", "more"}));
+              (std::vector<std::string>{"song.ptc", "-x", "--more"}));
     EXPECT_EQ(outcome.options->input.kind, InputSpec::Kind::Demo);
-    // An option's value is never the program's argument, and a lone dash word is the program's.
-    const auto dash = parse({"-v"});
+    // A lone dash is a word, not an option.
+    const auto dash = parse({"-"});
     ASSERT_TRUE(dash.options);
-    EXPECT_EQ(dash.options->firstArgument(), "-v");
+    EXPECT_EQ(dash.options->firstArgument(), "-");
+}
+
+// A first word that is no data file but audio the file input decodes is the input.
+TEST(Options, AnAudioFileAsTheFirstWordIsTheInput) {
+    const AudioProbe probe = [](const std::string& path) { return path.ends_with(".wav"); };
+    const auto song = parseOptions({"--headless", "song.wav", "--log=-"}, probe);
+    ASSERT_TRUE(song.options) << song.text;
+    EXPECT_EQ(song.options->input.kind, InputSpec::Kind::File);
+    EXPECT_EQ(song.options->input.path, "song.wav");
+    EXPECT_TRUE(song.options->programArguments.empty());
+    // A data file stays the program's, even when it is audio too; other words stay as well.
+    for (const std::string word : {"take.ptc.wav", "notes.txt"}) {
+        const auto kept = parseOptions({word}, probe);
+        ASSERT_TRUE(kept.options);
+        EXPECT_EQ(kept.options->firstArgument(), word);
+        EXPECT_EQ(kept.options->input.kind, InputSpec::Kind::Capture);
+    }
+    const auto both = parseOptions({"--input=demo", "song.wav"}, probe);
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_EQ(both.text, "both --input and \"song.wav\" name the input; give one");
 }
 
 struct BadCase {
@@ -112,9 +151,13 @@ struct BadCase {
 TEST(Options, UnknownOptionsAndBadValuesEndWithCodeTwo) {
     const std::vector<BadCase> cases{
         {{"--frobnicate"}, "unknown option \"--frobnicate\" (koravel --help lists them)"},
-        {{"--"}, "unknown option \"--\" (koravel --help lists them)"},
+        {{"-x"}, "unknown option \"-x\" (koravel --help lists them)"},
+        {{"-help"}, "unknown option \"-help\" (koravel --help lists them)"},
+        {{"-v"}, "unknown option \"-v\" (koravel --help lists them)"},
+        {{"--input"}, "option --input needs a value: --input=SPEC"},
+        {{"--log-format=xml"}, "--log-format=xml: expected tsv, csv or jsonl"},
+        {{"--set=PITCH"}, "--set=PITCH: expected KEY=VALUE"},
         {{"--Input=demo"}, "unknown option \"--Input\" (koravel --help lists them)"},
-        {{"--input", "demo"}, "option --input needs a value: --input=SPEC"},
         {{"--headless=yes"}, "option --headless takes no value"},
         {{"--scale=2", "--scale=3"}, "option --scale is given twice"},
         {{"--input=tone:x"}, "--input=tone:x: tone frequency \"x\" is not a number of Hz above 0"},
@@ -156,10 +199,13 @@ TEST(Options, UnknownOptionsAndBadValuesEndWithCodeTwo) {
 }
 
 TEST(Options, VersionAndHelpAnswerAndEndWithCodeZero) {
-    const auto version = parse({"--version"});
-    EXPECT_FALSE(version.options);
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.text, "koravel 1.03\n");
+    for (const char* word : {"--version", "-V"}) {
+        const auto version = parse({word});
+        EXPECT_FALSE(version.options);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.text, "koravel 1.03\n");
+    }
+    EXPECT_EQ(parse({"-h"}).text, optionsHelp());
 
     const auto help = parse({"--scale=99", "--help"});
     EXPECT_FALSE(help.options);
@@ -170,7 +216,8 @@ TEST(Options, VersionAndHelpAnswerAndEndWithCodeZero) {
 TEST(Options, HelpListsEveryOptionOnOneLine) {
     const std::vector<std::string> every{
         "--input=SPEC", "--headless", "--script=FILE", "--snapshot=FILE.png", "--seconds=N",
-        "--scale=N", "--no-mouse", "--list-devices", "--log=FILE|-", "--record=FILE.wav",
+        "--scale=N", "--no-mouse", "--list-devices", "--log=FILE|-", "--log-format=tsv|csv|jsonl",
+        "--notes=FILE|-", "--record=FILE.wav", "--settings=FILE", "--set=KEY=VALUE", "--audio-driver=NAME",
         "--card=none|sb", "--card-port=HEX", "--card-irq=N", "--card-dma=N",
         "--card-dsp=MAJOR.MINOR", "--card-clock=PERCENT", "--clock=live|virtual", "--help", "--version"};
     std::istringstream lines(optionsHelp());

@@ -1,22 +1,53 @@
 #include "host/sources/CaptureInput.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "host/Messages.h"
 #include "host/sources/SdlCapture.h"
 
 namespace host {
 
+namespace {
+
+std::string folded(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string quotedList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "\"" : ", \"") + name + "\"";
+    return list;
+}
+
+}  // namespace
+
+DeviceChoice chooseCaptureDevice(const std::vector<std::string>& names, const std::string& wanted) {
+    const std::string key = folded(wanted);
+    std::vector<std::string> holding;
+    for (const std::string& name : names) {
+        if (folded(name) == key) return {name, {}};
+        if (folded(name).find(key) != std::string::npos) holding.push_back(name);
+    }
+    if (holding.size() == 1) return {holding.front(), {}};
+    if (holding.empty())
+        return {{}, "no capture device is named \"" + wanted + "\" (--list-devices lists them)"};
+    return {{}, "\"" + wanted + "\" is part of the names of several capture devices: " + quotedList(holding)};
+}
+
 OpenedSource openCaptureInput(const std::string& deviceName, std::function<void()> wakeUp) {
     // A named device must exist now; the default one is opened when the card first listens,
     // and tried again while it fails.
+    std::string name;
     if (!deviceName.empty()) {
-        const auto names = SdlCapture::deviceNames();
-        if (std::find(names.begin(), names.end(), deviceName) == names.end()) {
-            return OpenedSource::failure("no capture device is named \"" + deviceName +
-                                         "\" (--list-devices lists them)");
-        }
+        const DeviceChoice choice = chooseCaptureDevice(SdlCapture::deviceNames(), deviceName);
+        if (choice.name.empty()) return OpenedSource::failure(choice.error);
+        name = choice.name;
+        printNotice("capturing from \"" + name + "\"");
     }
-    auto capture = std::make_unique<SdlCapture>(deviceName);
+    auto capture = std::make_unique<SdlCapture>(name);
     capture->setWakeUp(std::move(wakeUp));
     return {std::move(capture), {}};
 }

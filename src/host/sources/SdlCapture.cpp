@@ -43,6 +43,27 @@ std::vector<std::string> SdlCapture::deviceNames() {
     return names;
 }
 
+SdlCapture::DeviceList SdlCapture::listDevices() {
+    DeviceList list;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        list.error = SDL_GetError();
+        return list;
+    }
+    if (const char* driver = SDL_GetCurrentAudioDriver()) list.driver = driver;
+    const int count = SDL_GetNumAudioDevices(1);
+    for (int i = 0; i < count; ++i) {
+        if (const char* name = SDL_GetAudioDeviceName(i, 1)) list.names.emplace_back(name);
+    }
+    char* name = nullptr;
+    SDL_AudioSpec spec{};
+    if (SDL_GetDefaultAudioInfo(&name, &spec, 1) == 0 && name != nullptr) {
+        list.defaultName = name;
+        SDL_free(name);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return list;
+}
+
 void SdlCapture::setWakeUp(std::function<void()> wakeUp) {
     if (device_ != 0) SDL_LockAudioDevice(device_);
     wakeUp_ = std::move(wakeUp);

@@ -25,8 +25,17 @@ public:
     SdlCapture(const SdlCapture&) = delete;
     SdlCapture& operator=(const SdlCapture&) = delete;
 
-    // The names of the capture devices SDL sees, for --list-devices.
+    // The names of the capture devices SDL sees.
     static std::vector<std::string> deviceNames();
+    // What --list-devices shows: the devices, the system's default one (empty when SDL cannot
+    // tell) and the audio driver in use (empty when none could start, with the reason).
+    struct DeviceList {
+        std::vector<std::string> names;
+        std::string defaultName;
+        std::string driver;
+        std::string error;
+    };
+    static DeviceList listDevices();
 
     // Called from SDL's audio thread whenever samples arrived; must be safe from any thread
     // (the machine's clock's wake()).

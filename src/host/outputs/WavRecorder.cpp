@@ -1,4 +1,4 @@
-#include "host/WavRecorder.h"
+#include "host/outputs/WavRecorder.h"
 
 #include <sndfile.h>
 

@@ -1,0 +1,65 @@
+#include "host/outputs/NoteLog.h"
+
+#include <array>
+
+#include "host/outputs/FrameLog.h"
+#include "host/outputs/Records.h"
+
+namespace host {
+
+namespace {
+constexpr std::array<const char*, 7> kColumns = {"onset", "end", "name", "midi", "frequency", "cents", "frames"};
+}  // namespace
+
+NoteLog::NoteLog(const std::string& path, LogFormat format) : output_(path), format_(format) {}
+
+std::string NoteLog::header(LogFormat format) { return recordHeader(kColumns, format); }
+
+std::string NoteLog::line(const NoteEvent& event, LogFormat format) {
+    Record record;
+    record.fixed(event.onset, 3);
+    record.fixed(event.end, 3);
+    record.text(FrameLog::noteName(event.note));
+    record.integer(FrameLog::midiNumber(event.note));
+    record.fixed(event.frequency, 3);
+    record.fixed(event.cents, 1);
+    record.integer(event.frames);
+    return record.line(kColumns, format);
+}
+
+bool NoteLog::put(const NoteEvent& event) {
+    if (!headerWritten_) {
+        const std::string top = header(format_);
+        if (!top.empty()) output_.writeLine(top);
+        headerWritten_ = true;
+    }
+    return output_.writeLine(line(event, format_));
+}
+
+bool NoteLog::write(const app::FrameReport& report, double inputTime) {
+    if (report.result == nullptr) return output_.ok();
+    NoteFrame frame;
+    frame.time = inputTime;
+    frame.blockSeconds = report.effectiveRate > 0 ? 1024.0 / report.effectiveRate : 0.0;
+    frame.note = report.result->note;
+    frame.frequency = report.result->frequency;
+    frame.cents = report.result->cents;
+    frame.inRange = !report.result->outOfRange;
+    if (const auto ended = tracker_.add(frame)) return put(*ended);
+    return output_.ok();
+}
+
+bool NoteLog::finish() {
+    if (finished_) return output_.ok();
+    finished_ = true;
+    if (const auto last = tracker_.finish()) put(*last);
+    // A file has its header even when no note was heard.
+    if (!headerWritten_ && !output_.toStandardOutput()) {
+        const std::string top = header(format_);
+        if (!top.empty()) output_.writeLine(top);
+        headerWritten_ = true;
+    }
+    return output_.finish();
+}
+
+}  // namespace host

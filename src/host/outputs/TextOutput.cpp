@@ -1,0 +1,46 @@
+#include "host/outputs/TextOutput.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace host {
+
+TextOutput::TextOutput(std::string path) : path_(std::move(path)) {
+    if (toStandardOutput()) {
+        file_ = stdout;
+        return;
+    }
+    file_ = std::fopen(path_.c_str(), "w");
+    if (file_ == nullptr) fail("cannot create");
+}
+
+TextOutput::~TextOutput() { finish(); }
+
+void TextOutput::fail(const char* doing) {
+    if (!error_.empty()) return;
+    const std::string where = toStandardOutput() ? "standard output" : path_;
+    error_ = std::string(doing) + " " + where + ": " + std::strerror(errno != 0 ? errno : EIO);
+}
+
+bool TextOutput::writeLine(const std::string& line) {
+    if (!ok() || file_ == nullptr) return false;
+    errno = 0;
+    if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF ||
+        (toStandardOutput() && std::fflush(file_) != 0)) {
+        fail("cannot write");
+        return false;
+    }
+    return true;
+}
+
+bool TextOutput::finish() {
+    if (file_ == nullptr) return ok();
+    errno = 0;
+    const bool flushed = std::fflush(file_) == 0;
+    const bool closed = toStandardOutput() || std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!flushed || !closed) fail("cannot write");
+    return ok();
+}
+
+}  // namespace host

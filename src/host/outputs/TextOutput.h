@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace host {
+
+// A text file the run writes as it goes (the log, the notes), or standard output for "-". The
+// first failure is kept and nothing more is written; finish() flushes and closes, and is where a
+// full disk shows at the latest.
+class TextOutput {
+public:
+    // Check error() afterwards: a file that cannot be created fails at once.
+    explicit TextOutput(std::string path);
+    ~TextOutput();
+    TextOutput(const TextOutput&) = delete;
+    TextOutput& operator=(const TextOutput&) = delete;
+
+    bool toStandardOutput() const { return path_ == "-"; }
+    const std::string& path() const { return path_; }
+    // False once anything failed.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // One line; its line end is added. Standard output is flushed after each line, for a
+    // watcher reading line by line.
+    bool writeLine(const std::string& line);
+    bool finish();
+
+private:
+    void fail(const char* doing);
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace host
