@@ -12,6 +12,7 @@
 #include "host/ExecutablePath.h"
 #include "host/Messages.h"
 #include "host/ScreenImage.h"
+#include "host/SignalWatch.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
@@ -20,10 +21,29 @@
 #include "host/sources/SourceFactory.h"
 #include "machine/KeyCodes.h"
 #include "machine/Machine.h"
+#include "machine/TimedDevice.h"
 
 namespace host {
 
 namespace {
+
+// Looks at every poll point whether a signal asked the run to end.
+class EndOnSignal : public machine::TimedDevice {
+public:
+    explicit EndOnSignal(std::function<void(int)> end) : end_(std::move(end)) {}
+    void advanceTo(machine::Nanos) override {
+        const int signal = SignalWatch::caught();
+        if (signal != 0 && !seen_) {
+            seen_ = true;
+            end_(signal);
+        }
+    }
+    machine::Nanos nextEventAt() const override { return machine::kNever; }
+
+private:
+    std::function<void(int)> end_;
+    bool seen_ = false;
+};
 
 // What the machine's DOS environment holds: the card as its jumpers are set, as a DOS user's
 // start-up files would say it, and nothing of the host's.
@@ -80,6 +100,9 @@ int Host::run(const ProgramEntry& program) {
 }
 
 int Host::run(const ProgramMaker& makeProgram) {
+    // Ctrl+C, a termination request or a closed terminal end the run as Esc does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const SignalWatch signals;
     ScriptParse script;
     if (!options_.scriptPath.empty()) {
         script = loadScript(options_.scriptPath);
@@ -131,6 +154,11 @@ int Host::run(const ProgramMaker& makeProgram) {
     if (options_.seconds) {
         machine->schedule(ScriptRunner::machineTime(*options_.seconds), [this] { requestEnd(); });
     }
+    EndOnSignal endOnSignal([this](int signal) {
+        endSignal_ = signal;
+        requestEnd();
+    });
+    machine->attach(endOnSignal);
     starting(*machine);
 
     int code = 0;
@@ -155,6 +183,7 @@ int Host::run(const ProgramMaker& makeProgram) {
     }
     if (!finished) outputFailed_ = true;
     code = exitCode(code);
+    machine->detach(endOnSignal);
 
     if (machine::SoundCard* card = machine->soundCard()) card->setSource(nullptr);
     source_.reset();
@@ -171,6 +200,7 @@ void Host::failRun() {
 int Host::exitCode(int programCode) const {
     if (programCode == 2) return programCode;
     if (outputFailed_) return 1;
+    if (endSignal_ != 0) return 128 + endSignal_;
     return programCode;
 }
 

@@ -92,11 +92,12 @@ private:
     // HostRun.
     InputClock& input() override { return inputClock_; }
     void failRun() override;
-    // The code the run ends with: a failure's over the program's own.
+    // The code the run ends with: a failure's, then a signal's, over the program's own.
     int exitCode(int programCode) const;
 
     HostOptions options_;
     bool outputFailed_ = false;
+    int endSignal_ = 0;  // the signal that ended the run
     InputClock inputClock_;
     std::unique_ptr<machine::AudioSource> source_;
     machine::Machine* machine_ = nullptr;

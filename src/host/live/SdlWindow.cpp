@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace host {
 
@@ -12,6 +14,29 @@ namespace {
 int firstWindowPixel(int s, int size, int screenSize) {
     return static_cast<int>((static_cast<long long>(s) * size + screenSize - 1) / screenSize);
 }
+// SDL's drivers that draw nowhere a user can see.
+bool drawsNowhere(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+bool noDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0');
+}
+
+std::string withAdvice(std::string reason) {
+    if (noDisplay()) reason += " (no display: DISPLAY and WAYLAND_DISPLAY are unset; run with --headless)";
+    return reason;
+}
+
+std::string invisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || !drawsNowhere(driver)) return {};
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && std::string_view(asked) == driver) return {};
+    return noDisplay() ? "no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless"
+                       : std::string("SDL found only its \"") + driver + "\" video driver, which shows nothing; run with --headless";
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(int scale)
@@ -22,8 +47,14 @@ SdlWindow::~SdlWindow() { close(); }
 std::string SdlWindow::open() {
     if (window_) return {};
     if (!videoReady_) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return withAdvice(SDL_GetError());
         videoReady_ = true;
+    }
+    // Without a display SDL falls back on a driver that shows nothing: a tuner nobody can see.
+    // Such a driver is taken only when it was asked for by name.
+    if (const std::string why = invisibleDriver(); !why.empty()) {
+        close();
+        return why;
     }
     // The picture goes straight into the window system's own framebuffer (shared memory on
     // X11): a GL context only to copy a few changed pixels would cost more than the copy.
