@@ -64,7 +64,8 @@ void Program::initSubsystems() {
 
 void Program::startUp() {
     machine::Dos& dos = machine.dos();
-    Settings = settings::loadSettings(kSettingsFile);  // read and validated; missing: defaults
+    // Read through DOS and validated; a missing file leaves the defaults.
+    Settings = settings::loadSettings(dos.openFile(kSettingsFile).get());
     dos.printLine(kBanner);
     if (!mouse.MousePresent()) {
         dos.printLine("");

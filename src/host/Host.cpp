@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <map>
@@ -18,6 +19,8 @@
 #include "host/headless/ScriptRunner.h"
 #include "host/live/LiveHost.h"
 #include "host/outputs/OutputCheck.h"
+#include "host/settings/SettingsLookup.h"
+#include "host/settings/SettingsReport.h"
 #include "host/sources/SourceFactory.h"
 #include "machine/KeyCodes.h"
 #include "machine/Machine.h"
@@ -119,7 +122,17 @@ int Host::run(const ProgramMaker& makeProgram) {
         }
     }
 
+    const FoundSettings settings = findSettings(options_, [](const char* name) { return std::getenv(name); });
+    if (!settings.error.empty()) {
+        printError(settings.error);
+        return 2;
+    }
+    if (!settings.notice.empty()) printNotice(settings.notice);
+    for (const std::string& line : settingsReport(settings)) printNotice(line);
+
     machine::MachineConfig config;
+    // The program reads its settings through DOS: the file found, with the --set lines after it.
+    config.dos.files["KORAVEL.INI"] = settings.text;
     config.clock = options_.clock;
     config.soundCard = options_.card;
     config.mouseInstalled = options_.mouse;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <istream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,9 @@ struct DosConfig {
     std::uint16_t heapStart = 0x1234;  // first paragraph of the heap; not on a 64 KB boundary
     std::uint16_t heapEnd = 0xA000;    // conventional memory ends where video memory begins
     std::ostream* console = nullptr;   // where console lines go; unset: standard output
+    // Files the host hands the program by their names in upper case, with their contents: they
+    // are opened instead of anything in the current folder.
+    std::map<std::string, std::string> files;
 };
 
 // The DOS services the program calls (int 21h and the multiplex int 2Fh), and the end of the
@@ -47,6 +51,11 @@ public:
 
     DosHeap& heap() { return heap_; }
     const DosHeap& heap() const { return heap_; }
+
+    // Function 3Dh, opening a file of the current folder to read it: the name is matched without
+    // regard to case, as DOS does, and only a regular file opens. A file the host handed over
+    // comes first. Nothing when there is no such file.
+    std::unique_ptr<std::istream> openFile(std::string_view name) const;
 
     // One line of console output (the line ends are DOS's business, not the caller's).
     void printLine(std::string_view line);

@@ -60,6 +60,17 @@ SettingsTable settingsTable(Settings& s)
     }};
 }
 
+Settings loadSettings(std::istream* file)
+{
+    Settings settings;
+    const SettingsTable table = settingsTable(settings);
+    if (file != nullptr) {
+        SettingsReader{}.readSettings(*file, table, table.size());
+    }
+    validateSettings(settings);
+    return settings;
+}
+
 Settings loadSettings(const std::filesystem::path& fileName)
 {
     Settings settings;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <string_view>
 
 #include "settings/KeyHashTable.h"
@@ -53,5 +54,7 @@ using SettingsTable = std::array<SettingsEntry, kSettingsEntries>;
 // Defaults, then the file (a missing file leaves the defaults), then validation: what start-up
 // does with "KORAVEL.INI".
 [[nodiscard]] Settings loadSettings(const std::filesystem::path& fileName);
+// The same for a file already open; nothing open leaves the defaults.
+[[nodiscard]] Settings loadSettings(std::istream* file);
 
 } // namespace settings
