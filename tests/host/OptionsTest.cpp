@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -228,6 +229,20 @@ TEST(Options, HelpListsEveryOptionOnOneLine) {
     for (std::size_t i = 0; i < every.size(); ++i) {
         EXPECT_TRUE(optionLines[i].starts_with("  " + every[i] + " ")) << optionLines[i];
         EXPECT_GT(optionLines[i].size(), every[i].size() + 10) << "no description: " << optionLines[i];
+    }
+}
+
+// The README lists every option too.
+TEST(Options, TheReadmeNamesEveryOption) {
+    std::ifstream file(std::string(KORAVEL_TEST_DATA_DIR) + "/../../README.md");
+    ASSERT_TRUE(file);
+    std::ostringstream readme;
+    readme << file.rdbuf();
+    std::istringstream lines(optionsHelp());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  --")) continue;
+        const std::string name = line.substr(2, line.find_first_of("= ", 2) - 2);
+        EXPECT_NE(readme.str().find("`" + name), std::string::npos) << name;
     }
 }
 
