@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Background.h"
-#include "app/Layout.h"
+#include "views/Layout.h"
 #include "app/MainWindow.h"
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 #include "app/WindowDrag.h"
 #include "machine/Machine.h"
 #include "platform/GraphLibrary.h"
@@ -38,7 +38,7 @@ struct Desktop {
     screen::GlyphDrawing glyphs{machine};
     screen::GraphicsMode mode{machine, library, primitives};
     platform::MouseKit mouse{machine};
-    app::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
+    screen::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
     settings::Settings settings;
     app::MainWindow window{kit, settings};
 };

@@ -16,7 +16,7 @@
 
 #include "app/Commands.h"
 #include "app/Program.h"
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 #include "host/SilenceSource.h"
 #include "host/ToneSource.h"
 #include "machine/Machine.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "analysis/PitchResult.h"
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/GraphLibrary.h"
 #include "platform/MouseKit.h"
@@ -31,10 +31,10 @@ struct Windows {
     Windows() {
         mode.Start();
         mode.InitGraphics();
-        staff = app::makeWindow<views::NoteStaff>(kit, mainRect, current, previous);
-        meter = app::makeWindow<views::CentsMeter>(kit, mainRect, false, current);
-        display = app::makeWindow<views::FrequencyDisplay>(kit, mainRect, false, current, previous);
-        view = app::makeWindow<views::PitchView>(kit, mainRect, current, 10416.0);
+        staff = views::makeWindow<views::NoteStaff>(kit, mainRect, current, previous);
+        meter = views::makeWindow<views::CentsMeter>(kit, mainRect, false, current);
+        display = views::makeWindow<views::FrequencyDisplay>(kit, mainRect, false, current, previous);
+        view = views::makeWindow<views::PitchView>(kit, mainRect, current, 10416.0);
     }
     machine::Machine m{quiet()};
     platform::GraphLibrary library{m};
@@ -42,7 +42,7 @@ struct Windows {
     screen::Primitives draw{m, library};
     screen::GlyphDrawing glyphs{m};
     screen::GraphicsMode mode{m, library, draw};
-    app::DrawingKit kit{m, library, mouse, draw, glyphs, mode.MoveRect};
+    screen::DrawingKit kit{m, library, mouse, draw, glyphs, mode.MoveRect};
     platform::Rect mainRect = platform::makeRect(108, 120, 552, 357);
     analysis::PitchResult current;
     analysis::PitchResult previous;

@@ -11,8 +11,8 @@
 
 #include "analysis/AnalysisFrame.h"
 #include "app/FileNamePrompt.h"
-#include "app/Layout.h"
-#include "app/ViewBase.h"
+#include "views/Layout.h"
+#include "views/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/GraphLibrary.h"
 #include "platform/MouseKit.h"
@@ -60,8 +60,8 @@ struct Rig {
     screen::GlyphDrawing glyphs{machine};
     screen::GraphicsMode mode{machine, library, primitives};
     platform::MouseKit mouse{machine};
-    app::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
-    platform::Rect mainRect = app::MainRectAtStart;
+    screen::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
+    platform::Rect mainRect = views::MainRectAtStart;
     analysis::AnalysisFrame frame;
     double rate = 10309.0;
     settings::Settings settings;
@@ -76,7 +76,7 @@ template <class View>
 void runUpdates(benchmark::State& state, bool logScale) {
     Rig rig;
     rig.settings.SpectrumLogScale = logScale;
-    auto view = app::makeWindow<View>(rig.kit, rig.mainRect, rig.context);
+    auto view = views::makeWindow<View>(rig.kit, rig.mainRect, rig.context);
     const bool changing = state.range(0) != 0;
     int variant = 0;
     rig.fill(variant);

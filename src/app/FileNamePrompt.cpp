@@ -1,7 +1,7 @@
 #include "app/FileNamePrompt.h"
 
 #include "app/LineEditor.h"
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/Event.h"
 #include "platform/MouseKit.h"
@@ -16,7 +16,7 @@ constexpr std::string_view kCursorGlyph = "_";
 
 }  // namespace
 
-FileNamePrompt::FileNamePrompt(DrawingKit& kit, const platform::Rect& mainRect) : kit_(kit), mainRect_(mainRect) {}
+FileNamePrompt::FileNamePrompt(screen::DrawingKit& kit, const platform::Rect& mainRect) : kit_(kit), mainRect_(mainRect) {}
 
 void FileNamePrompt::hideCursor() {
     if (kit_.mouse.MouseActive()) kit_.mouse.HideCursor();

@@ -6,9 +6,11 @@
 
 #include "platform/Rect.h"
 
-namespace app {
-
+namespace screen {
 struct DrawingKit;
+}
+
+namespace app {
 
 // The modal prompt for a data file's name: a small box on the main window's frame, between the
 // save button and the view buttons, with an 8-character field and the file type's extension.
@@ -29,7 +31,7 @@ public:
     // How long the write error stays in the box: 36 BIOS ticks, about two seconds.
     static constexpr std::uint32_t kErrorTicks = 36;
 
-    FileNamePrompt(DrawingKit& kit, const platform::Rect& mainRect);
+    FileNamePrompt(screen::DrawingKit& kit, const platform::Rect& mainRect);
 
     // Sets name to "noname" and lets the user edit it in the box; true when a non-empty name is
     // confirmed with Enter, false on Esc. The box is gone again when it returns.
@@ -53,7 +55,7 @@ private:
     void hideCursor();
     void showCursor();
 
-    DrawingKit& kit_;
+    screen::DrawingKit& kit_;
     const platform::Rect& mainRect_;
 };
 

@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 
-#include "app/Layout.h"
+#include "views/Layout.h"
 #include "app/ProgramButtons.h"
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 #include "platform/CursorShapes.h"
 #include "platform/MouseKit.h"
 #include "screen/Primitives.h"
@@ -13,7 +13,7 @@ namespace app {
 namespace {
 
 platform::Rect titleAt(const platform::Rect& main) {
-    platform::Rect t = TitleRelBounds;
+    platform::Rect t = views::TitleRelBounds;
     t.move(main.x1, main.y1);
     return t;
 }
@@ -24,11 +24,11 @@ constexpr int kClockCursorColour = 2;
 
 }  // namespace
 
-MainWindow::MainWindow(DrawingKit& drawingKit, const settings::Settings& settings)
+MainWindow::MainWindow(screen::DrawingKit& drawingKit, const settings::Settings& settings)
     : kit(drawingKit),
-      MainRect(MainRectAtStart),
-      TitleRect(titleAt(MainRectAtStart)),
-      toolbar(drawingKit, MainRectAtStart.x2 - ToolbarFromRight, MainRectAtStart.y2 - ToolbarFromBottom),
+      MainRect(views::MainRectAtStart),
+      TitleRect(titleAt(views::MainRectAtStart)),
+      toolbar(drawingKit, views::MainRectAtStart.x2 - views::ToolbarFromRight, views::MainRectAtStart.y2 - views::ToolbarFromBottom),
       settings_(settings) {
     addProgramButtons(toolbar);
 }

@@ -10,9 +10,11 @@ namespace settings {
 struct Settings;
 }
 
-namespace app {
-
+namespace screen {
 struct DrawingKit;
+}
+
+namespace app {
 
 // The title bar's text.
 inline constexpr std::string_view MainWindowTitle = "Koravel 1.03";
@@ -23,7 +25,7 @@ class MainWindow {
 public:
     // MainRect and TitleRect at their start-up places, the toolbar at (MainRect.x2 - 323,
     // MainRect.y2 - 29) with its eight buttons.
-    MainWindow(DrawingKit& kit, const settings::Settings& settings);
+    MainWindow(screen::DrawingKit& kit, const settings::Settings& settings);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -40,7 +42,7 @@ public:
         return [this] { cursorHook(); };
     }
 
-    DrawingKit& kit;
+    screen::DrawingKit& kit;
     platform::Rect MainRect;
     platform::Rect TitleRect;
     Toolbar toolbar;

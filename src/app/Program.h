@@ -15,7 +15,7 @@
 #include "app/ProgramValues.h"
 #include "app/MainWindow.h"
 #include "app/Toolbar.h"
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 #include "audio/RateCalibration.h"
 #include "audio/SoundBlaster.h"
 #include "audio/SystemTimer.h"
@@ -108,7 +108,7 @@ public:
     screen::GlyphDrawing glyphs;
     screen::Palette palette;
     screen::GraphicsMode graphics;
-    DrawingKit kit;
+    screen::DrawingKit kit;
 
     ProgramValues values;
     analysis::AnalysisFrame frame;
@@ -132,7 +132,7 @@ public:
     std::unique_ptr<views::FrequencyDisplay> frequencyDisplay;
     std::unique_ptr<views::CentsMeter> centsMeter;
     std::unique_ptr<views::NoteStaff> noteStaff;
-    std::unique_ptr<ViewBase> CurrentView;
+    std::unique_ptr<views::ViewBase> CurrentView;
 
     bool paused = false;
     bool stopped = true;
@@ -149,9 +149,9 @@ private:
     void setSamplingRate();
     void createIndicators();
     void openView(std::uint16_t command);
-    [[nodiscard]] std::unique_ptr<ViewBase> makePitchView();
-    [[nodiscard]] std::unique_ptr<ViewBase> makeSpectrumView();
-    [[nodiscard]] std::unique_ptr<ViewBase> makeOscillogramView();
+    [[nodiscard]] std::unique_ptr<views::ViewBase> makePitchView();
+    [[nodiscard]] std::unique_ptr<views::ViewBase> makeSpectrumView();
+    [[nodiscard]] std::unique_ptr<views::ViewBase> makeOscillogramView();
     [[nodiscard]] views::ViewContext viewContext();
     // A data file's view shown at start-up: paused, with its view button down.
     void showPausedFile(std::uint16_t viewCommand);

@@ -24,14 +24,14 @@ void Program::drawMainBody() {
 void Program::createIndicators() {
     // The note staff sets the staff colour every later staff is drawn in, so it comes before
     // any view.
-    frequencyDisplay = makeWindow<views::FrequencyDisplay>(kit, MainRect(), Settings.GreyScale, PitchResult,
+    frequencyDisplay = views::makeWindow<views::FrequencyDisplay>(kit, MainRect(), Settings.GreyScale, PitchResult,
                                                            savedResult);
-    centsMeter = makeWindow<views::CentsMeter>(kit, MainRect(), Settings.GreyScale, PitchResult);
-    noteStaff = makeWindow<views::NoteStaff>(kit, MainRect(), PitchResult, savedResult);
+    centsMeter = views::makeWindow<views::CentsMeter>(kit, MainRect(), Settings.GreyScale, PitchResult);
+    noteStaff = views::makeWindow<views::NoteStaff>(kit, MainRect(), PitchResult, savedResult);
 }
 
-std::unique_ptr<ViewBase> Program::makePitchView() {
-    auto view = makeWindow<views::PitchView>(kit, MainRect(), PitchResult, values.EffectiveRate);
+std::unique_ptr<views::ViewBase> Program::makePitchView() {
+    auto view = views::makeWindow<views::PitchView>(kit, MainRect(), PitchResult, values.EffectiveRate);
     view->attachFiles(viewContext().saver, NoteTable, loadedNotes);
     return view;
 }

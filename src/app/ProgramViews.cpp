@@ -14,12 +14,12 @@ views::ViewContext Program::viewContext() {
     return {frame, values.EffectiveRate, Settings, prevTrace, scopeSamples, *dataFileSaver};
 }
 
-std::unique_ptr<ViewBase> Program::makeSpectrumView() {
-    return makeWindow<views::SpectrumView>(kit, MainRect(), viewContext());
+std::unique_ptr<views::ViewBase> Program::makeSpectrumView() {
+    return views::makeWindow<views::SpectrumView>(kit, MainRect(), viewContext());
 }
 
-std::unique_ptr<ViewBase> Program::makeOscillogramView() {
-    return makeWindow<views::OscillogramView>(kit, MainRect(), viewContext());
+std::unique_ptr<views::ViewBase> Program::makeOscillogramView() {
+    return views::makeWindow<views::OscillogramView>(kit, MainRect(), viewContext());
 }
 
 }  // namespace app

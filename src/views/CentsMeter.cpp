@@ -24,7 +24,7 @@ constexpr int kMarkerColour = 6;
 uint8_t colourFor(bool greyScale) { return greyScale ? 15 : 5; }
 }  // namespace
 
-CentsMeter::CentsMeter(app::DrawingKit& drawingKit, const platform::Rect& ownerRect, bool greyScale,
+CentsMeter::CentsMeter(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect, bool greyScale,
                        const analysis::PitchResult& current)
     : ViewBase(drawingKit, ownerRect, kPlace, colourFor(greyScale), colourFor(greyScale)), current_(current) {
     const int l = bounds.x1;

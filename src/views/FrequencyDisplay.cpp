@@ -13,7 +13,7 @@ constexpr int kTextColour = 4;
 constexpr int kTextShadow = 0;
 }  // namespace
 
-FrequencyDisplay::FrequencyDisplay(app::DrawingKit& drawingKit, const platform::Rect& ownerRect, bool greyScale,
+FrequencyDisplay::FrequencyDisplay(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect, bool greyScale,
                                    const analysis::PitchResult& current, const analysis::PitchResult& previous)
     : ViewBase(drawingKit, ownerRect, kPlace, greyScale ? 15 : 5, greyScale ? 15 : 0),
       current_(current),

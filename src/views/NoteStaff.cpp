@@ -15,7 +15,7 @@ constexpr int kGreyedNote = 7;
 constexpr int kNoteColour = 8;
 }  // namespace
 
-NoteStaff::NoteStaff(app::DrawingKit& drawingKit, const platform::Rect& ownerRect,
+NoteStaff::NoteStaff(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect,
                      const analysis::PitchResult& current, const analysis::PitchResult& previous)
     : ViewBase(drawingKit, ownerRect, kPlace, 15, 5), current_(current), previous_(previous) {
     const int l = bounds.x1;

@@ -37,7 +37,7 @@ constexpr int kHighestShown = 84;
 constexpr int kLowestTreble = 49;
 }  // namespace
 
-PitchView::PitchView(app::DrawingKit& drawingKit, const platform::Rect& ownerRect,
+PitchView::PitchView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect,
                      const analysis::PitchResult& current, double effectiveRate)
     : ViewBase(drawingKit, ownerRect, kPlace, kFillColour, kTraceColour),
       current_(current),
@@ -80,7 +80,7 @@ void PitchView::Update() {
         count = k;
         storeRecord(k, {current_.frequency, kit.machine.peekw(kBiosDataSegment, kTickCounterOffset)});
 
-        app::PenPoint next = pen;
+        PenPoint next = pen;
         next.x = static_cast<int16_t>(relBounds.x1 + 1 + k);
         const int n = current_.note;
         if (n >= kLowestShown && n <= kHighestShown) {

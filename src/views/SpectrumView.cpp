@@ -6,7 +6,7 @@
 #include "analysis/AnalysisFrame.h"
 #include "analysis/Normalise.h"
 #include "analysis/Utilities.h"
-#include "app/Layout.h"
+#include "views/Layout.h"
 #include "machine/Machine.h"
 #include "platform/MouseKit.h"
 #include "screen/Primitives.h"
@@ -47,8 +47,8 @@ std::uint16_t logOfRounded(double value)
 
 } // namespace
 
-SpectrumView::SpectrumView(app::DrawingKit& drawingKit, const platform::Rect& ownerRect, const ViewContext& context)
-    : ViewBase(drawingKit, ownerRect, app::ViewRelBounds, app::ViewFillColour, app::ViewTraceColour),
+SpectrumView::SpectrumView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect, const ViewContext& context)
+    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour),
       context_(context)
 {
     takeViewBuffer(*this, kTraceBytes);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/GraphLibrary.h"
 #include "platform/MouseKit.h"
@@ -104,7 +104,7 @@ protected:
     screen::GlyphDrawing glyphs{machine};
     screen::GraphicsMode mode{machine, library, primitives};
     platform::MouseKit mouse{machine};
-    app::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
+    screen::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
     settings::Settings settings;
 };
 

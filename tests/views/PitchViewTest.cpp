@@ -23,7 +23,7 @@ protected:
         glyphs.StaffColour = 6;  // as the note staff leaves it
     }
     views::PitchView& make(double rate = kDefaultRate) {
-        view = app::makeWindow<views::PitchView>(kit, mainRect, current, rate);
+        view = views::makeWindow<views::PitchView>(kit, mainRect, current, rate);
         return *view;
     }
     void frame(int note, bool outOfRange = false, double frequency = 0.0) {
@@ -269,7 +269,7 @@ MadeInLittleMemory makePitchViewShortOfMemoryBy(std::uint16_t shortBy) {
     screen::Primitives primitives{machine, library};
     screen::GlyphDrawing glyphs{machine};
     screen::GraphicsMode mode{machine, library, primitives};
-    app::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
+    screen::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
     const platform::Rect owner = platform::makeRect(108, 120, 552, 357);
     analysis::PitchResult result;
     MadeInLittleMemory outcome;
@@ -279,7 +279,7 @@ MadeInLittleMemory makePitchViewShortOfMemoryBy(std::uint16_t shortBy) {
         machine::DosHeap& heap = machine.dos().heap();
         ASSERT_TRUE(heap.allocate(heap.largestFreeBlock() - views::PitchView::kBufferBytes + shortBy).has_value());
         ASSERT_EQ(heap.largestFreeBlock(), views::PitchView::kBufferBytes - shortBy);
-        auto view = app::makeWindow<views::PitchView>(kit, owner, result, kDefaultRate);
+        auto view = views::makeWindow<views::PitchView>(kit, owner, result, kDefaultRate);
         outcome.made = view->bufferSize == views::PitchView::kBufferBytes;
     });
     outcome.console = console.str();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/PitchResult.h"
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/Font8x8.h"
 #include "platform/GraphLibrary.h"
@@ -116,7 +116,7 @@ protected:
     screen::Primitives primitives{machine, library};
     screen::GlyphDrawing glyphs{machine};
     screen::GraphicsMode mode{machine, library, primitives};
-    app::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
+    screen::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
     platform::Rect mainRect = platform::makeRect(108, 120, 552, 357);
     analysis::PitchResult current;
     analysis::PitchResult previous;

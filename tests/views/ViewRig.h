@@ -11,7 +11,7 @@
 
 #include "analysis/AnalysisFrame.h"
 #include "app/FileNamePrompt.h"
-#include "app/Layout.h"
+#include "views/Layout.h"
 #include "app/ShellRig.h"
 #include "views/DataFileSaver.h"
 #include "views/DataFileTestSupport.h"
@@ -61,7 +61,7 @@ protected:
     void setPower(std::size_t bin, std::int32_t value) { frame.power[bin - 1] = value; }
     void clearPower() { std::fill(frame.power.get(), frame.power.get() + 512, 0); }
 
-    platform::Rect mainRect = app::MainRectAtStart;
+    platform::Rect mainRect = views::MainRectAtStart;
     analysis::AnalysisFrame frame;
     double effectiveRate = 10240.0;
     views::PrevTrace prevTrace;
