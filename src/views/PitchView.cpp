@@ -10,14 +10,12 @@
 #include "screen/GlyphDrawing.h"
 #include "screen/Primitives.h"
 #include "screen/StaffPositions.h"
+#include "views/Layout.h"
 #include "views/ViewPanel.h"
 
 namespace views {
 
 namespace {
-constexpr platform::Rect kPlace = platform::makeRect(62, 42, 424, 143);
-constexpr uint8_t kFillColour = 15;
-constexpr uint8_t kTraceColour = 10;
 constexpr int kOutOfRangeColour = 7;
 
 // The BIOS keeps its timer tick count at 0040:006C.
@@ -39,7 +37,7 @@ constexpr int kLowestTreble = 49;
 
 PitchView::PitchView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect,
                      const analysis::PitchResult& current, double effectiveRate)
-    : ViewBase(drawingKit, ownerRect, kPlace, kFillColour, kTraceColour),
+    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour),
       current_(current),
       effectiveRate_(effectiveRate) {
     takeViewBuffer(*this, kBufferBytes);
