@@ -5,9 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Background.h"
-#include "views/Layout.h"
 #include "app/MainWindow.h"
-#include "views/ViewBase.h"
 #include "app/WindowDrag.h"
 #include "machine/Machine.h"
 #include "platform/GraphLibrary.h"
@@ -16,6 +14,8 @@
 #include "screen/GraphicsMode.h"
 #include "screen/Primitives.h"
 #include "settings/Settings.h"
+#include "views/Layout.h"
+#include "views/ViewBase.h"
 
 namespace {
 

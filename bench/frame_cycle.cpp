@@ -16,10 +16,10 @@
 
 #include "app/Commands.h"
 #include "app/Program.h"
-#include "views/ViewBase.h"
 #include "host/SilenceSource.h"
 #include "host/ToneSource.h"
 #include "machine/Machine.h"
+#include "views/ViewBase.h"
 
 namespace {
 

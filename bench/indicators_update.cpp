@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "analysis/PitchResult.h"
-#include "views/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/GraphLibrary.h"
 #include "platform/MouseKit.h"
@@ -18,6 +17,7 @@
 #include "views/FrequencyDisplay.h"
 #include "views/NoteStaff.h"
 #include "views/PitchView.h"
+#include "views/ViewBase.h"
 
 namespace {
 

@@ -11,8 +11,6 @@
 
 #include "analysis/AnalysisFrame.h"
 #include "app/FileNamePrompt.h"
-#include "views/Layout.h"
-#include "views/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/GraphLibrary.h"
 #include "platform/MouseKit.h"
@@ -21,8 +19,10 @@
 #include "screen/Primitives.h"
 #include "settings/Settings.h"
 #include "views/DataFileSaver.h"
+#include "views/Layout.h"
 #include "views/OscillogramView.h"
 #include "views/SpectrumView.h"
+#include "views/ViewBase.h"
 #include "views/ViewData.h"
 
 namespace {
@@ -68,7 +68,7 @@ struct Rig {
     views::PrevTrace prevTrace;
     views::ScopeSamples scope;
     app::FileNamePrompt prompt{kit, mainRect};
-    views::DataFileSaver saver{prompt, "", std::cerr};
+    views::DataFileSaver saver{prompt.saveDialogue(), "", std::cerr};
     views::ViewContext context{frame, rate, settings, prevTrace, scope, saver};
 };
 

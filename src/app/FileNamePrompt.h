@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Rect.h"
+#include "views/DataFileSaver.h"
 
 namespace screen {
 struct DrawingKit;
@@ -44,6 +45,9 @@ public:
     // A save that failed: "Write error" in the prompt's box for about two seconds of machine
     // time, then the box is removed as after a prompt.
     void showWriteError();
+
+    // askFileName and showWriteError as a data-file saver asks for them.
+    [[nodiscard]] views::SaveDialogue saveDialogue();
 
     // Where the box stands now: (MainRect.x2 - 224, MainRect.y2 - 27), its top-left corner.
     [[nodiscard]] int boxX() const { return mainRect_.x2 - 224; }

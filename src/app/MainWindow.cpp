@@ -1,12 +1,12 @@
 #include "app/MainWindow.h"
 
-#include "views/Layout.h"
 #include "app/ProgramButtons.h"
-#include "views/ViewBase.h"
 #include "platform/CursorShapes.h"
 #include "platform/MouseKit.h"
+#include "screen/DrawingKit.h"
 #include "screen/Primitives.h"
 #include "settings/Settings.h"
+#include "views/Layout.h"
 
 namespace app {
 

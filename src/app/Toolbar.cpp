@@ -1,9 +1,9 @@
 #include "app/Toolbar.h"
 
 #include "app/Commands.h"
-#include "views/ViewBase.h"
 #include "platform/GraphLibrary.h"
 #include "platform/MouseKit.h"
+#include "screen/DrawingKit.h"
 #include "screen/Primitives.h"
 
 namespace app {

@@ -5,11 +5,11 @@
 
 #include "app/Background.h"
 #include "app/MainWindow.h"
-#include "views/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/CursorShapes.h"
 #include "platform/GraphLibrary.h"
 #include "platform/MouseKit.h"
+#include "screen/DrawingKit.h"
 #include "screen/Primitives.h"
 #include "screen/Retrace.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "analysis/AnalysisFrame.h"
-#include "views/Layout.h"
 #include "machine/Machine.h"
 #include "platform/MouseKit.h"
 #include "screen/Primitives.h"
 #include "views/DataFileSaver.h"
+#include "views/Layout.h"
 #include "views/OscFile.h"
 #include "views/TraceLine.h"
 #include "views/ViewData.h"

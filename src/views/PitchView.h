@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "views/ViewBase.h"
 #include "views/PitchRecord.h"
+#include "views/ViewBase.h"
 #include "views/ViewData.h"
 
 namespace analysis {

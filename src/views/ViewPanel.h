@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "views/ViewBase.h"
 #include "platform/Rect.h"
+#include "views/ViewBase.h"
 
 namespace views {
 

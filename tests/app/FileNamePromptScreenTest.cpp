@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/FileNamePrompt.h"
-#include "views/Layout.h"
 #include "app/LineEditor.h"
 #include "app/ShellRig.h"
+#include "views/Layout.h"
 
 namespace {
 

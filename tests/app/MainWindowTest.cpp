@@ -4,8 +4,8 @@
 
 #include "ShellRig.h"
 #include "app/Background.h"
-#include "views/Layout.h"
 #include "platform/CursorShapes.h"
+#include "views/Layout.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-#include "views/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/GraphLibrary.h"
 #include "platform/MouseKit.h"
@@ -15,6 +14,7 @@
 #include "screen/GraphicsMode.h"
 #include "screen/Primitives.h"
 #include "settings/Settings.h"
+#include "views/ViewBase.h"
 
 namespace shell_test {
 

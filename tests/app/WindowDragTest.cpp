@@ -4,10 +4,10 @@
 
 #include "ShellRig.h"
 #include "app/Background.h"
-#include "views/Layout.h"
 #include "app/MainWindow.h"
-#include "views/ViewBase.h"
 #include "platform/CursorShapes.h"
+#include "views/Layout.h"
+#include "views/ViewBase.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "analysis/PitchResult.h"
-#include "views/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/Font8x8.h"
 #include "platform/GraphLibrary.h"
@@ -21,6 +20,7 @@
 #include "screen/GlyphDrawing.h"
 #include "screen/GraphicsMode.h"
 #include "screen/Primitives.h"
+#include "views/ViewBase.h"
 
 namespace views_test {
 

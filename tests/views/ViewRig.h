@@ -11,10 +11,10 @@
 
 #include "analysis/AnalysisFrame.h"
 #include "app/FileNamePrompt.h"
-#include "views/Layout.h"
 #include "app/ShellRig.h"
 #include "views/DataFileSaver.h"
 #include "views/DataFileTestSupport.h"
+#include "views/Layout.h"
 #include "views/ViewContext.h"
 #include "views/ViewData.h"
 
@@ -69,7 +69,7 @@ protected:
     ScratchFolder scratch{std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::ostringstream errors;
     app::FileNamePrompt prompt{kit, mainRect};
-    views::DataFileSaver saver{prompt, scratch.folder(), errors};
+    views::DataFileSaver saver{prompt.saveDialogue(), scratch.folder(), errors};
     views::ViewContext context{frame, effectiveRate, settings, prevTrace, scopeSamples, saver};
 };
 
