@@ -44,6 +44,8 @@ class NoteStaff;
 
 namespace app {
 
+struct ViewKind;
+
 // The tuner: every object it keeps for the whole run, in one record built on the machine it
 // runs on and its first command-line argument. run() is the program from its first step to its
 // last; the steps are public so that a test can drive them one by one on a fresh machine.
@@ -144,20 +146,22 @@ public:
     [[nodiscard]] Toolbar& toolbar() { return mainWindow->toolbar; }
     [[nodiscard]] const platform::Rect& MainRect() const { return mainWindow->MainRect; }
     [[nodiscard]] const platform::Rect& TitleRect() const { return mainWindow->TitleRect; }
+    // What the spectrum and oscillogram views share with the program; the first call makes the
+    // save prompt and the data-file saver.
+    [[nodiscard]] views::ViewContext viewContext();
 
 private:
     void setSamplingRate();
     void createIndicators();
-    void openView(std::uint16_t command);
-    [[nodiscard]] std::unique_ptr<views::ViewBase> makePitchView();
-    [[nodiscard]] std::unique_ptr<views::ViewBase> makeSpectrumView();
-    [[nodiscard]] std::unique_ptr<views::ViewBase> makeOscillogramView();
-    [[nodiscard]] views::ViewContext viewContext();
+    // The view command: the view of this kind, unless it is open already.
+    void openView(const ViewKind& kind);
+    // Makes the view of this kind the current one (it draws itself as it is made).
+    void makeView(const ViewKind& kind);
+    [[nodiscard]] bool viewWantsRawBlock() const;
     // A data file's view shown at start-up: paused, with its view button down.
     void showPausedFile(std::uint16_t viewCommand);
-    [[nodiscard]] bool oscillogramOpen() const;
-    template <class View>
-    [[nodiscard]] bool viewIs() const;
+
+    const ViewKind* currentView_ = nullptr;  // the row of CurrentView
 };
 
 }  // namespace app

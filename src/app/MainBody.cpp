@@ -3,7 +3,6 @@
 #include "views/CentsMeter.h"
 #include "views/FrequencyDisplay.h"
 #include "views/NoteStaff.h"
-#include "views/PitchView.h"
 
 namespace app {
 
@@ -12,7 +11,7 @@ void Program::drawMainBody() {
     fillBackground(library, 0, 0, library.getMaxX(), library.getMaxY());
     if (mouse.MouseActive()) mouse.ShowCursor();
 
-    // The geometry and the toolbar with its eight buttons; nothing is drawn yet.
+    // The geometry and the toolbar with its buttons; nothing is drawn yet.
     mainWindow.emplace(kit, Settings);
     mouse.SetMoveHook(mainWindow->moveHook());
     mainWindow->drawMainWindow([this] {
@@ -28,12 +27,6 @@ void Program::createIndicators() {
                                                            savedResult);
     centsMeter = views::makeWindow<views::CentsMeter>(kit, MainRect(), Settings.GreyScale, PitchResult);
     noteStaff = views::makeWindow<views::NoteStaff>(kit, MainRect(), PitchResult, savedResult);
-}
-
-std::unique_ptr<views::ViewBase> Program::makePitchView() {
-    auto view = views::makeWindow<views::PitchView>(kit, MainRect(), PitchResult, values.EffectiveRate);
-    view->attachFiles(viewContext().saver, NoteTable, loadedNotes);
-    return view;
 }
 
 }  // namespace app
