@@ -2,7 +2,6 @@
 
 #include "analysis/Normalise.h"
 #include "app/Program.h"
-#include "app/ProgramDir.h"
 #include "machine/Machine.h"
 #include "settings/SettingsTable.h"
 #include "views/CentsMeter.h"
