@@ -19,14 +19,10 @@
 #include "audio/SoundBlaster.h"
 #include "audio/SystemTimer.h"
 #include "platform/Event.h"
-#include "platform/GraphLibrary.h"
-#include "platform/MouseKit.h"
 #include "platform/Rect.h"
 #include "platform/VideoModeLayer.h"
-#include "screen/GlyphDrawing.h"
-#include "screen/GraphicsMode.h"
+#include "screen/DrawingStack.h"
 #include "screen/Palette.h"
-#include "screen/Primitives.h"
 #include "settings/Settings.h"
 #include "views/DataFileSaver.h"
 #include "views/ViewBase.h"
@@ -103,14 +99,16 @@ public:
     audio::SystemTimer timer;
     audio::SoundBlaster soundCard;
     audio::RateCalibration calibration;
-    platform::GraphLibrary library;
-    platform::MouseKit mouse;
+    // The drawing stack, and its parts under the names the program's steps use.
+    screen::DrawingStack drawing;
+    platform::GraphLibrary& library = drawing.library;
+    platform::MouseKit& mouse = drawing.mouse;
+    screen::Primitives& primitives = drawing.primitives;
+    screen::GlyphDrawing& glyphs = drawing.glyphs;
+    screen::GraphicsMode& graphics = drawing.graphics;
+    screen::DrawingKit& kit = drawing.kit;
     platform::VideoModeLayer videoModeLayer;
-    screen::Primitives primitives;
-    screen::GlyphDrawing glyphs;
     screen::Palette palette;
-    screen::GraphicsMode graphics;
-    screen::DrawingKit kit;
 
     ProgramValues values;
     analysis::AnalysisFrame frame;
