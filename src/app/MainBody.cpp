@@ -23,8 +23,8 @@ void Program::drawMainBody() {
 void Program::createIndicators() {
     // The note staff sets the staff colour every later staff is drawn in, so it comes before
     // any view.
-    frequencyDisplay = views::makeWindow<views::FrequencyDisplay>(kit, MainRect(), Settings.GreyScale, PitchResult,
-                                                           savedResult);
+    frequencyDisplay =
+        views::makeWindow<views::FrequencyDisplay>(kit, MainRect(), Settings.GreyScale, PitchResult, savedResult);
     centsMeter = views::makeWindow<views::CentsMeter>(kit, MainRect(), Settings.GreyScale, PitchResult);
     noteStaff = views::makeWindow<views::NoteStaff>(kit, MainRect(), PitchResult, savedResult);
 }

@@ -62,7 +62,8 @@ MainWindow::MainWindow(screen::DrawingKit& drawingKit, const settings::Settings&
     : kit(drawingKit),
       MainRect(views::MainRectAtStart),
       TitleRect(titleAt(views::MainRectAtStart)),
-      toolbar(drawingKit, views::MainRectAtStart.x2 - views::ToolbarFromRight, views::MainRectAtStart.y2 - views::ToolbarFromBottom),
+      toolbar(drawingKit, views::MainRectAtStart.x2 - views::ToolbarFromRight,
+              views::MainRectAtStart.y2 - views::ToolbarFromBottom),
       settings_(settings) {
     addProgramButtons(toolbar);
 }

@@ -13,7 +13,8 @@ namespace app {
 views::ViewContext Program::viewContext() {
     if (!fileNamePrompt) fileNamePrompt.emplace(kit, MainRect());
     if (!dataFileSaver)
-        dataFileSaver.emplace(fileNamePrompt->saveDialogue(), views::dataFolder(values.ProgramDir, Settings.dataDir.view()), std::cerr);
+        dataFileSaver.emplace(fileNamePrompt->saveDialogue(),
+                              views::dataFolder(values.ProgramDir, Settings.dataDir.view()), std::cerr);
     return {frame, values.EffectiveRate, Settings, prevTrace, scopeSamples, *dataFileSaver};
 }
 

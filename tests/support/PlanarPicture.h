@@ -47,7 +47,8 @@ public:
                 for (int plane = 0; plane < 4; ++plane) {
                     const std::uint8_t bits = vga.planeByte(plane, offset);
                     for (int b = 0; b < 8; ++b)
-                        if (bits >> (7 - b) & 1) colours_[index(byte * 8 + b, y)] |= static_cast<std::uint8_t>(1 << plane);
+                        if (bits >> (7 - b) & 1)
+                            colours_[index(byte * 8 + b, y)] |= static_cast<std::uint8_t>(1 << plane);
                 }
             }
     }
