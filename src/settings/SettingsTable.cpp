@@ -10,15 +10,11 @@ namespace {
 // one would never be read.
 constexpr bool ownKeysAreDistinct()
 {
-    constexpr std::array<std::uint32_t, kOriginalSettingsEntries> original = {
-        keys::kSpectrumLogScale, keys::kCalibrateTimers, keys::kClockCursor, keys::kSampleRate,
-        keys::kTemperament,      keys::kReferencePitch,  keys::kTemperamentKey,
-        keys::kReferenceNote,    keys::kStretchKind,     keys::kRateCorrection,
-        keys::kLowFrequency,     keys::kHighFrequency,   keys::kTimeConstant,
-        keys::kSpectrumGain,     keys::kGreyScale};
-    for (const std::uint32_t hash : original) {
-        if (hash == keys::kTemperamentKeyOwn || hash == keys::kDataDir) {
-            return false;
+    for (const std::uint32_t own : kOwnKeys) {
+        for (const std::uint32_t hash : kOriginalKeys) {
+            if (hash == own) {
+                return false;
+            }
         }
     }
     return keys::kTemperamentKeyOwn != keys::kDataDir;
