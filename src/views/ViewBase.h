@@ -16,7 +16,7 @@ struct PenPoint {
     int16_t y = 0;
 };
 
-// The base of the six windows inside the main window (three views, three indicators).
+// The base of the windows inside the main window: the views and the three indicators.
 //
 // A window does not own its position: it keeps a reference to its owner's rectangle (MainRect)
 // and its own rectangle relative to the owner's top-left corner, and recomputes its absolute
