@@ -5,26 +5,22 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Background.h"
-#include "app/Layout.h"
 #include "app/MainWindow.h"
-#include "app/ViewBase.h"
 #include "app/WindowDrag.h"
 #include "machine/Machine.h"
-#include "platform/GraphLibrary.h"
-#include "platform/MouseKit.h"
-#include "screen/GlyphDrawing.h"
-#include "screen/GraphicsMode.h"
-#include "screen/Primitives.h"
+#include "screen/DrawingStack.h"
 #include "settings/Settings.h"
+#include "views/Layout.h"
+#include "views/ViewBase.h"
 
 namespace {
 
 struct Desktop {
     Desktop() {
-        mode.Start();
-        mode.InitGraphics();
-        mouse.InitMouseKit();
-        app::fillBackground(library, 0, 0, 639, 479);
+        drawing.graphics.Start();
+        drawing.graphics.InitGraphics();
+        drawing.mouse.InitMouseKit();
+        app::fillBackground(drawing.library, 0, 0, 639, 479);
         window.drawMainWindow();
     }
     machine::MachineConfig config = [] {
@@ -33,14 +29,9 @@ struct Desktop {
         return c;
     }();
     machine::Machine machine{config};
-    platform::GraphLibrary library{machine};
-    screen::Primitives primitives{machine, library};
-    screen::GlyphDrawing glyphs{machine};
-    screen::GraphicsMode mode{machine, library, primitives};
-    platform::MouseKit mouse{machine};
-    app::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
+    screen::DrawingStack drawing{machine};
     settings::Settings settings;
-    app::MainWindow window{kit, settings};
+    app::MainWindow window{drawing.kit, settings};
 };
 
 // Arguments: the step (dx, dy). (+3, +2) is the usual mouse step; (+8, +2) and (0, +2) keep
@@ -53,7 +44,7 @@ void BM_DragStep(benchmark::State& state) {
     const machine::Nanos machineStart = d.machine.clock().now();
     for (auto _ : state) {
         int dx = stepX * sign, dy = stepY * sign;
-        app::moveWindow(d.kit, dx, dy, d.window.MainRect);
+        app::moveWindow(d.drawing.kit, dx, dy, d.window.MainRect);
         sign = -sign;
     }
     const auto steps = static_cast<double>(state.iterations());

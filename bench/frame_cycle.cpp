@@ -16,10 +16,10 @@
 
 #include "app/Commands.h"
 #include "app/Program.h"
-#include "app/ViewBase.h"
 #include "host/sources/SilenceSource.h"
 #include "host/sources/ToneSource.h"
 #include "machine/Machine.h"
+#include "views/ViewBase.h"
 
 namespace {
 

@@ -6,18 +6,14 @@
 #include <memory>
 
 #include "analysis/PitchResult.h"
-#include "app/ViewBase.h"
 #include "machine/Machine.h"
-#include "platform/GraphLibrary.h"
-#include "platform/MouseKit.h"
 #include "platform/Rect.h"
-#include "screen/GlyphDrawing.h"
-#include "screen/GraphicsMode.h"
-#include "screen/Primitives.h"
+#include "screen/DrawingStack.h"
 #include "views/CentsMeter.h"
 #include "views/FrequencyDisplay.h"
 #include "views/NoteStaff.h"
 #include "views/PitchView.h"
+#include "views/ViewBase.h"
 
 namespace {
 
@@ -29,20 +25,15 @@ machine::MachineConfig quiet() {
 
 struct Windows {
     Windows() {
-        mode.Start();
-        mode.InitGraphics();
-        staff = app::makeWindow<views::NoteStaff>(kit, mainRect, current, previous);
-        meter = app::makeWindow<views::CentsMeter>(kit, mainRect, false, current);
-        display = app::makeWindow<views::FrequencyDisplay>(kit, mainRect, false, current, previous);
-        view = app::makeWindow<views::PitchView>(kit, mainRect, current, 10416.0);
+        drawing.graphics.Start();
+        drawing.graphics.InitGraphics();
+        staff = views::makeWindow<views::NoteStaff>(drawing.kit, mainRect, current, previous);
+        meter = views::makeWindow<views::CentsMeter>(drawing.kit, mainRect, false, current);
+        display = views::makeWindow<views::FrequencyDisplay>(drawing.kit, mainRect, false, current, previous);
+        view = views::makeWindow<views::PitchView>(drawing.kit, mainRect, current, 10416.0);
     }
     machine::Machine m{quiet()};
-    platform::GraphLibrary library{m};
-    platform::MouseKit mouse{m};
-    screen::Primitives draw{m, library};
-    screen::GlyphDrawing glyphs{m};
-    screen::GraphicsMode mode{m, library, draw};
-    app::DrawingKit kit{m, library, mouse, draw, glyphs, mode.MoveRect};
+    screen::DrawingStack drawing{m};
     platform::Rect mainRect = platform::makeRect(108, 120, 552, 357);
     analysis::PitchResult current;
     analysis::PitchResult previous;

@@ -7,10 +7,7 @@
 #include <cmath>
 
 #include "machine/Machine.h"
-#include "platform/GraphLibrary.h"
-#include "screen/GlyphDrawing.h"
-#include "screen/GraphicsMode.h"
-#include "screen/Primitives.h"
+#include "screen/DrawingStack.h"
 
 namespace {
 
@@ -22,20 +19,17 @@ machine::MachineConfig quiet() {
 
 struct Screen {
     Screen() {
-        mode.Start();
-        mode.InitGraphics();
+        drawing.graphics.Start();
+        drawing.graphics.InitGraphics();
     }
     machine::Machine m{quiet()};
-    platform::GraphLibrary library{m};
-    screen::Primitives draw{m, library};
-    screen::GlyphDrawing glyphs{m};
-    screen::GraphicsMode mode{m, library, draw};
+    screen::DrawingStack drawing{m};
 };
 
 void BM_FillBarFullScreen(benchmark::State& state) {
     Screen s;
     int colour = 0;
-    for (auto _ : state) s.draw.FillBar(0, 0, 639, 479, ++colour & 15);
+    for (auto _ : state) s.drawing.primitives.FillBar(0, 0, 639, 479, ++colour & 15);
     state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
 BENCHMARK(BM_FillBarFullScreen);
@@ -49,7 +43,7 @@ void BM_Polyline361(benchmark::State& state) {
     for (auto _ : state) {
         ++colour;
         for (int i = 0; i < 361; ++i)
-            s.draw.DrawLine(100 + i, ys[static_cast<size_t>(i)], 101 + i, ys[static_cast<size_t>(i + 1)], colour & 15);
+            s.drawing.primitives.DrawLine(100 + i, ys[static_cast<size_t>(i)], 101 + i, ys[static_cast<size_t>(i + 1)], colour & 15);
     }
     state.SetItemsProcessed(state.iterations() * 361);
 }
@@ -58,10 +52,10 @@ BENCHMARK(BM_Polyline361);
 // The main window at its start-up place, (108, 120)-(552, 357) drawn, dragged back and forth.
 void moveMainWindow(benchmark::State& state, int dx, int dy) {
     Screen s;
-    s.draw.DrawBevelBox(108, 120, 551, 356, 2, 1, -1, 7, 4);
+    s.drawing.primitives.DrawBevelBox(108, 120, 551, 356, 2, 1, -1, 7, 4);
     int sign = 1;
     for (auto _ : state) {
-        s.draw.MoveScreenRect(108, 120, 551, 356, sign * dx, sign * dy);
+        s.drawing.primitives.MoveScreenRect(108, 120, 551, 356, sign * dx, sign * dy);
         sign = -sign;
     }
 }
@@ -74,11 +68,11 @@ BENCHMARK(BM_MoveMainWindowAligned)->Unit(benchmark::kMicrosecond);
 
 void BM_NoteDrawAndErase(benchmark::State& state) {
     Screen s;
-    s.draw.FillBar(0, 0, 639, 479, 15);
-    s.glyphs.DrawStaffLines(192, 100, 3);
+    s.drawing.primitives.FillBar(0, 0, 639, 479, 15);
+    s.drawing.glyphs.DrawStaffLines(192, 100, 3);
     for (auto _ : state) {
-        s.glyphs.DrawNote(200, 100, 86, screen::QuarterNote, 0);
-        s.glyphs.EraseNote(200, 100, 86, screen::QuarterNote);
+        s.drawing.glyphs.DrawNote(200, 100, 86, screen::QuarterNote, 0);
+        s.drawing.glyphs.EraseNote(200, 100, 86, screen::QuarterNote);
     }
 }
 BENCHMARK(BM_NoteDrawAndErase);

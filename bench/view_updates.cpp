@@ -11,18 +11,14 @@
 
 #include "analysis/AnalysisFrame.h"
 #include "app/FileNamePrompt.h"
-#include "app/Layout.h"
-#include "app/ViewBase.h"
 #include "machine/Machine.h"
-#include "platform/GraphLibrary.h"
-#include "platform/MouseKit.h"
-#include "screen/GlyphDrawing.h"
-#include "screen/GraphicsMode.h"
-#include "screen/Primitives.h"
+#include "screen/DrawingStack.h"
 #include "settings/Settings.h"
 #include "views/DataFileSaver.h"
+#include "views/Layout.h"
 #include "views/OscillogramView.h"
 #include "views/SpectrumView.h"
+#include "views/ViewBase.h"
 #include "views/ViewData.h"
 
 namespace {
@@ -37,8 +33,8 @@ machine::MachineConfig quietMachine() {
 
 struct Rig {
     Rig() {
-        mode.Start();
-        mode.InitGraphics();
+        drawing.graphics.Start();
+        drawing.graphics.InitGraphics();
         analysis::FrameCreate(frame, 1024, 2, 128, -128);
     }
     ~Rig() { analysis::FrameDestroy(frame); }
@@ -55,20 +51,15 @@ struct Rig {
     }
 
     machine::Machine machine{quietMachine()};
-    platform::GraphLibrary library{machine};
-    screen::Primitives primitives{machine, library};
-    screen::GlyphDrawing glyphs{machine};
-    screen::GraphicsMode mode{machine, library, primitives};
-    platform::MouseKit mouse{machine};
-    app::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
-    platform::Rect mainRect = app::MainRectAtStart;
+    screen::DrawingStack drawing{machine};
+    platform::Rect mainRect = views::MainRectAtStart;
     analysis::AnalysisFrame frame;
     double rate = 10309.0;
     settings::Settings settings;
     views::PrevTrace prevTrace;
     views::ScopeSamples scope;
-    app::FileNamePrompt prompt{kit, mainRect};
-    views::DataFileSaver saver{prompt, "", std::cerr};
+    app::FileNamePrompt prompt{drawing.kit, mainRect};
+    views::DataFileSaver saver{prompt.saveDialogue(), "", std::cerr};
     views::ViewContext context{frame, rate, settings, prevTrace, scope, saver};
 };
 
@@ -76,7 +67,7 @@ template <class View>
 void runUpdates(benchmark::State& state, bool logScale) {
     Rig rig;
     rig.settings.SpectrumLogScale = logScale;
-    auto view = app::makeWindow<View>(rig.kit, rig.mainRect, rig.context);
+    auto view = views::makeWindow<View>(rig.drawing.kit, rig.mainRect, rig.context);
     const bool changing = state.range(0) != 0;
     int variant = 0;
     rig.fill(variant);

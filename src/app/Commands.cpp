@@ -1,19 +1,10 @@
 #include "app/Commands.h"
 #include "app/Program.h"
+#include "app/ViewTable.h"
 #include "app/WindowDrag.h"
-#include "views/OscillogramView.h"
-#include "views/PitchView.h"
-#include "views/SpectrumView.h"
+#include "views/ViewBase.h"
 
 namespace app {
-
-template <class View>
-bool Program::viewIs() const {
-    return dynamic_cast<const View*>(CurrentView.get()) != nullptr;
-}
-
-// Only the oscillogram shows the raw block.
-bool Program::oscillogramOpen() const { return viewIs<views::OscillogramView>(); }
 
 void Program::executeCommand(std::uint16_t command) {
     switch (command) {
@@ -43,32 +34,19 @@ void Program::executeCommand(std::uint16_t command) {
         }
         toolbar().release(CmdSave);
         break;
-    case CmdPitchView:
-    case CmdSpectrumView:
-    case CmdOscillogramView:
-        openView(command);
-        break;
     default:
+        if (const ViewKind* kind = viewKindOf(command)) openView(*kind);
         break;
     }
 }
 
-void Program::openView(std::uint16_t command) {
-    const bool alreadyOpen = command == CmdPitchView      ? viewIs<views::PitchView>()
-                             : command == CmdSpectrumView ? viewIs<views::SpectrumView>()
-                                                          : viewIs<views::OscillogramView>();
-    if (alreadyOpen) return;
+void Program::openView(const ViewKind& kind) {
+    if (currentView_ == &kind) return;
     CurrentView.reset();  // the old view goes before the new one is made
     paused = false;
-    if (command == CmdPitchView) {
-        CurrentView = makePitchView();
-        stopped = true;
-        toolbar().press(CmdStop);
-        return;
-    }
-    CurrentView = command == CmdSpectrumView ? makeSpectrumView() : makeOscillogramView();
-    stopped = false;
-    toolbar().press(CmdRun);
+    makeView(kind);
+    stopped = !kind.startsRunning;
+    toolbar().press(kind.startsRunning ? CmdRun : CmdStop);
 }
 
 }  // namespace app

@@ -1,10 +1,10 @@
 #include "app/FileNamePrompt.h"
 
 #include "app/LineEditor.h"
-#include "app/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/Event.h"
 #include "platform/MouseKit.h"
+#include "screen/DrawingKit.h"
 #include "screen/Primitives.h"
 
 namespace app {
@@ -16,7 +16,7 @@ constexpr std::string_view kCursorGlyph = "_";
 
 }  // namespace
 
-FileNamePrompt::FileNamePrompt(DrawingKit& kit, const platform::Rect& mainRect) : kit_(kit), mainRect_(mainRect) {}
+FileNamePrompt::FileNamePrompt(screen::DrawingKit& kit, const platform::Rect& mainRect) : kit_(kit), mainRect_(mainRect) {}
 
 void FileNamePrompt::hideCursor() {
     if (kit_.mouse.MouseActive()) kit_.mouse.HideCursor();
@@ -105,6 +105,11 @@ void FileNamePrompt::showWriteError() {
     }
     removeBox();
     showCursor();
+}
+
+views::SaveDialogue FileNamePrompt::saveDialogue() {
+    return {[this](std::string& name, std::string_view extension) { return askFileName(name, extension); },
+            [this] { showWriteError(); }};
 }
 
 }  // namespace app

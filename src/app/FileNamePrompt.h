@@ -5,10 +5,13 @@
 #include <string_view>
 
 #include "platform/Rect.h"
+#include "views/DataFileSaver.h"
+
+namespace screen {
+struct DrawingKit;
+}
 
 namespace app {
-
-struct DrawingKit;
 
 // The modal prompt for a data file's name: a small box on the main window's frame, between the
 // save button and the view buttons, with an 8-character field and the file type's extension.
@@ -29,7 +32,7 @@ public:
     // How long the write error stays in the box: 36 BIOS ticks, about two seconds.
     static constexpr std::uint32_t kErrorTicks = 36;
 
-    FileNamePrompt(DrawingKit& kit, const platform::Rect& mainRect);
+    FileNamePrompt(screen::DrawingKit& kit, const platform::Rect& mainRect);
 
     // Sets name to "noname" and lets the user edit it in the box; true when a non-empty name is
     // confirmed with Enter, false on Esc. The box is gone again when it returns.
@@ -43,6 +46,9 @@ public:
     // time, then the box is removed as after a prompt.
     void showWriteError();
 
+    // askFileName and showWriteError as a data-file saver asks for them.
+    [[nodiscard]] views::SaveDialogue saveDialogue();
+
     // Where the box stands now: (MainRect.x2 - 224, MainRect.y2 - 27), its top-left corner.
     [[nodiscard]] int boxX() const { return mainRect_.x2 - 224; }
     [[nodiscard]] int boxY() const { return mainRect_.y2 - 27; }
@@ -53,7 +59,7 @@ private:
     void hideCursor();
     void showCursor();
 
-    DrawingKit& kit_;
+    screen::DrawingKit& kit_;
     const platform::Rect& mainRect_;
 };
 

@@ -19,7 +19,7 @@ void Program::frameCycle() {
     const machine::Nanos handOver = machine.clock().now();
     const std::span<const std::int16_t> block(samples, kBlockLength);
     if (hooks.blockCaptured) hooks.blockCaptured(block, values.EffectiveRate);
-    if (oscillogramOpen()) std::copy(block.begin(), block.end(), scopeSamples.values.begin());
+    if (viewWantsRawBlock()) std::copy(block.begin(), block.end(), scopeSamples.values.begin());
 
     analysis::Normalise(frame);
     savedResult = PitchResult;

@@ -1,22 +1,47 @@
 #include "app/MainWindow.h"
 
-#include "app/Layout.h"
-#include "app/ProgramButtons.h"
-#include "app/ViewBase.h"
+#include <iterator>
+
+#include "app/Commands.h"
+#include "app/ToolIcons.h"
+#include "app/ViewTable.h"
 #include "platform/CursorShapes.h"
 #include "platform/MouseKit.h"
+#include "screen/DrawingKit.h"
 #include "screen/Primitives.h"
 #include "settings/Settings.h"
+#include "views/Layout.h"
 
 namespace app {
 
 namespace {
 
 platform::Rect titleAt(const platform::Rect& main) {
-    platform::Rect t = TitleRelBounds;
+    platform::Rect t = views::TitleRelBounds;
     t.move(main.x1, main.y1);
     return t;
 }
+
+constexpr int kButtonSide = 19;
+
+struct ButtonPlace {
+    int x;
+    uint16_t command;
+    bool down;
+    const ToolIcon* icon;
+};
+
+// Two-pixel gaps inside a group, wider ones between groups; the view buttons stand between save
+// and quit.
+constexpr ButtonPlace kTransportAndSave[] = {
+    {0, CmdRun, false, &PlayIcon},
+    {21, CmdStop, true, &SquareIcon},
+    {42, CmdPause, false, &TwoBarsIcon},
+    {71, CmdSave, false, &CircleIcon},
+};
+constexpr ButtonPlace kQuit = {287, CmdQuit, false, &EjectIcon};
+static_assert(std::size(kTransportAndSave) + kViewCount + 1 <= Toolbar::kMaxButtons,
+              "every button has its slot in the toolbar");
 
 constexpr int kButtonCursorColour = 13;
 constexpr int kArrowCursorColour = 11;
@@ -24,11 +49,21 @@ constexpr int kClockCursorColour = 2;
 
 }  // namespace
 
-MainWindow::MainWindow(DrawingKit& drawingKit, const settings::Settings& settings)
+void addProgramButtons(Toolbar& toolbar) {
+    const auto add = [&toolbar](const ButtonPlace& p) {
+        toolbar.addButton(p.x, 0, kButtonSide, kButtonSide, p.command, p.down, nullptr, p.icon);
+    };
+    for (const ButtonPlace& p : kTransportAndSave) add(p);
+    for (const ViewKind& kind : ViewKinds) add({kind.buttonX, kind.command, &kind == &startingView(), kind.icon});
+    add(kQuit);
+}
+
+MainWindow::MainWindow(screen::DrawingKit& drawingKit, const settings::Settings& settings)
     : kit(drawingKit),
-      MainRect(MainRectAtStart),
-      TitleRect(titleAt(MainRectAtStart)),
-      toolbar(drawingKit, MainRectAtStart.x2 - ToolbarFromRight, MainRectAtStart.y2 - ToolbarFromBottom),
+      MainRect(views::MainRectAtStart),
+      TitleRect(titleAt(views::MainRectAtStart)),
+      toolbar(drawingKit, views::MainRectAtStart.x2 - views::ToolbarFromRight,
+              views::MainRectAtStart.y2 - views::ToolbarFromBottom),
       settings_(settings) {
     addProgramButtons(toolbar);
 }

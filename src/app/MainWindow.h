@@ -10,20 +10,26 @@ namespace settings {
 struct Settings;
 }
 
-namespace app {
-
+namespace screen {
 struct DrawingKit;
+}
+
+namespace app {
 
 // The title bar's text.
 inline constexpr std::string_view MainWindowTitle = "Koravel 1.03";
 
-// The main window: its rectangle, its title bar and its toolbar with the program's eight
-// buttons. The windows inside it hold a reference to MainRect and follow it when it moves.
+// The program's buttons, 19x19, in their order: run, stop (down), pause, save, a button for each
+// view (the starting view's down), quit.
+void addProgramButtons(Toolbar& toolbar);
+
+// The main window: its rectangle, its title bar and its toolbar with the program's buttons.
+// The windows inside it hold a reference to MainRect and follow it when it moves.
 class MainWindow {
 public:
     // MainRect and TitleRect at their start-up places, the toolbar at (MainRect.x2 - 323,
-    // MainRect.y2 - 29) with its eight buttons.
-    MainWindow(DrawingKit& kit, const settings::Settings& settings);
+    // MainRect.y2 - 29) with the program's buttons.
+    MainWindow(screen::DrawingKit& kit, const settings::Settings& settings);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -40,7 +46,7 @@ public:
         return [this] { cursorHook(); };
     }
 
-    DrawingKit& kit;
+    screen::DrawingKit& kit;
     platform::Rect MainRect;
     platform::Rect TitleRect;
     Toolbar toolbar;

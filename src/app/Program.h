@@ -13,25 +13,21 @@
 #include "analysis/PitchEstimator.h"
 #include "analysis/PitchResult.h"
 #include "app/FileNamePrompt.h"
+#include "app/MainWindow.h"
 #include "app/ProgramHooks.h"
 #include "app/ProgramValues.h"
-#include "app/MainWindow.h"
 #include "app/Toolbar.h"
-#include "app/ViewBase.h"
 #include "audio/RateCalibration.h"
 #include "audio/SoundBlaster.h"
 #include "audio/SystemTimer.h"
 #include "platform/Event.h"
-#include "platform/GraphLibrary.h"
-#include "platform/MouseKit.h"
 #include "platform/Rect.h"
 #include "platform/VideoModeLayer.h"
-#include "screen/GlyphDrawing.h"
-#include "screen/GraphicsMode.h"
+#include "screen/DrawingStack.h"
 #include "screen/Palette.h"
-#include "screen/Primitives.h"
 #include "settings/Settings.h"
 #include "views/DataFileSaver.h"
+#include "views/ViewBase.h"
 #include "views/ViewContext.h"
 #include "views/ViewData.h"
 
@@ -45,6 +41,8 @@ class NoteStaff;
 }  // namespace views
 
 namespace app {
+
+struct ViewKind;
 
 // The tuner: every object it keeps for the whole run, in one record built on the machine it
 // runs on and its first command-line argument. run() is the program from its first step to its
@@ -103,14 +101,16 @@ public:
     audio::SystemTimer timer;
     audio::SoundBlaster soundCard;
     audio::RateCalibration calibration;
-    platform::GraphLibrary library;
-    platform::MouseKit mouse;
+    // The drawing stack, and its parts under the names the program's steps use.
+    screen::DrawingStack drawing;
+    platform::GraphLibrary& library = drawing.library;
+    platform::MouseKit& mouse = drawing.mouse;
+    screen::Primitives& primitives = drawing.primitives;
+    screen::GlyphDrawing& glyphs = drawing.glyphs;
+    screen::GraphicsMode& graphics = drawing.graphics;
+    screen::DrawingKit& kit = drawing.kit;
     platform::VideoModeLayer videoModeLayer;
-    screen::Primitives primitives;
-    screen::GlyphDrawing glyphs;
     screen::Palette palette;
-    screen::GraphicsMode graphics;
-    DrawingKit kit;
 
     ProgramValues values;
     analysis::AnalysisFrame frame;
@@ -136,7 +136,7 @@ public:
     std::unique_ptr<views::FrequencyDisplay> frequencyDisplay;
     std::unique_ptr<views::CentsMeter> centsMeter;
     std::unique_ptr<views::NoteStaff> noteStaff;
-    std::unique_ptr<ViewBase> CurrentView;
+    std::unique_ptr<views::ViewBase> CurrentView;
 
     bool paused = false;
     bool stopped = true;
@@ -148,20 +148,22 @@ public:
     [[nodiscard]] Toolbar& toolbar() { return mainWindow->toolbar; }
     [[nodiscard]] const platform::Rect& MainRect() const { return mainWindow->MainRect; }
     [[nodiscard]] const platform::Rect& TitleRect() const { return mainWindow->TitleRect; }
+    // What the spectrum and oscillogram views share with the program; the first call makes the
+    // save prompt and the data-file saver.
+    [[nodiscard]] views::ViewContext viewContext();
 
 private:
     void setSamplingRate();
     void createIndicators();
-    void openView(std::uint16_t command);
-    [[nodiscard]] std::unique_ptr<ViewBase> makePitchView();
-    [[nodiscard]] std::unique_ptr<ViewBase> makeSpectrumView();
-    [[nodiscard]] std::unique_ptr<ViewBase> makeOscillogramView();
-    [[nodiscard]] views::ViewContext viewContext();
+    // The view command: the view of this kind, unless it is open already.
+    void openView(const ViewKind& kind);
+    // Makes the view of this kind the current one (it draws itself as it is made).
+    void makeView(const ViewKind& kind);
+    [[nodiscard]] bool viewWantsRawBlock() const;
     // A data file's view shown at start-up: paused, with its view button down.
     void showPausedFile(std::uint16_t viewCommand);
-    [[nodiscard]] bool oscillogramOpen() const;
-    template <class View>
-    [[nodiscard]] bool viewIs() const;
+
+    const ViewKind* currentView_ = nullptr;  // the row of CurrentView
 };
 
 }  // namespace app

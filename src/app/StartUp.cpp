@@ -2,7 +2,6 @@
 
 #include "analysis/Normalise.h"
 #include "app/Program.h"
-#include "app/ProgramDir.h"
 #include "machine/Machine.h"
 #include "settings/SettingsTable.h"
 #include "views/CentsMeter.h"
@@ -29,14 +28,9 @@ Program::Program(machine::Machine& m, std::string firstArgument)
       timer(m),
       soundCard(m),
       calibration(m, soundCard, timer),
-      library(m),
-      mouse(m),
-      videoModeLayer(m, mouse),
-      primitives(m, library),
-      glyphs(m),
-      palette(m, library),
-      graphics(m, library, primitives),
-      kit{m, library, mouse, primitives, glyphs, graphics.MoveRect} {}
+      drawing(m),
+      videoModeLayer(m, drawing.mouse),
+      palette(m, drawing.library) {}
 
 Program::~Program() = default;
 

@@ -1,14 +1,14 @@
 #include "app/Toolbar.h"
 
 #include "app/Commands.h"
-#include "app/ViewBase.h"
 #include "platform/GraphLibrary.h"
 #include "platform/MouseKit.h"
+#include "screen/DrawingKit.h"
 #include "screen/Primitives.h"
 
 namespace app {
 
-Toolbar::Toolbar(DrawingKit& kit, int x, int y)
+Toolbar::Toolbar(screen::DrawingKit& kit, int x, int y)
     : kit_(kit), origin_{static_cast<int16_t>(x), static_cast<int16_t>(y)} {}
 
 bool Toolbar::addButton(int x, int y, int width, int height, uint16_t command, bool down, const ToolIcon* downIcon,

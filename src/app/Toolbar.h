@@ -6,9 +6,11 @@
 #include "app/ToolIcons.h"
 #include "platform/Rect.h"
 
-namespace app {
-
+namespace screen {
 struct DrawingKit;
+}
+
+namespace app {
 
 // One icon button. bounds are relative to the toolbar origin; down means drawn pressed.
 struct ToolButton {
@@ -30,7 +32,7 @@ class Toolbar {
 public:
     static constexpr int kMaxButtons = 8;
 
-    Toolbar(DrawingKit& kit, int x, int y);
+    Toolbar(screen::DrawingKit& kit, int x, int y);
 
     // Fills the next slot with bounds (x, y)-(x + width, y + height). Returns false, adding
     // nothing, when all slots are taken.
@@ -64,7 +66,7 @@ private:
     void hideCursor();
     void showCursor();
 
-    DrawingKit& kit_;
+    screen::DrawingKit& kit_;
     ToolbarOrigin origin_;
     int count_ = 0;
     std::array<ToolButton, kMaxButtons> buttons_{};

@@ -5,11 +5,11 @@
 
 #include "app/Background.h"
 #include "app/MainWindow.h"
-#include "app/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/CursorShapes.h"
 #include "platform/GraphLibrary.h"
 #include "platform/MouseKit.h"
+#include "screen/DrawingKit.h"
 #include "screen/Primitives.h"
 #include "screen/Retrace.h"
 
@@ -57,7 +57,7 @@ void paintUncovered(platform::GraphLibrary& library, const platform::Rect& r, in
 
 }  // namespace
 
-void moveWindow(DrawingKit& kit, int& dx, int& dy, platform::Rect& r) {
+void moveWindow(screen::DrawingKit& kit, int& dx, int& dy, platform::Rect& r) {
     dx = clampStep(dx, r.x1, r.x2, kit.library.getMaxX());
     dy = clampStep(dy, r.y1, r.y2, kit.library.getMaxY());
 
@@ -77,7 +77,7 @@ void moveWindow(DrawingKit& kit, int& dx, int& dy, platform::Rect& r) {
 }
 
 void dragMainWindow(MainWindow& window) {
-    DrawingKit& kit = window.kit;
+    screen::DrawingKit& kit = window.kit;
     auto& mouse = kit.mouse;
     platform::MousePoint last = mouse.MousePos();
     // The cursor keeps the move shape for the whole drag.

@@ -2,9 +2,12 @@
 
 #include "platform/Rect.h"
 
+namespace screen {
+struct DrawingKit;
+}
+
 namespace app {
 
-struct DrawingKit;
 class MainWindow;
 
 // Moves the screen rectangle r and its pixels by (dx, dy), kept on the screen: dx and dy are
@@ -12,7 +15,7 @@ class MainWindow;
 // copy starts on a vertical retrace; the background the window uncovers is repainted with the
 // desktop pattern in at most two bars; the fill goes back to solid colour 1. A step of (0, 0)
 // paints nothing.
-void moveWindow(DrawingKit& kit, int& dx, int& dy, platform::Rect& r);
+void moveWindow(screen::DrawingKit& kit, int& dx, int& dy, platform::Rect& r);
 
 // Drags the main window while the left button stays down: each mouse step moves the window,
 // its title bar and its toolbar. A window stopped at a screen edge does not catch up with the

@@ -10,22 +10,14 @@ namespace {
 // one would never be read.
 constexpr bool ownKeysAreDistinct()
 {
-    constexpr std::array<std::uint32_t, kOriginalSettingsEntries> original = {
-        keys::kSpectrumLogScale, keys::kCalibrateTimers, keys::kClockCursor, keys::kSampleRate,
-        keys::kTemperament,      keys::kReferencePitch,  keys::kTemperamentKey,
-        keys::kReferenceNote,    keys::kStretchKind,     keys::kRateCorrection,
-        keys::kLowFrequency,     keys::kHighFrequency,   keys::kTimeConstant,
-        keys::kSpectrumGain,     keys::kGreyScale};
-    constexpr std::array<std::uint32_t, kSettingsEntries - kOriginalSettingsEntries> own = {
-        keys::kTemperamentKeyOwn, keys::kDataDir, keys::kEstimator};
-    for (std::size_t i = 0; i < own.size(); ++i) {
-        for (const std::uint32_t hash : original) {
-            if (hash == own[i]) {
+    for (std::size_t i = 0; i < kOwnKeys.size(); ++i) {
+        for (const std::uint32_t hash : kOriginalKeys) {
+            if (hash == kOwnKeys[i]) {
                 return false;
             }
         }
         for (std::size_t j = 0; j < i; ++j) {
-            if (own[j] == own[i]) {
+            if (kOwnKeys[j] == kOwnKeys[i]) {
                 return false;
             }
         }

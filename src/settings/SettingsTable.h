@@ -13,7 +13,7 @@
 
 namespace settings {
 
-// Key hashes of the settings table. The fifteen original keys are known by these hashes only;
+// Key hashes of the settings table. The original keys are known by these hashes only;
 // the names beside them are the canonical keys that give those hashes, the keys users write.
 namespace keys {
 inline constexpr std::uint32_t kSpectrumLogScale = 0x555CEB08u; // LOGSPECTRUM
@@ -41,10 +41,16 @@ inline constexpr std::uint32_t kDataDir = keyHashOf(kDataDirName);
 inline constexpr std::uint32_t kEstimator = keyHashOf(kEstimatorName);
 } // namespace keys
 
-// The fifteen entries every settings file has always been read with come first, in their order;
-// the keys of our own follow them.
-inline constexpr std::size_t kOriginalSettingsEntries = 15;
-inline constexpr std::size_t kSettingsEntries = 18;
+// The keys every settings file has always been read with come first in the table, in this
+// order; the keys of our own follow them.
+inline constexpr std::array kOriginalKeys = {
+    keys::kSpectrumLogScale, keys::kCalibrateTimers, keys::kClockCursor, keys::kSampleRate,
+    keys::kTemperament,      keys::kReferencePitch,  keys::kTemperamentKey, keys::kReferenceNote,
+    keys::kStretchKind,      keys::kRateCorrection,  keys::kLowFrequency,   keys::kHighFrequency,
+    keys::kTimeConstant,     keys::kSpectrumGain,    keys::kGreyScale};
+inline constexpr std::array kOwnKeys = {keys::kTemperamentKeyOwn, keys::kDataDir, keys::kEstimator};
+inline constexpr std::size_t kOriginalSettingsEntries = kOriginalKeys.size();
+inline constexpr std::size_t kSettingsEntries = kOriginalKeys.size() + kOwnKeys.size();
 
 using SettingsTable = std::array<SettingsEntry, kSettingsEntries>;
 

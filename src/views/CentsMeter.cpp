@@ -5,11 +5,11 @@
 #include "analysis/PitchResult.h"
 #include "screen/GlyphDrawing.h"
 #include "screen/Primitives.h"
+#include "views/Layout.h"
 
 namespace views {
 
 namespace {
-constexpr platform::Rect kPlace = platform::makeRect(26, 170, 150, 183);
 // The marker stands inside the box's one-pixel bevel: x from l+2 to l+122.
 constexpr int kCentre = 62;
 constexpr int kLowest = 2;
@@ -24,9 +24,9 @@ constexpr int kMarkerColour = 6;
 uint8_t colourFor(bool greyScale) { return greyScale ? 15 : 5; }
 }  // namespace
 
-CentsMeter::CentsMeter(app::DrawingKit& drawingKit, const platform::Rect& ownerRect, bool greyScale,
+CentsMeter::CentsMeter(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect, bool greyScale,
                        const analysis::PitchResult& current)
-    : ViewBase(drawingKit, ownerRect, kPlace, colourFor(greyScale), colourFor(greyScale)), current_(current) {
+    : ViewBase(drawingKit, ownerRect, CentsMeterRelBounds, colourFor(greyScale), colourFor(greyScale)), current_(current) {
     const int l = bounds.x1;
     const int t = bounds.y1;
     kit.primitives.DrawBevelBox(l, t, l + 124, t + 13, -1, 0, 0, fillColour, 0);

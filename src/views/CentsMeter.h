@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 
 namespace analysis {
 struct PitchResult;
@@ -16,11 +16,11 @@ namespace views {
 //
 // The marker's left and right edges (owner-relative x) are kept in prevPen.x and prevPen.y, so
 // a greyed redraw and the next erase hit exactly the pixels drawn last.
-class CentsMeter : public app::ViewBase {
+class CentsMeter : public ViewBase {
 public:
     // Placed at (26, 170)-(150, 183) in the owner; fill and trace colour 5, or 15 with the grey
     // palette. Draws the sunken box, its label, the scale and the centred marker.
-    CentsMeter(app::DrawingKit& kit, const platform::Rect& owner, bool greyScale,
+    CentsMeter(screen::DrawingKit& kit, const platform::Rect& owner, bool greyScale,
                const analysis::PitchResult& current);
 
     void Update() override;

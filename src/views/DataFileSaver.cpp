@@ -2,13 +2,12 @@
 
 #include <ostream>
 
-#include "app/FileNamePrompt.h"
 #include "views/DataFilePath.h"
 
 namespace views {
 
-DataFileSaver::DataFileSaver(app::FileNamePrompt& prompt, std::string folder, std::ostream& errors)
-    : prompt_(prompt), folder_(std::move(folder)), errors_(errors)
+DataFileSaver::DataFileSaver(SaveDialogue dialogue, std::string folder, std::ostream& errors)
+    : dialogue_(std::move(dialogue)), folder_(std::move(folder)), errors_(errors)
 {
 }
 
@@ -16,14 +15,14 @@ std::optional<DataFileSaver::Saved> DataFileSaver::save(std::string_view extensi
                                                         const std::function<std::string()>& makeText)
 {
     std::string name;
-    if (!prompt_.askFileName(name, extension)) {
+    if (!dialogue_.askFileName(name, extension)) {
         return std::nullopt;
     }
     Saved saved{dataFilePath(folder_, name, extension), {}};
     saved.outcome = writeFileSafely(saved.path, makeText());
     if (!saved.outcome.written) {
         errors_ << "koravel: cannot write " << saved.path << ": " << saved.outcome.reason << std::endl;
-        prompt_.showWriteError();
+        dialogue_.showWriteError();
     }
     return saved;
 }

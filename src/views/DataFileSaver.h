@@ -8,11 +8,15 @@
 
 #include "views/SafeFileWrite.h"
 
-namespace app {
-class FileNamePrompt;
-}
-
 namespace views {
+
+// The user's side of a save: asking for a data file's base name (false when the user cancels)
+// and telling that the write failed. The main window's file-name prompt gives both; the saver
+// needs no more of it, so the views do not depend on the program's windows.
+struct SaveDialogue {
+    std::function<bool(std::string& name, std::string_view extension)> askFileName;
+    std::function<void()> showWriteError;
+};
 
 // The common steps of every view's Save: ask for the base name, build the path in the data
 // folder, write the file safely. A failed write is shown as "Write error" in the prompt's box
@@ -21,7 +25,7 @@ class DataFileSaver {
 public:
     // folder: the data folder (the program's own, or the one the settings name), with or
     // without its closing separator.
-    DataFileSaver(app::FileNamePrompt& prompt, std::string folder, std::ostream& errors);
+    DataFileSaver(SaveDialogue dialogue, std::string folder, std::ostream& errors);
 
     // Nothing when the user cancelled the prompt (nothing is written then); else the path and
     // the outcome of the write. The text is made only once the name is confirmed.
@@ -34,7 +38,7 @@ public:
     [[nodiscard]] const std::string& folder() const { return folder_; }
 
 private:
-    app::FileNamePrompt& prompt_;
+    SaveDialogue dialogue_;
     std::string folder_;
     std::ostream& errors_;
 };

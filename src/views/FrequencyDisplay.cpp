@@ -3,19 +3,19 @@
 #include "analysis/PitchResult.h"
 #include "platform/GraphLibrary.h"
 #include "screen/Primitives.h"
+#include "views/Layout.h"
 
 namespace views {
 
 namespace {
-constexpr platform::Rect kPlace = platform::makeRect(182, 170, 254, 184);
 constexpr int kGreyedText = 7;
 constexpr int kTextColour = 4;
 constexpr int kTextShadow = 0;
 }  // namespace
 
-FrequencyDisplay::FrequencyDisplay(app::DrawingKit& drawingKit, const platform::Rect& ownerRect, bool greyScale,
+FrequencyDisplay::FrequencyDisplay(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect, bool greyScale,
                                    const analysis::PitchResult& current, const analysis::PitchResult& previous)
-    : ViewBase(drawingKit, ownerRect, kPlace, greyScale ? 15 : 5, greyScale ? 15 : 0),
+    : ViewBase(drawingKit, ownerRect, FrequencyDisplayRelBounds, greyScale ? 15 : 5, greyScale ? 15 : 0),
       current_(current),
       previous_(previous) {
     const int l = bounds.x1;

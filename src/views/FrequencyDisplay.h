@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 
 namespace analysis {
 struct PitchResult;
@@ -10,12 +10,12 @@ namespace views {
 
 // The "Hz" indicator: the measured frequency as text in a sunken box. An out-of-range frame
 // writes the last valid reading over itself in grey, so it stays readable but looks stale.
-class FrequencyDisplay : public app::ViewBase {
+class FrequencyDisplay : public ViewBase {
 public:
     // Placed at (182, 170)-(254, 184) in the owner; fill colour 5 and trace colour 0, both 15
     // with the grey palette. current is the frame's result, previous the copy the frame cycle
     // saved before it (the last valid result). Draws the box and its label.
-    FrequencyDisplay(app::DrawingKit& kit, const platform::Rect& owner, bool greyScale,
+    FrequencyDisplay(screen::DrawingKit& kit, const platform::Rect& owner, bool greyScale,
                      const analysis::PitchResult& current, const analysis::PitchResult& previous);
 
     void Update() override;

@@ -3,11 +3,11 @@
 #include "analysis/PitchResult.h"
 #include "screen/GlyphDrawing.h"
 #include "screen/Primitives.h"
+#include "views/Layout.h"
 
 namespace views {
 
 namespace {
-constexpr platform::Rect kPlace = platform::makeRect(26, 42, 52, 143);
 constexpr int kShadowColour = 15;
 constexpr int kClefColour = 4;
 constexpr int kStaffColour = 6;
@@ -15,9 +15,9 @@ constexpr int kGreyedNote = 7;
 constexpr int kNoteColour = 8;
 }  // namespace
 
-NoteStaff::NoteStaff(app::DrawingKit& drawingKit, const platform::Rect& ownerRect,
+NoteStaff::NoteStaff(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect,
                      const analysis::PitchResult& current, const analysis::PitchResult& previous)
-    : ViewBase(drawingKit, ownerRect, kPlace, 15, 5), current_(current), previous_(previous) {
+    : ViewBase(drawingKit, ownerRect, NoteStaffRelBounds, 15, 5), current_(current), previous_(previous) {
     const int l = bounds.x1;
     const int t = bounds.y1;
     screen::GlyphDrawing& glyphs = kit.glyphs;

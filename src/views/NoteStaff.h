@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 
 namespace analysis {
 struct PitchResult;
@@ -13,11 +13,11 @@ namespace views {
 //
 // Its constructor leaves the glyphs' StaffColour at 6, the colour every staff drawn afterwards
 // takes (the pitch view's, and the segments EraseNote mends): make it before any view.
-class NoteStaff : public app::ViewBase {
+class NoteStaff : public ViewBase {
 public:
     // Placed at (26, 42)-(52, 143) in the owner, fill colour 15, trace colour 5 (neither is
     // used). Draws the clefs with their light shadow left of the box, the box and its staff.
-    NoteStaff(app::DrawingKit& kit, const platform::Rect& owner, const analysis::PitchResult& current,
+    NoteStaff(screen::DrawingKit& kit, const platform::Rect& owner, const analysis::PitchResult& current,
               const analysis::PitchResult& previous);
 
     void Update() override;

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "analysis/AnalysisFrame.h"
-#include "app/Layout.h"
 #include "machine/Machine.h"
 #include "platform/MouseKit.h"
 #include "screen/Primitives.h"
 #include "views/DataFileSaver.h"
+#include "views/Layout.h"
 #include "views/OscFile.h"
 #include "views/TraceLine.h"
 #include "views/ViewData.h"
@@ -25,9 +25,9 @@ constexpr double kBottomRow = 101.0;
 
 } // namespace
 
-OscillogramView::OscillogramView(app::DrawingKit& drawingKit, const platform::Rect& ownerRect,
+OscillogramView::OscillogramView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect,
                                  const ViewContext& context)
-    : ViewBase(drawingKit, ownerRect, app::ViewRelBounds, app::ViewFillColour, app::ViewTraceColour),
+    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour),
       context_(context)
 {
     takeViewBuffer(*this, kTraceBytes);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 #include "views/ViewContext.h"
 
 namespace views {
@@ -13,15 +13,15 @@ namespace views {
 // each frame shows its block from the first sample. Like the spectrum, the line is redrawn by
 // erasing and drawing only the segments whose end points changed.
 //
-// Make it with app::makeWindow (it draws itself then).
-class OscillogramView : public app::ViewBase {
+// Make it with makeWindow (it draws itself then).
+class OscillogramView : public ViewBase {
 public:
     static constexpr std::uint16_t kTraceBytes = 1280;  // 640 offsets
     static constexpr std::int16_t kZeroLine = 50;
 
     // Placed at (62, 42)-(424, 143) in the owner, fill colour 15, trace colour 10. Without the
     // memory for its buffer the program ends with exit code 1.
-    OscillogramView(app::DrawingKit& kit, const platform::Rect& owner, const ViewContext& context);
+    OscillogramView(screen::DrawingKit& kit, const platform::Rect& owner, const ViewContext& context);
 
     // The axis strip with its ticks, the empty panel and its zero line.
     void Draw() override;

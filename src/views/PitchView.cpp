@@ -10,14 +10,12 @@
 #include "screen/GlyphDrawing.h"
 #include "screen/Primitives.h"
 #include "screen/StaffPositions.h"
+#include "views/Layout.h"
 #include "views/ViewPanel.h"
 
 namespace views {
 
 namespace {
-constexpr platform::Rect kPlace = platform::makeRect(62, 42, 424, 143);
-constexpr uint8_t kFillColour = 15;
-constexpr uint8_t kTraceColour = 10;
 constexpr int kOutOfRangeColour = 7;
 
 // The BIOS keeps its timer tick count at 0040:006C.
@@ -37,9 +35,9 @@ constexpr int kHighestShown = 84;
 constexpr int kLowestTreble = 49;
 }  // namespace
 
-PitchView::PitchView(app::DrawingKit& drawingKit, const platform::Rect& ownerRect,
+PitchView::PitchView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect,
                      const analysis::PitchResult& current, double effectiveRate)
-    : ViewBase(drawingKit, ownerRect, kPlace, kFillColour, kTraceColour),
+    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour),
       current_(current),
       effectiveRate_(effectiveRate) {
     takeViewBuffer(*this, kBufferBytes);
@@ -80,7 +78,7 @@ void PitchView::Update() {
         count = k;
         storeRecord(k, {current_.frequency, kit.machine.peekw(kBiosDataSegment, kTickCounterOffset)});
 
-        app::PenPoint next = pen;
+        PenPoint next = pen;
         next.x = static_cast<int16_t>(relBounds.x1 + 1 + k);
         const int n = current_.note;
         if (n >= kLowestShown && n <= kHighestShown) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/ViewBase.h"
 #include "views/PitchRecord.h"
+#include "views/ViewBase.h"
 #include "views/ViewData.h"
 
 namespace analysis {
@@ -22,9 +22,9 @@ class DataFileSaver;
 // ticked once a second. Each frame also goes into the history that the .ptc file is written
 // from.
 //
-// Make it with app::makeWindow (it draws itself then), after the NoteStaff indicator, whose
+// Make it with makeWindow (it draws itself then), after the NoteStaff indicator, whose
 // staff colour it draws with.
-class PitchView : public app::ViewBase {
+class PitchView : public ViewBase {
 public:
     static constexpr uint16_t kBufferBytes = 32768;
     static constexpr uint16_t kMaxFrames = 360;
@@ -33,7 +33,7 @@ public:
     // Placed at (62, 42)-(424, 143) in the owner, fill colour 15, trace colour 10. current is
     // the frame's result; effectiveRate (samples per second) spaces the time ticks. Takes its
     // 32,768-byte buffer; without the memory for it the program ends with exit code 1.
-    PitchView(app::DrawingKit& kit, const platform::Rect& owner, const analysis::PitchResult& current,
+    PitchView(screen::DrawingKit& kit, const platform::Rect& owner, const analysis::PitchResult& current,
               double effectiveRate);
 
     // The panel, the staff and the time axis afresh; the history is emptied.

@@ -6,12 +6,12 @@
 #include "analysis/AnalysisFrame.h"
 #include "analysis/Normalise.h"
 #include "analysis/Utilities.h"
-#include "app/Layout.h"
 #include "machine/Machine.h"
 #include "platform/MouseKit.h"
 #include "screen/Primitives.h"
 #include "settings/Settings.h"
 #include "views/DataFileSaver.h"
+#include "views/Layout.h"
 #include "views/SpcFile.h"
 #include "views/TraceLine.h"
 #include "views/ViewData.h"
@@ -47,8 +47,8 @@ std::uint16_t logOfRounded(double value)
 
 } // namespace
 
-SpectrumView::SpectrumView(app::DrawingKit& drawingKit, const platform::Rect& ownerRect, const ViewContext& context)
-    : ViewBase(drawingKit, ownerRect, app::ViewRelBounds, app::ViewFillColour, app::ViewTraceColour),
+SpectrumView::SpectrumView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect, const ViewContext& context)
+    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour),
       context_(context)
 {
     takeViewBuffer(*this, kTraceBytes);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 #include "views/ViewContext.h"
 
 namespace views {
@@ -13,8 +13,8 @@ namespace views {
 // scale, with a tick per kilohertz under it. The line is redrawn by erasing only the segments
 // whose end points changed, so a steady spectrum costs almost no drawing.
 //
-// Make it with app::makeWindow (it draws itself then).
-class SpectrumView : public app::ViewBase {
+// Make it with makeWindow (it draws itself then).
+class SpectrumView : public ViewBase {
 public:
     static constexpr std::uint16_t kTraceBytes = 1280;  // 640 offsets
     static constexpr std::uint16_t kBins = 512;
@@ -22,7 +22,7 @@ public:
 
     // Placed at (62, 42)-(424, 143) in the owner, fill colour 15, trace colour 10. Without the
     // memory for its buffer the program ends with exit code 1.
-    SpectrumView(app::DrawingKit& kit, const platform::Rect& owner, const ViewContext& context);
+    SpectrumView(screen::DrawingKit& kit, const platform::Rect& owner, const ViewContext& context);
 
     // The axis strip with its ticks, the empty panel; the line drawn last is forgotten.
     void Draw() override;

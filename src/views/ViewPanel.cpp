@@ -7,11 +7,11 @@
 
 namespace views {
 
-platform::Rect viewPaintedArea(const app::ViewBase& view) {
+platform::Rect viewPaintedArea(const ViewBase& view) {
     return platform::makeRect(view.bounds.x1, view.bounds.y1, view.bounds.x1 + 362, view.bounds.y1 + 113);
 }
 
-void takeViewBuffer(app::ViewBase& view, std::uint16_t bytes) {
+void takeViewBuffer(ViewBase& view, std::uint16_t bytes) {
     if (view.kit.machine.dos().heap().largestFreeBlock() >= bytes) {
         view.data.reset(new (std::nothrow) std::uint8_t[bytes]());
     }
@@ -19,11 +19,11 @@ void takeViewBuffer(app::ViewBase& view, std::uint16_t bytes) {
     view.bufferSize = bytes;
 }
 
-std::int16_t* traceOffsets(const app::ViewBase& view) {
+std::int16_t* traceOffsets(const ViewBase& view) {
     return reinterpret_cast<std::int16_t*>(view.data.get());
 }
 
-DrawingCursorGuard::DrawingCursorGuard(const app::ViewBase& view)
+DrawingCursorGuard::DrawingCursorGuard(const ViewBase& view)
     : view_(view), hidden_(view.kit.mouse.MouseActive() && view.kit.mouse.CursorOverlaps(viewPaintedArea(view))) {
     if (hidden_) view_.kit.mouse.HideCursor();
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/FileNamePrompt.h"
-#include "app/Layout.h"
 #include "app/LineEditor.h"
 #include "app/ShellRig.h"
+#include "views/Layout.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ protected:
         }
     }
 
-    platform::Rect mainRect = app::MainRectAtStart;
+    platform::Rect mainRect = views::MainRectAtStart;
     app::FileNamePrompt prompt{kit, mainRect};
     std::optional<Picture> during;
     bool cursorShownDuring = true;

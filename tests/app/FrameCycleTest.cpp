@@ -6,30 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "StartUpFixture.h"
-#include "machine/AudioSource.h"
+#include "support/TestSources.h"
 
 namespace app_test {
 namespace {
-
-// A sine whose peak is given in steps of the card's 8-bit converter; silence until set.
-class SteppedTone : public machine::AudioSource {
-public:
-    std::size_t read(float* out, std::size_t n, unsigned rate) override {
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = static_cast<float>(peakSteps / 128.0 * std::sin(phase_));
-            phase_ += 2.0 * std::numbers::pi * frequency / rate;
-            if (phase_ > 2.0 * std::numbers::pi) phase_ -= 2.0 * std::numbers::pi;
-        }
-        return n;
-    }
-    bool ended() const override { return false; }
-
-    double peakSteps = 0.0;
-    double frequency = 440.0;
-
-private:
-    double phase_ = 0.0;
-};
 
 struct Shown {
     std::uint64_t frame;
@@ -58,7 +38,8 @@ protected:
         for (int i = 0; i < n; ++i) p.frameCycle();
     }
 
-    SteppedTone tone;
+    // A sine whose peak is set in steps of the card's 8-bit converter; silence until set.
+    test_support::SineSource tone;
     TunerRig rig;
     std::vector<Shown> shown;
     std::vector<std::vector<std::int16_t>> blocks;
@@ -75,7 +56,7 @@ class PeakOfTheBlock : public FrameCycle, public ::testing::WithParamInterface<P
 // A block whose largest sample is 4 or less is silence; 5 is analysed.
 TEST_P(PeakOfTheBlock, DecidesBetweenSilenceAndAnalysis) {
     run([&](app::Program& p) {
-        tone.peakSteps = GetParam().peakSteps;
+        tone.amplitude = GetParam().peakSteps / 128.0;
         cycles(p, 3);  // the first block handed over was captured before the tone changed
         const Shown& last = shown.back();
         EXPECT_EQ(last.peakMax, GetParam().peakMax);
@@ -99,11 +80,11 @@ INSTANTIATE_TEST_SUITE_P(Peaks, PeakOfTheBlock,
 
 TEST_F(FrameCycle, SilentFramesShowBlanksAndPutTheLastValidResultBack) {
     run([&](app::Program& p) {
-        tone.peakSteps = 64.0;
+        tone.amplitude = 64.0 / 128.0;
         cycles(p, 4);
         const analysis::PitchResult valid = p.PitchResult;
         ASSERT_EQ(valid.note, 58);
-        tone.peakSteps = 0.0;
+        tone.amplitude = 0.0 / 128.0;
         cycles(p, 5);
         for (std::size_t i = shown.size() - 4; i < shown.size(); ++i) EXPECT_EQ(shown[i].result.note, -1);
         EXPECT_EQ(p.PitchResult.note, valid.note);
@@ -119,12 +100,12 @@ TEST_F(FrameCycle, TheSmoothingGoesOnAcrossSilence) {
     rig.folder().writeSettings("SMOOTHING=0.5\n");
     run([&](app::Program& p) {
         tone.frequency = 445.0;  // 20 cents above the A
-        tone.peakSteps = 64.0;
+        tone.amplitude = 64.0 / 128.0;
         cycles(p, 3);
         const std::int16_t before = shown.back().result.cents;
-        tone.peakSteps = 0.0;
+        tone.amplitude = 0.0 / 128.0;
         cycles(p, 3);
-        tone.peakSteps = 64.0;
+        tone.amplitude = 64.0 / 128.0;
         cycles(p, 2);
         // Picked up where it was, not from 0: the next value lies between it and 20.
         const std::int16_t after = shown.back().result.cents;
@@ -147,7 +128,7 @@ TEST_F(FrameCycle, FramesAreCountedAndHandedOverOneBlockApart) {
 
 TEST_F(FrameCycle, TheRawBlockIsWhatTheCardHeard) {
     run([&](app::Program& p) {
-        tone.peakSteps = 20.0;
+        tone.amplitude = 20.0 / 128.0;
         cycles(p, 3);
         ASSERT_EQ(blocks.size(), 3u);
         const auto [lo, hi] = std::minmax_element(blocks.back().begin(), blocks.back().end());

@@ -157,7 +157,7 @@ struct ViewSwitch {
 
 // The command of the view that is open, told by its type.
 std::uint16_t openViewCommand(app::Program& p) {
-    const app::ViewBase* view = p.CurrentView.get();
+    const views::ViewBase* view = p.CurrentView.get();
     if (dynamic_cast<const views::PitchView*>(view)) return app::CmdPitchView;
     if (dynamic_cast<const views::SpectrumView*>(view)) return app::CmdSpectrumView;
     if (dynamic_cast<const views::OscillogramView*>(view)) return app::CmdOscillogramView;

@@ -4,12 +4,13 @@
 
 #include "ShellRig.h"
 #include "app/Background.h"
-#include "app/Layout.h"
 #include "platform/CursorShapes.h"
+#include "views/Layout.h"
 
 namespace {
 
 using namespace app;
+using namespace views;
 using platform::makeRect;
 using shell_test::desktopAt;
 using shell_test::Picture;

@@ -1,4 +1,4 @@
-#include "app/ProgramDir.h"
+#include "app/ProgramValues.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "ShellRig.h"
 #include "app/Commands.h"
-#include "app/ProgramButtons.h"
+#include "app/MainWindow.h"
 #include "app/ToolIcons.h"
 
 namespace {

@@ -4,14 +4,15 @@
 
 #include "ShellRig.h"
 #include "app/Background.h"
-#include "app/Layout.h"
 #include "app/MainWindow.h"
-#include "app/ViewBase.h"
 #include "platform/CursorShapes.h"
+#include "views/Layout.h"
+#include "views/ViewBase.h"
 
 namespace {
 
 using namespace app;
+using namespace views;
 using platform::makeRect;
 using platform::Rect;
 using shell_test::desktopAt;

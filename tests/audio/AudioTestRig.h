@@ -17,7 +17,7 @@
 #include "audio/RateCalibration.h"
 #include "audio/SoundBlaster.h"
 #include "audio/SystemTimer.h"
-#include "machine/AudioSource.h"
+#include "support/TestSources.h"
 #include "machine/Dma8237.h"
 #include "machine/IoBus.h"
 #include "machine/Machine.h"
@@ -57,52 +57,8 @@ inline machine::MachineConfig configFor(const CardKind& kind, const Surroundings
     return config;
 }
 
-// The byte the card's ADC makes of a sample is round(x * 128) + 128, so this sample gives b.
-inline float sampleForByte(std::uint8_t b) { return (static_cast<float>(b) - 128.0f) / 128.0f; }
-
-// Every sample converts to the same byte.
-class ConstantSource : public machine::AudioSource {
-public:
-    explicit ConstantSource(std::uint8_t byte) : sample_(sampleForByte(byte)) {}
-    std::size_t read(float* out, std::size_t n, unsigned) override {
-        for (std::size_t i = 0; i < n; ++i) out[i] = sample_;
-        return n;
-    }
-    bool ended() const override { return false; }
-
-private:
-    float sample_;
-};
-
-// A file-like source whose i-th sample converts to the byte i mod 256: order and losses show.
-class CountingSource : public machine::AudioSource {
-public:
-    std::size_t read(float* out, std::size_t n, unsigned) override {
-        for (std::size_t i = 0; i < n; ++i, ++next)
-            out[i] = sampleForByte(static_cast<std::uint8_t>(next % 256));
-        return n;
-    }
-    bool ended() const override { return false; }
-    std::uint64_t next = 0;
-};
-
-class ToneSource : public machine::AudioSource {
-public:
-    explicit ToneSource(double hz) : hz_(hz) {}
-    std::size_t read(float* out, std::size_t n, unsigned rate) override {
-        const double step = 2.0 * std::numbers::pi * hz_ / rate;
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = static_cast<float>(0.5 * std::sin(phase_));
-            phase_ = std::fmod(phase_ + step, 2.0 * std::numbers::pi);
-        }
-        return n;
-    }
-    bool ended() const override { return false; }
-
-private:
-    double hz_;
-    double phase_ = 0.0;
-};
+using test_support::ConstantSource;
+using test_support::CountingSource;
 
 // A machine with the card of `kind` and the program's audio objects on it.
 struct AudioRig {

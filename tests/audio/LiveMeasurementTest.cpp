@@ -45,7 +45,7 @@ double measureOnTheLiveClock(const Stalls& stalls) {
     test::Surroundings around;
     around.clock = machine::ClockKind::Live;
     test::AudioRig rig({}, around);
-    test::ToneSource tone(440.0);
+    test_support::SineSource tone(440.0, 0.5);
     rig.card().setSource(&tone);
     StallingPoll stall(stalls.everyPoll, milliseconds(7));
     rig.m.attach(stall);

@@ -54,7 +54,7 @@ class VirtualMeasurement : public ::testing::TestWithParam<std::uint16_t> {};
 
 TEST_P(VirtualMeasurement, GivesTheRateTheCardSamplesAtToASample) {
     AudioRig rig;
-    test::ToneSource tone(440.0);
+    test_support::SineSource tone(440.0, 0.5);
     rig.card().setSource(&tone);
     double measured = 0;
     ASSERT_EQ(rig.run([&] {

@@ -14,6 +14,7 @@
 #include "platform/GraphLibrary.h"
 #include "screen/GlyphDrawing.h"
 #include "screen/Glyphs.h"
+#include "screen/DrawingStack.h"
 #include "screen/GraphicsMode.h"
 #include "screen/Palette.h"
 #include "screen/Primitives.h"
@@ -82,14 +83,11 @@ TEST(ScreenGolden, SceneMatchesTheCheckedInPicture) {
     machine::MachineConfig config;
     config.soundCard.present = false;
     machine::Machine machine(config);
-    platform::GraphLibrary library(machine);
-    screen::Primitives primitives(machine, library);
-    screen::GlyphDrawing glyphs(machine);
-    screen::GraphicsMode mode(machine, library, primitives);
-    mode.Start();
-    mode.InitGraphics();
-    ASSERT_TRUE(library.isOpen());
-    drawScene(machine, library, primitives, glyphs);
+    screen::DrawingStack drawing(machine);
+    drawing.graphics.Start();
+    drawing.graphics.InitGraphics();
+    ASSERT_TRUE(drawing.library.isOpen());
+    drawScene(machine, drawing.library, drawing.primitives, drawing.glyphs);
     const host::RgbImage picture = host::captureScreen(machine.vga());
 
     const char* update = std::getenv("KORAVEL_UPDATE_GOLDEN");

@@ -1,25 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "MachineTestSupport.h"
+#include "support/TestSources.h"
 
 namespace machine {
 namespace {
 
 using test::quietConfig;
-
-// Gives the samples whose bytes are 1, 2, 3, ... 250, 1, 2, ... so that order and count show.
-class CountingSource : public AudioSource {
-public:
-    std::size_t read(float* out, std::size_t n, unsigned) override {
-        for (std::size_t i = 0; i < n; ++i, ++next_)
-            out[i] = (static_cast<float>(next_ % 250 + 1) - 128.0f) / 128.0f;
-        return n;
-    }
-    bool ended() const override { return false; }
-
-private:
-    std::size_t next_ = 0;
-};
 
 struct CardCase {
     std::uint16_t base;
@@ -55,7 +42,8 @@ protected:
     }
 
     std::ostringstream console;
-    CountingSource source;
+    // Its samples' bytes are 1, 2, 3, ... 250, 1, 2, ... so that order and count show.
+    test_support::CountingSource source{250, 1};
     std::optional<Machine> m;
     std::uint16_t base = 0;
 };

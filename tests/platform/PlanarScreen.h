@@ -5,6 +5,7 @@
 
 #include "machine/Machine.h"
 #include "machine/Vga.h"
+#include "support/PlanarPicture.h"
 
 namespace platform_test {
 
@@ -12,22 +13,10 @@ namespace platform_test {
 // never depends on the code it checks.
 inline machine::Vga& vgaOf(machine::Machine& m) { return m.vga(); }
 
-inline int pixelAt(machine::Machine& m, int x, int y) {
-    const auto offset = static_cast<uint16_t>(y * 80 + x / 8);
-    const int bit = 7 - x % 8;
-    int colour = 0;
-    for (int plane = 0; plane < 4; ++plane)
-        if (vgaOf(m).planeByte(plane, offset) >> bit & 1) colour |= 1 << plane;
-    return colour;
-}
+inline int pixelAt(machine::Machine& m, int x, int y) { return test_support::planarPixel(m.vga(), x, y); }
 
 inline void setPixel(machine::Machine& m, int x, int y, int colour) {
-    const auto offset = static_cast<uint16_t>(y * 80 + x / 8);
-    const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
-    for (int plane = 0; plane < 4; ++plane) {
-        const uint8_t old = vgaOf(m).planeByte(plane, offset);
-        vgaOf(m).setPlaneByte(plane, offset, static_cast<uint8_t>((colour >> plane & 1) ? old | bit : old & ~bit));
-    }
+    test_support::setPlanarPixel(m.vga(), x, y, colour);
 }
 
 // The colours of a block of pixels, row by row.

@@ -7,6 +7,7 @@
 #include "machine/DisplaySink.h"
 #include "platform/MouseKit.h"
 #include "platform/VideoModeLayer.h"
+#include "screen/DrawingStack.h"
 #include "screen/Palette.h"
 #include "screen/Retrace.h"
 
@@ -29,9 +30,8 @@ TEST(GraphicsModeStart, FailedStartPrintsTheLibraryTextAndEndsWithCodeOne) {
     machine::Machine machine(config);
     RefusingDisplay display;
     machine.setDisplay(&display);
-    platform::GraphLibrary library(machine);
-    screen::Primitives primitives(machine, library);
-    screen::GraphicsMode mode(machine, library, primitives);
+    screen::DrawingStack drawing(machine);
+    screen::GraphicsMode& mode = drawing.graphics;
 
     bool returned = false;
     const int code = machine.run([&] {
@@ -42,7 +42,7 @@ TEST(GraphicsModeStart, FailedStartPrintsTheLibraryTextAndEndsWithCodeOne) {
     EXPECT_EQ(code, 1);
     EXPECT_FALSE(returned);
     EXPECT_EQ(mode.Driver, platform::GrDisplayRefused);
-    EXPECT_EQ(console.str(), "Graphics init error: " + library.graphErrorMsg(platform::GrDisplayRefused) + "\n");
+    EXPECT_EQ(console.str(), "Graphics init error: " + drawing.library.graphErrorMsg(platform::GrDisplayRefused) + "\n");
     EXPECT_NE(console.str().find("no window"), std::string::npos);
 }
 
@@ -56,12 +56,10 @@ TEST_F(ScreenRig, StartChoosesDetectionInTheVgaMode) {
 // one saved and, at the end, given back with the BIOS mode found at start.
 TEST(GraphicsModeStart, EnterSetsTheProgramPaletteAndLeaveGivesBackTheTextMode) {
     machine::Machine machine(quietMachine());
-    platform::GraphLibrary library(machine);
-    platform::MouseKit mouse(machine);
-    platform::VideoModeLayer layer(machine, mouse);
-    screen::Primitives primitives(machine, library);
-    screen::Palette palette(machine, library);
-    screen::GraphicsMode mode(machine, library, primitives);
+    screen::DrawingStack drawing(machine);
+    screen::GraphicsMode& mode = drawing.graphics;
+    platform::VideoModeLayer layer(machine, drawing.mouse);
+    screen::Palette palette(machine, drawing.library);
     const machine::DacColour defaultTwenty = machine.vga().dacEntry(20);
 
     mode.Start();
@@ -72,18 +70,16 @@ TEST(GraphicsModeStart, EnterSetsTheProgramPaletteAndLeaveGivesBackTheTextMode) 
 
     mode.Leave(layer, palette);
     EXPECT_EQ(machine.videoBios().mode(), 0x03);
-    EXPECT_FALSE(library.isOpen());
+    EXPECT_FALSE(drawing.library.isOpen());
     EXPECT_FALSE(layer.Active());
 }
 
 TEST(GraphicsModeStart, GreyScaleEntersWithGreyColours) {
     machine::Machine machine(quietMachine());
-    platform::GraphLibrary library(machine);
-    platform::MouseKit mouse(machine);
-    platform::VideoModeLayer layer(machine, mouse);
-    screen::Primitives primitives(machine, library);
-    screen::Palette palette(machine, library);
-    screen::GraphicsMode mode(machine, library, primitives);
+    screen::DrawingStack drawing(machine);
+    screen::GraphicsMode& mode = drawing.graphics;
+    platform::VideoModeLayer layer(machine, drawing.mouse);
+    screen::Palette palette(machine, drawing.library);
     mode.Start();
     ASSERT_TRUE(mode.Enter(layer, palette, true));
     const machine::DacColour nine = machine.vga().dacEntry(57);  // colour 9: 25, 32, 54

@@ -6,63 +6,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "machine/Machine.h"
-#include "platform/GraphLibrary.h"
-#include "screen/GlyphDrawing.h"
-#include "screen/GraphicsMode.h"
-#include "screen/Primitives.h"
+#include "support/GraphicsRig.h"
+#include "support/PlanarPicture.h"
 
 namespace screen_test {
 
-using Pixel = std::pair<int, int>;  // x, y
-using PixelSet = std::set<Pixel>;
+using test_support::Pixel;
+using test_support::PixelSet;
 
 // The colour index of every pixel, 640 x 480, row by row.
-class ScreenPixels {
-public:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 480;
-
-    explicit ScreenPixels(const machine::Vga& vga) : colours_(kWidth * kHeight) {
-        for (int y = 0; y < kHeight; ++y)
-            for (int byte = 0; byte < kWidth / 8; ++byte) {
-                const auto offset = static_cast<uint16_t>(y * 80 + byte);
-                for (int plane = 0; plane < 4; ++plane) {
-                    const uint8_t bits = vga.planeByte(plane, offset);
-                    for (int b = 0; b < 8; ++b)
-                        if (bits >> (7 - b) & 1) colours_[index(byte * 8 + b, y)] |= static_cast<uint8_t>(1 << plane);
-                }
-            }
-    }
-
-    [[nodiscard]] int at(int x, int y) const { return colours_[index(x, y)]; }
-    [[nodiscard]] const std::vector<uint8_t>& colours() const { return colours_; }
-
-    // Every pixel of this colour.
-    [[nodiscard]] PixelSet withColour(int colour) const {
-        PixelSet set;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                if (at(x, y) == colour) set.insert({x, y});
-        return set;
-    }
-    // Every pixel that differs from the background colour.
-    [[nodiscard]] PixelSet notColour(int background) const {
-        PixelSet set;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                if (at(x, y) != background) set.insert({x, y});
-        return set;
-    }
-
-private:
-    static size_t index(int x, int y) { return static_cast<size_t>(y * kWidth + x); }
-    std::vector<uint8_t> colours_;
-};
+using ScreenPixels = test_support::PlanarPicture;
 
 // Pixels x1..x2 x y1..y2.
 inline PixelSet box(int x1, int y1, int x2, int y2) {
@@ -87,43 +43,13 @@ inline bool inNormalState(const machine::Vga& vga) {
            vga.graphicsRegister(machine::Vga::kGcEnableSetReset) == 0x00;
 }
 
-inline machine::MachineConfig quietMachine() {
-    machine::MachineConfig config;
-    config.soundCard.present = false;
-    return config;
-}
+using test_support::quietMachine;
 
-class ScreenRig : public ::testing::Test {
+class ScreenRig : public test_support::GraphicsRig {
 protected:
-    void SetUp() override {
-        mode.Start();
-        mode.InitGraphics();
-        ASSERT_TRUE(library.isOpen());
-    }
-
-    [[nodiscard]] ScreenPixels screen() { return ScreenPixels(machine.vga()); }
-
-    // Paints one pixel straight into the planes.
-    void setPixel(int x, int y, int colour) {
-        const auto offset = static_cast<uint16_t>(y * 80 + x / 8);
-        const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
-        for (int plane = 0; plane < 4; ++plane) {
-            const uint8_t old = machine.vga().planeByte(plane, offset);
-            machine.vga().setPlaneByte(plane, offset,
-                                       static_cast<uint8_t>((colour >> plane & 1) ? old | bit : old & ~bit));
-        }
-    }
+    [[nodiscard]] ScreenPixels screen() { return picture(); }
     // A pattern that tells every pixel of an area from its neighbours: colour (x + 3y) mod 16.
-    void paintPattern(int x1, int y1, int x2, int y2) {
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x) setPixel(x, y, (x + 3 * y) % 16);
-    }
-
-    machine::Machine machine{quietMachine()};
-    platform::GraphLibrary library{machine};
-    screen::Primitives primitives{machine, library};
-    screen::GlyphDrawing glyphs{machine};
-    screen::GraphicsMode mode{machine, library, primitives};
+    void paintPattern(int x1, int y1, int x2, int y2) { paintMarks(x1, y1, x2, y2); }
 };
 
 // Counts the accesses of one kind in a trace.

@@ -45,6 +45,21 @@ TEST(SettingsTableTest, OriginalEntriesComeFirstInTheirOrder)
     EXPECT_EQ(static_cast<int>(ValueType::Text), 26);
 }
 
+// The counts are those of the key lists, so a key added to a list without its entry in the
+// table, or the other way round, shows here.
+TEST(SettingsTableTest, EntriesAreTheOriginalKeysThenOurOwn)
+{
+    Settings s;
+    const SettingsTable table = settingsTable(s);
+    static_assert(kSettingsEntries == kOriginalKeys.size() + kOwnKeys.size());
+    for (std::size_t i = 0; i < kOriginalKeys.size(); ++i) {
+        EXPECT_EQ(table[i].keyHash, kOriginalKeys[i]) << "entry " << i + 1;
+    }
+    for (std::size_t i = 0; i < kOwnKeys.size(); ++i) {
+        EXPECT_EQ(table[kOriginalSettingsEntries + i].keyHash, kOwnKeys[i]) << "own entry " << i + 1;
+    }
+}
+
 TEST(SettingsTableTest, BothTemperamentKeyEntriesSetTheSameText)
 {
     Settings s;

@@ -17,7 +17,7 @@ constexpr int kMid = T + 6;  // a row through the marker's fill
 class CentsMeterTest : public TuningViewRig {
 protected:
     views::CentsMeter& make(bool greyScale = false) {
-        meter = app::makeWindow<views::CentsMeter>(kit, mainRect, greyScale, current);
+        meter = views::makeWindow<views::CentsMeter>(kit, mainRect, greyScale, current);
         return *meter;
     }
     void frame(int cents, int tolerance, bool outOfRange = false) {

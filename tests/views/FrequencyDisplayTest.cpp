@@ -16,7 +16,7 @@ constexpr int kTextY = T + 4;
 class FrequencyDisplayTest : public TuningViewRig {
 protected:
     void make(bool greyScale = false) {
-        display = app::makeWindow<views::FrequencyDisplay>(kit, mainRect, greyScale, current, previous);
+        display = views::makeWindow<views::FrequencyDisplay>(kit, mainRect, greyScale, current, previous);
     }
     void frame(std::string_view text, bool outOfRange = false) {
         beginFrame();

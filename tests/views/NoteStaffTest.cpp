@@ -27,7 +27,7 @@ class NoteStaffTest : public TuningViewRig {
 protected:
     void SetUp() override {
         TuningViewRig::SetUp();
-        staff = app::makeWindow<views::NoteStaff>(kit, mainRect, current, previous);
+        staff = views::makeWindow<views::NoteStaff>(kit, mainRect, current, previous);
     }
     void frame(int note, bool outOfRange = false) {
         beginFrame();

@@ -13,7 +13,7 @@ using views::OscillogramView;
 
 class OscillogramViewTest : public views_test::ViewRig {
 protected:
-    std::unique_ptr<OscillogramView> open() { return app::makeWindow<OscillogramView>(kit, mainRect, context); }
+    std::unique_ptr<OscillogramView> open() { return views::makeWindow<OscillogramView>(kit, mainRect, context); }
 };
 
 TEST_F(OscillogramViewTest, MillisecondTicks)

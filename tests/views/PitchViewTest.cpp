@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TuningViewRig.h"
+#include "screen/DrawingStack.h"
 
 namespace views_test {
 namespace {
@@ -23,7 +24,7 @@ protected:
         glyphs.StaffColour = 6;  // as the note staff leaves it
     }
     views::PitchView& make(double rate = kDefaultRate) {
-        view = app::makeWindow<views::PitchView>(kit, mainRect, current, rate);
+        view = views::makeWindow<views::PitchView>(kit, mainRect, current, rate);
         return *view;
     }
     void frame(int note, bool outOfRange = false, double frequency = 0.0) {
@@ -264,22 +265,17 @@ MadeInLittleMemory makePitchViewShortOfMemoryBy(std::uint16_t shortBy) {
     machine::MachineConfig config = quietMachine();
     config.dos.console = &console;
     machine::Machine machine{config};
-    platform::GraphLibrary library{machine};
-    platform::MouseKit mouse{machine};
-    screen::Primitives primitives{machine, library};
-    screen::GlyphDrawing glyphs{machine};
-    screen::GraphicsMode mode{machine, library, primitives};
-    app::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
+    screen::DrawingStack drawing{machine};
     const platform::Rect owner = platform::makeRect(108, 120, 552, 357);
     analysis::PitchResult result;
     MadeInLittleMemory outcome;
     outcome.code = machine.run([&] {
-        mode.Start();
-        mode.InitGraphics();
+        drawing.graphics.Start();
+        drawing.graphics.InitGraphics();
         machine::DosHeap& heap = machine.dos().heap();
         ASSERT_TRUE(heap.allocate(heap.largestFreeBlock() - views::PitchView::kBufferBytes + shortBy).has_value());
         ASSERT_EQ(heap.largestFreeBlock(), views::PitchView::kBufferBytes - shortBy);
-        auto view = app::makeWindow<views::PitchView>(kit, owner, result, kDefaultRate);
+        auto view = views::makeWindow<views::PitchView>(drawing.kit, owner, result, kDefaultRate);
         outcome.made = view->bufferSize == views::PitchView::kBufferBytes;
     });
     outcome.console = console.str();

@@ -15,7 +15,7 @@ using views::SpectrumView;
 
 class SpectrumViewTest : public views_test::ViewRig {
 protected:
-    std::unique_ptr<SpectrumView> open() { return app::makeWindow<SpectrumView>(kit, mainRect, context); }
+    std::unique_ptr<SpectrumView> open() { return views::makeWindow<SpectrumView>(kit, mainRect, context); }
 
     // The power a full-scale tone gives at the frame's gain.
     [[nodiscard]] double fullScale() const

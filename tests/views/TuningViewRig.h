@@ -12,29 +12,20 @@
 #include <vector>
 
 #include "analysis/PitchResult.h"
-#include "app/ViewBase.h"
 #include "machine/Machine.h"
 #include "platform/Font8x8.h"
-#include "platform/GraphLibrary.h"
-#include "platform/MouseKit.h"
 #include "platform/Rect.h"
-#include "screen/GlyphDrawing.h"
-#include "screen/GraphicsMode.h"
-#include "screen/Primitives.h"
+#include "support/GraphicsRig.h"
+#include "views/ViewBase.h"
 
 namespace views_test {
 
-using Pixel = std::pair<int, int>;  // x, y
-using PixelSet = std::set<Pixel>;
+using test_support::Pixel;
+using test_support::PixelSet;
+using test_support::quietMachine;
 
 // The background every test screen starts from: a colour none of the windows draws with.
 inline constexpr int kBackground = 3;
-
-inline machine::MachineConfig quietMachine() {
-    machine::MachineConfig config;
-    config.soundCard.present = false;
-    return config;
-}
 
 // The set bits of an 8-pixel-wide bitmap with its top-left pixel at (x, y).
 inline PixelSet bitmapPixels(std::span<const uint8_t> rows, int x, int y) {
@@ -62,23 +53,13 @@ inline PixelSet shifted(const PixelSet& set, int dx, int dy) {
     return out;
 }
 
-class TuningViewRig : public ::testing::Test {
+class TuningViewRig : public test_support::GraphicsRig {
 protected:
     void SetUp() override {
-        mode.Start();
-        mode.InitGraphics();
-        ASSERT_TRUE(library.isOpen());
+        GraphicsRig::SetUp();
         primitives.FillBar(0, 0, 639, 479, kBackground);
     }
 
-    [[nodiscard]] int pixel(int x, int y) {
-        const auto offset = static_cast<uint16_t>(y * 80 + x / 8);
-        const int bit = 7 - x % 8;
-        int colour = 0;
-        for (int plane = 0; plane < 4; ++plane)
-            if (machine.vga().planeByte(plane, offset) >> bit & 1) colour |= 1 << plane;
-        return colour;
-    }
     // The pixels of x1..x2 x y1..y2 in this colour.
     [[nodiscard]] PixelSet withColour(int colour, int x1, int y1, int x2, int y2) {
         PixelSet set;
@@ -110,13 +91,6 @@ protected:
         if (current.outOfRange) current = previous;
     }
 
-    machine::Machine machine{quietMachine()};
-    platform::GraphLibrary library{machine};
-    platform::MouseKit mouse{machine};
-    screen::Primitives primitives{machine, library};
-    screen::GlyphDrawing glyphs{machine};
-    screen::GraphicsMode mode{machine, library, primitives};
-    app::DrawingKit kit{machine, library, mouse, primitives, glyphs, mode.MoveRect};
     platform::Rect mainRect = platform::makeRect(108, 120, 552, 357);
     analysis::PitchResult current;
     analysis::PitchResult previous;

@@ -11,10 +11,10 @@
 
 #include "analysis/AnalysisFrame.h"
 #include "app/FileNamePrompt.h"
-#include "app/Layout.h"
 #include "app/ShellRig.h"
 #include "views/DataFileSaver.h"
 #include "views/DataFileTestSupport.h"
+#include "views/Layout.h"
 #include "views/ViewContext.h"
 #include "views/ViewData.h"
 
@@ -61,7 +61,7 @@ protected:
     void setPower(std::size_t bin, std::int32_t value) { frame.power[bin - 1] = value; }
     void clearPower() { std::fill(frame.power.get(), frame.power.get() + 512, 0); }
 
-    platform::Rect mainRect = app::MainRectAtStart;
+    platform::Rect mainRect = views::MainRectAtStart;
     analysis::AnalysisFrame frame;
     double effectiveRate = 10240.0;
     views::PrevTrace prevTrace;
@@ -69,7 +69,7 @@ protected:
     ScratchFolder scratch{std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::ostringstream errors;
     app::FileNamePrompt prompt{kit, mainRect};
-    views::DataFileSaver saver{prompt, scratch.folder(), errors};
+    views::DataFileSaver saver{prompt.saveDialogue(), scratch.folder(), errors};
     views::ViewContext context{frame, effectiveRate, settings, prevTrace, scopeSamples, saver};
 };
 

@@ -1,13 +1,13 @@
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 
 #include <gtest/gtest.h>
 
-#include "ShellRig.h"
-#include "app/Layout.h"
+#include "app/ShellRig.h"
+#include "views/Layout.h"
 
 namespace {
 
-using namespace app;
+using namespace views;
 using platform::makeRect;
 
 // A window that counts what is asked of it.

@@ -1,8 +1,8 @@
-#include "app/ViewBase.h"
+#include "views/ViewBase.h"
 
 #include "platform/MouseKit.h"
 
-namespace app {
+namespace views {
 
 namespace {
 platform::Rect placed(const platform::Rect& rel, const platform::Rect& owner) {
@@ -12,7 +12,7 @@ platform::Rect placed(const platform::Rect& rel, const platform::Rect& owner) {
 }
 }  // namespace
 
-ViewBase::ViewBase(DrawingKit& drawingKit, const platform::Rect& ownerRect, platform::Rect rel, uint8_t fill,
+ViewBase::ViewBase(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect, platform::Rect rel, uint8_t fill,
                    uint8_t trace)
     : kit(drawingKit),
       owner(ownerRect),
@@ -44,4 +44,4 @@ void ViewBase::allocateData(uint16_t size) {
     data = size == 0 ? nullptr : std::make_unique<uint8_t[]>(size);
 }
 
-}  // namespace app
+}  // namespace views

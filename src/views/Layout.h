@@ -2,7 +2,7 @@
 
 #include "platform/Rect.h"
 
-namespace app {
+namespace views {
 
 // The main window where it opens; dragging moves it.
 inline constexpr platform::Rect MainRectAtStart = platform::makeRect(108, 120, 552, 357);
@@ -23,4 +23,4 @@ inline constexpr int ToolbarFromBottom = 29;
 inline constexpr int ViewFillColour = 15;
 inline constexpr int ViewTraceColour = 10;
 
-}  // namespace app
+}  // namespace views

@@ -6,34 +6,9 @@
 #include <utility>
 
 #include "platform/Rect.h"
-#include "screen/GraphicsMode.h"
+#include "screen/DrawingKit.h"
 
-namespace machine {
-class Machine;
-}
-namespace platform {
-class GraphLibrary;
-class MouseKit;
-}  // namespace platform
-namespace screen {
-class Primitives;
-class GlyphDrawing;
-}  // namespace screen
-
-namespace app {
-
-// What every window draws with. The program builds one and hands it to each window it makes;
-// a test builds its own on a fresh machine.
-struct DrawingKit {
-    machine::Machine& machine;
-    platform::GraphLibrary& library;
-    platform::MouseKit& mouse;
-    screen::Primitives& primitives;
-    screen::GlyphDrawing& glyphs;
-    // Window dragging moves the screen through this hook; the graphics unit's start points it
-    // at MoveScreenRect (GraphicsMode::MoveRect).
-    const screen::MoveRectHook& moveRect;
-};
+namespace views {
 
 // A pen point, owner-relative.
 struct PenPoint {
@@ -41,7 +16,7 @@ struct PenPoint {
     int16_t y = 0;
 };
 
-// The base of the six windows inside the main window (three views, three indicators).
+// The base of the windows inside the main window: the views and the three indicators.
 //
 // A window does not own its position: it keeps a reference to its owner's rectangle (MainRect)
 // and its own rectangle relative to the owner's top-left corner, and recomputes its absolute
@@ -61,7 +36,7 @@ struct PenPoint {
 // begins with prepareToDraw() and ends with finishDrawing() (the cursor shown again).
 class ViewBase {
 public:
-    ViewBase(DrawingKit& kit, const platform::Rect& owner, platform::Rect relBounds, uint8_t fillColour,
+    ViewBase(screen::DrawingKit& kit, const platform::Rect& owner, platform::Rect relBounds, uint8_t fillColour,
              uint8_t traceColour);
     virtual ~ViewBase() = default;
     ViewBase(const ViewBase&) = delete;
@@ -88,7 +63,7 @@ public:
 
     // The fields, in the order the windows rely on. relBounds is fixed at construction; bounds
     // is relBounds moved by (ownerSeen.x1, ownerSeen.y1).
-    DrawingKit& kit;
+    screen::DrawingKit& kit;
     const platform::Rect& owner;
     platform::Rect ownerSeen;
     platform::Rect relBounds;
@@ -110,4 +85,4 @@ std::unique_ptr<Window> makeWindow(Args&&... args) {
     return window;
 }
 
-}  // namespace app
+}  // namespace views

@@ -3,7 +3,6 @@
 #include "views/CentsMeter.h"
 #include "views/FrequencyDisplay.h"
 #include "views/NoteStaff.h"
-#include "views/PitchView.h"
 
 namespace app {
 
@@ -12,7 +11,7 @@ void Program::drawMainBody() {
     fillBackground(library, 0, 0, library.getMaxX(), library.getMaxY());
     if (mouse.MouseActive()) mouse.ShowCursor();
 
-    // The geometry and the toolbar with its eight buttons; nothing is drawn yet.
+    // The geometry and the toolbar with its buttons; nothing is drawn yet.
     mainWindow.emplace(kit, Settings);
     mouse.SetMoveHook(mainWindow->moveHook());
     mainWindow->drawMainWindow([this] {
@@ -24,16 +23,10 @@ void Program::drawMainBody() {
 void Program::createIndicators() {
     // The note staff sets the staff colour every later staff is drawn in, so it comes before
     // any view.
-    frequencyDisplay = makeWindow<views::FrequencyDisplay>(kit, MainRect(), Settings.GreyScale, PitchResult,
-                                                           savedResult);
-    centsMeter = makeWindow<views::CentsMeter>(kit, MainRect(), Settings.GreyScale, PitchResult);
-    noteStaff = makeWindow<views::NoteStaff>(kit, MainRect(), PitchResult, savedResult);
-}
-
-std::unique_ptr<ViewBase> Program::makePitchView() {
-    auto view = makeWindow<views::PitchView>(kit, MainRect(), PitchResult, values.EffectiveRate);
-    view->attachFiles(viewContext().saver, NoteTable, loadedNotes);
-    return view;
+    frequencyDisplay =
+        views::makeWindow<views::FrequencyDisplay>(kit, MainRect(), Settings.GreyScale, PitchResult, savedResult);
+    centsMeter = views::makeWindow<views::CentsMeter>(kit, MainRect(), Settings.GreyScale, PitchResult);
+    noteStaff = views::makeWindow<views::NoteStaff>(kit, MainRect(), PitchResult, savedResult);
 }
 
 }  // namespace app

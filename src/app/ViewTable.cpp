@@ -1,0 +1,59 @@
+#include "app/ViewTable.h"
+
+#include <iostream>
+
+#include "app/Program.h"
+#include "views/DataFilePath.h"
+#include "views/OscillogramView.h"
+#include "views/PitchView.h"
+#include "views/SpectrumView.h"
+
+namespace app {
+
+views::ViewContext Program::viewContext() {
+    if (!fileNamePrompt) fileNamePrompt.emplace(kit, MainRect());
+    if (!dataFileSaver)
+        dataFileSaver.emplace(fileNamePrompt->saveDialogue(),
+                              views::dataFolder(values.ProgramDir, Settings.dataDir.view()), std::cerr);
+    return {frame, values.EffectiveRate, Settings, prevTrace, scopeSamples, *dataFileSaver};
+}
+
+void Program::makeView(const ViewKind& kind) {
+    CurrentView = kind.make(*this);
+    currentView_ = &kind;
+}
+
+bool Program::viewWantsRawBlock() const { return currentView_ && currentView_->wantsRawBlock; }
+
+std::unique_ptr<views::ViewBase> makePitchView(Program& p) {
+    auto view = views::makeWindow<views::PitchView>(p.kit, p.MainRect(), p.PitchResult, p.values.EffectiveRate);
+    view->attachFiles(p.viewContext().saver, p.NoteTable, p.loadedNotes);
+    return view;
+}
+
+std::unique_ptr<views::ViewBase> makeSpectrumView(Program& p) {
+    return views::makeWindow<views::SpectrumView>(p.kit, p.MainRect(), p.viewContext());
+}
+
+std::unique_ptr<views::ViewBase> makeOscillogramView(Program& p) {
+    return views::makeWindow<views::OscillogramView>(p.kit, p.MainRect(), p.viewContext());
+}
+
+void replayLoadedNotes(Program& p) {
+    // The notes are replayed through the view; its records get the replay's own ticks.
+    p.CurrentView->count = 0;
+    for (std::size_t i = 0; i < p.loadedNotes.count; ++i) {
+        p.PitchResult.note = p.loadedNotes.notes[i];
+        p.PitchResult.outOfRange = p.loadedNotes.notes[i] == 0;
+        p.CurrentView->Update();
+    }
+}
+
+void showLoadedSpectrum(Program& p) {
+    p.frame.gain = 1024.0;  // the scale the file's amplitudes were taken at
+    p.CurrentView->Update();
+}
+
+void showLoadedWaveform(Program& p) { p.CurrentView->Update(); }
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string_view>
+
+#include "app/Commands.h"
+#include "app/ToolIcons.h"
+
+namespace views {
+class ViewBase;
+}
+
+namespace app {
+
+class Program;
+
+// One view the program can show, with all that the program's steps need to know of it: the
+// toolbar's view buttons, the view commands, the data file named at start-up and the frame
+// cycle all read this row, so a new view is a row here plus its own files.
+struct ViewKind {
+    std::uint16_t command;       // its view button's command (the views' group)
+    std::string_view extension;  // of its data files: ".ptc" names a pitch history
+    const ToolIcon* icon;        // on its view button
+    int buttonX;                 // its view button's left edge, from the toolbar origin
+    // Opened by its button, it runs at once; else it opens stopped and the run button starts it.
+    bool startsRunning;
+    // The frame cycle copies each block, as the card handed it over, into the scope samples.
+    bool wantsRawBlock;
+    // Makes the view, which draws itself as it is made.
+    std::unique_ptr<views::ViewBase> (*make)(Program& program);
+    // At start-up, right after the view has loaded a data file: shows what the file holds.
+    void (*showLoaded)(Program& program);
+};
+
+// The makers and the shows of a loaded file, one of each per view (ViewTable.cpp).
+std::unique_ptr<views::ViewBase> makePitchView(Program& program);
+std::unique_ptr<views::ViewBase> makeSpectrumView(Program& program);
+std::unique_ptr<views::ViewBase> makeOscillogramView(Program& program);
+void replayLoadedNotes(Program& program);
+void showLoadedSpectrum(Program& program);
+void showLoadedWaveform(Program& program);
+
+// The views in the order of their buttons. The first is the one the program starts with, live,
+// when no data file is named, and its button starts down.
+inline constexpr ViewKind ViewKinds[] = {
+    {CmdPitchView, ".ptc", &NoteIcon, 214, false, false, &makePitchView, &replayLoadedNotes},
+    {CmdSpectrumView, ".spc", &BarGraphIcon, 235, true, false, &makeSpectrumView, &showLoadedSpectrum},
+    {CmdOscillogramView, ".osc", &WaveIcon, 256, true, true, &makeOscillogramView, &showLoadedWaveform},
+};
+inline constexpr int kViewCount = static_cast<int>(std::size(ViewKinds));
+
+[[nodiscard]] constexpr const ViewKind& startingView() { return ViewKinds[0]; }
+
+// The row whose button gives this command, or nullptr for a command that opens no view.
+[[nodiscard]] constexpr const ViewKind* viewKindOf(std::uint16_t command) {
+    for (const ViewKind& kind : ViewKinds)
+        if (kind.command == command) return &kind;
+    return nullptr;
+}
+
+}  // namespace app
