@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/Version.h"
 #include "app/Toolbar.h"
 #include "platform/Rect.h"
 
@@ -18,6 +19,7 @@ namespace app {
 
 // The title bar's text.
 inline constexpr std::string_view MainWindowTitle = "Koravel 1.03";
+static_assert(MainWindowTitle.ends_with(kVersion), "the title gives the version");
 
 // The program's buttons, 19x19, in their order: run, stop (down), pause, save, a button for each
 // view (the starting view's down), quit.

@@ -17,6 +17,7 @@
 #include "app/ProgramHooks.h"
 #include "app/ProgramValues.h"
 #include "app/Toolbar.h"
+#include "app/Version.h"
 #include "audio/RateCalibration.h"
 #include "audio/SoundBlaster.h"
 #include "audio/SystemTimer.h"
@@ -55,6 +56,7 @@ class Program {
 public:
     static constexpr const char* kSettingsFile = "KORAVEL.INI";
     static constexpr const char* kBanner = "KORAVEL 1.03";
+    static_assert(std::string_view(kBanner).ends_with(kVersion), "the banner gives the version");
     static constexpr std::uint16_t kBlockLength = 1024;
     static constexpr std::uint16_t kSpectrumBins = kBlockLength / 2;
     // A block whose largest sample is no more than this is silence.
