@@ -3,8 +3,8 @@
 #include <functional>
 #include <string_view>
 
-#include "app/Version.h"
 #include "app/Toolbar.h"
+#include "app/Version.h"
 #include "platform/Rect.h"
 
 namespace settings {
