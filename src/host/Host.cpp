@@ -151,7 +151,8 @@ int Host::run(const ProgramMaker& makeProgram) {
               : std::make_unique<machine::Machine>(config);
 
     // The source goes before the machine does, so its thread never wakes a clock that is gone.
-    OpenedSource opened = openSource(options_.input, [&clock = machine->clock()] { clock.wake(); });
+    OpenedSource opened =
+        openSource(options_.input, [&clock = machine->clock()] { clock.wake(); }, options_.headless);
     if (!opened) {
         printError(opened.error);
         return 1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -6,7 +7,11 @@ namespace host {
 // One line on standard error, after the program's name: every failure the host reports goes
 // through here, and so does what it says about a run (the device it opened) beside the program's
 // own console.
+// Control characters (an escape sequence or a bell in a file name or a script) are shown as
+// \xHH, never sent to the terminal.
 void printError(std::string_view line);
+// The text with its control characters as \xHH.
+std::string printable(std::string_view text);
 inline void printNotice(std::string_view line) { printError(line); }
 
 }  // namespace host

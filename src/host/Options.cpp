@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/Version.h"
+#include "host/headless/Script.h"
 
 namespace host {
 namespace {
@@ -83,7 +84,8 @@ public:
               "end after N seconds (of machine time headless, of real time live)",
               [&options](const std::string& v) {
                   const auto seconds = parseReal(v);
-                  if (!seconds || *seconds <= 0.0) badValue("--seconds", v, "expected seconds above 0");
+                  if (!seconds || *seconds <= 0.0 || *seconds > kLatestSeconds)
+                      badValue("--seconds", v, "expected seconds above 0, at most 100000000");
                   options.seconds = *seconds;
               });
         value("--scale", "N", "window scale, a whole number from 1 to 16 (default: 2)",
@@ -155,7 +157,7 @@ public:
               });
         value("--clock", "live|virtual",
               "machine time follows the wall clock or runs as fast as it can "
-              "(default: virtual with --headless, else live)",
+              "(default: virtual with --headless and no device, else live)",
               [this](const std::string& v) {
                   if (v != "live" && v != "virtual") badValue("--clock", v, "expected live or virtual");
                   clock_ = v == "live" ? machine::ClockKind::Live : machine::ClockKind::Virtual;
@@ -295,7 +297,9 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioPro
         return usageError(error.what());
     }
     options.mouse = !table.noMouse();
-    options.clock = table.clock().value_or(options.headless ? machine::ClockKind::Virtual : machine::ClockKind::Live);
+    // A headless run listens to a device in real time: the device sets the pace, not the machine.
+    const bool virtualByDefault = options.headless && options.input.kind != InputSpec::Kind::Capture;
+    options.clock = table.clock().value_or(virtualByDefault ? machine::ClockKind::Virtual : machine::ClockKind::Live);
 
     // "koravel song.wav" tunes the recording rather than showing it as a data file.
     if (!options.programArguments.empty() && isAudio) {

@@ -47,11 +47,13 @@ TEST(Options, ValidValues) {
          }},
         {{"--input=device:USB"}, [](const HostOptions& o) { EXPECT_EQ(o.input.device, "USB"); }},
         {{"--input=take 1.wav"}, [](const HostOptions& o) { EXPECT_EQ(o.input.path, "take 1.wav"); }},
-        {{"--headless"},
+        {{"--headless", "--input=demo"},
          [](const HostOptions& o) {
              EXPECT_TRUE(o.headless);
              EXPECT_EQ(o.clock, machine::ClockKind::Virtual);
          }},
+        // A device sets its own pace, headless too.
+        {{"--headless"}, [](const HostOptions& o) { EXPECT_EQ(o.clock, machine::ClockKind::Live); }},
         {{"--headless", "--clock=live"}, [](const HostOptions& o) { EXPECT_EQ(o.clock, machine::ClockKind::Live); }},
         {{"--clock=virtual"}, [](const HostOptions& o) { EXPECT_EQ(o.clock, machine::ClockKind::Virtual); }},
         {{"--script=run.txt", "--snapshot=end.png"},
@@ -167,10 +169,12 @@ TEST(Options, UnknownOptionsAndBadValuesEndWithCodeTwo) {
         {{"--scale=abc"}, "--scale=abc: expected a whole number from 1 to 16"},
         {{"--scale=2.5"}, "--scale=2.5: expected a whole number from 1 to 16"},
         {{"--scale=17"}, "--scale=17: expected a whole number from 1 to 16"},
-        {{"--seconds=0"}, "--seconds=0: expected seconds above 0"},
-        {{"--seconds=-1"}, "--seconds=-1: expected seconds above 0"},
-        {{"--seconds=nan"}, "--seconds=nan: expected seconds above 0"},
-        {{"--seconds=1s"}, "--seconds=1s: expected seconds above 0"},
+        {{"--seconds=0"}, "--seconds=0: expected seconds above 0, at most 100000000"},
+        {{"--seconds=-1"}, "--seconds=-1: expected seconds above 0, at most 100000000"},
+        {{"--seconds=nan"}, "--seconds=nan: expected seconds above 0, at most 100000000"},
+        {{"--seconds=1s"}, "--seconds=1s: expected seconds above 0, at most 100000000"},
+        {{"--seconds=1e10"}, "--seconds=1e10: expected seconds above 0, at most 100000000"},
+        {{"--seconds=1e10"}, "--seconds=1e10: expected seconds above 0, at most 100000000"},
         {{"--card=gus"}, "--card=gus: expected sb or none"},
         {{"--card-port=xyz"}, "--card-port=xyz: expected a hexadecimal port from 100 to FFF0"},
         {{"--card-port=20"}, "--card-port=20: expected a hexadecimal port from 100 to FFF0"},

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -112,9 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"at", "script.txt:1: \"at\" needs a time in machine seconds and an action"},
         BadLine{"at 1", "script.txt:1: \"at 1\" needs an action"},
         BadLine{"at 1 # quit", "script.txt:1: \"at 1\" needs an action"},
-        BadLine{"at soon quit", "script.txt:1: bad time \"soon\": expected machine seconds, 0 or more"},
-        BadLine{"at -1 quit", "script.txt:1: bad time \"-1\": expected machine seconds, 0 or more"},
-        BadLine{"at nan quit", "script.txt:1: bad time \"nan\": expected machine seconds, 0 or more"},
+        BadLine{"at soon quit", "script.txt:1: bad time \"soon\": expected machine seconds from 0 to 100000000"},
+        BadLine{"at -1 quit", "script.txt:1: bad time \"-1\": expected machine seconds from 0 to 100000000"},
+        BadLine{"at nan quit", "script.txt:1: bad time \"nan\": expected machine seconds from 0 to 100000000"},
+        BadLine{"at 9.2e9 quit", "script.txt:1: bad time \"9.2e9\": expected machine seconds from 0 to 100000000"},
         BadLine{"at 2 quit\nat 1.5 quit", "script.txt:2: time 1.5 goes back before 2"},
         BadLine{"at 1 click 305", "script.txt:1: click needs X Y, as in \"click 305 335\""},
         BadLine{"at 1 move 1 2 3", "script.txt:1: move needs X Y, as in \"move 305 335\""},
@@ -169,6 +171,17 @@ TEST(Script, LoadsAFileAndNamesItInFaults) {
     EXPECT_EQ(loadScript(path).error, path + ":2: unknown action \"fly\"");
     EXPECT_EQ(loadScript(dir.file("none.txt")).error,
               "cannot read script \"" + dir.file("none.txt") + "\": No such file or directory");
+}
+
+// Only a regular file of at most 16 MB is read: an endless one would be read for ever.
+TEST(Script, EndlessOrHugeFilesAreRefused) {
+    EXPECT_EQ(loadScript("/dev/zero").error, "cannot read script \"/dev/zero\": not a regular file");
+    testing::TempDir dir;
+    EXPECT_EQ(loadScript(dir.path().string()).error,
+              "cannot read script \"" + dir.path().string() + "\": Is a directory");
+    const std::string huge = dir.file("huge.txt");
+    std::filesystem::resize_file((std::ofstream(huge), huge), kLargestScript + 1);
+    EXPECT_EQ(loadScript(huge).error, "cannot read script \"" + huge + "\": larger than 16 MB");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "host/headless/Script.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -82,7 +84,8 @@ std::optional<double> parseTime(std::string_view text) {
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0)
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0 ||
+        value > kLatestSeconds)
         return std::nullopt;
     return value;
 }
@@ -170,7 +173,7 @@ std::string readLine(std::string_view content, std::optional<double> previous, S
     const auto timeText = nextWord(content);
     if (timeText.empty()) return "\"at\" needs a time in machine seconds and an action";
     const auto time = parseTime(timeText);
-    if (!time) return "bad time " + quote(timeText) + ": expected machine seconds, 0 or more";
+    if (!time) return "bad time " + quote(timeText) + ": expected machine seconds from 0 to 100000000";
     if (previous && *time < *previous) {
         std::ostringstream reason;
         reason << "time " << timeText << " goes back before " << *previous;
@@ -224,18 +227,24 @@ ScriptParse parseScript(std::string_view text, const std::string& name) {
 }
 
 ScriptParse loadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ignored;
-    const bool directory = std::filesystem::is_directory(path, ignored);
-    if (!in || directory) {
-        ScriptParse result;
-        result.error = "cannot read script \"" + path +
-                       "\": " + std::strerror(directory ? EISDIR : errno);
+    ScriptParse result;
+    const auto refuse = [&](const std::string& why) {
+        result.error = "cannot read script " + quote(path) + ": " + why;
         return result;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return parseScript(content.str(), path);
+    };
+    // Only a regular file: /dev/zero or a FIFO would be read for ever.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return refuse(std::strerror(errno));
+    if (S_ISDIR(status.st_mode)) return refuse(std::strerror(EISDIR));
+    if (!S_ISREG(status.st_mode)) return refuse("not a regular file");
+    if (static_cast<std::size_t>(status.st_size) > kLargestScript) return refuse("larger than 16 MB");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse(std::strerror(errno));
+    std::string content(kLargestScript + 1, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    if (content.size() > kLargestScript) return refuse("larger than 16 MB");
+    return parseScript(content, path);
 }
 
 }  // namespace host

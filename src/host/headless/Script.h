@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,12 @@
 namespace host {
 
 // One timed input of a headless run.
+// The latest machine time a script or --seconds may name, about three years: far inside the
+// machine's 64-bit nanosecond clock, so no time a run adds to it can overflow.
+inline constexpr double kLatestSeconds = 1e8;
+// A script larger than this is no script: the reader refuses it rather than read for ever.
+inline constexpr std::size_t kLargestScript = 16u << 20;
+
 struct ScriptEvent {
     enum class Action {
         Click,       // left button pressed and released at x, y

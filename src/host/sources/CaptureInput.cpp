@@ -37,7 +37,7 @@ DeviceChoice chooseCaptureDevice(const std::vector<std::string>& names, const st
     return {{}, "\"" + wanted + "\" is part of the names of several capture devices: " + quotedList(holding)};
 }
 
-OpenedSource openCaptureInput(const std::string& deviceName, std::function<void()> wakeUp) {
+OpenedSource openCaptureInput(const std::string& deviceName, std::function<void()> wakeUp, bool openNow) {
     // A named device must exist now; the default one is opened when the card first listens,
     // and tried again while it fails.
     std::string name;
@@ -48,6 +48,13 @@ OpenedSource openCaptureInput(const std::string& deviceName, std::function<void(
         printNotice("capturing from \"" + name + "\"");
     }
     auto capture = std::make_unique<SdlCapture>(name);
+    // The card's power-on rate; it reopens the device at the rate it is set to.
+    constexpr unsigned kFirstRate = 10000;
+    if (openNow && !capture->open(kFirstRate)) {
+        return OpenedSource::failure("cannot capture from " +
+                                     (name.empty() ? std::string("the default device") : "\"" + name + "\"") + ": " +
+                                     capture->lastError());
+    }
     capture->setWakeUp(std::move(wakeUp));
     return {std::move(capture), {}};
 }

@@ -8,10 +8,10 @@
 
 namespace host {
 
-OpenedSource openSource(const InputSpec& spec, std::function<void()> wakeUp) {
+OpenedSource openSource(const InputSpec& spec, std::function<void()> wakeUp, bool deviceNow) {
     switch (spec.kind) {
         case InputSpec::Kind::Capture:
-            return openCaptureInput(spec.device, std::move(wakeUp));
+            return openCaptureInput(spec.device, std::move(wakeUp), deviceNow);
         case InputSpec::Kind::Silence:
             return {std::make_unique<SilenceSource>(), {}};
         case InputSpec::Kind::Tone: {
