@@ -2,7 +2,13 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "views/SafeFileWrite.h"
 
 namespace host {
 
@@ -17,12 +23,30 @@ std::string writePng(const std::string& path, const RgbImage& image) {
     png.width = image.width;
     png.height = image.height;
     png.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) == 0) {
+    // Made in memory first, then written whole in place of an older file, which stays as it was
+    // when the write fails.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr) == 0) {
         std::string reason = png.message;
         png_image_free(&png);
         return "cannot write " + path + ": " + reason;
     }
-    return {};
+    std::vector<char> bytes(size);
+    if (png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgb.data(), 0, nullptr) == 0) {
+        std::string reason = png.message;
+        png_image_free(&png);
+        return "cannot write " + path + ": " + reason;
+    }
+    const std::string_view content(bytes.data(), size);
+    if (views::notReplaceable(path).empty()) {
+        const views::WriteOutcome outcome = views::writeFileSafely(path, content);
+        return outcome.written ? std::string() : "cannot write " + path + ": " + outcome.reason;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return "cannot write " + path + ": " + std::strerror(errno);
+    const bool wrote = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    const bool closed = std::fclose(file) == 0;
+    return wrote && closed ? std::string() : "cannot write " + path + ": " + std::strerror(errno);
 }
 
 std::optional<RgbImage> readPng(const std::string& path, std::string* error) {

@@ -60,7 +60,7 @@ void TunerRun::failed(const std::string& why) {
 bool TunerRun::finish() {
     if (notes_ && !notes_->finish()) failed(notes_->output().error());
     if (log_ && !log_->output().finish()) failed(log_->output().error());
-    recorder_.reset();  // completes the file's header
+    if (recorder_ && !recorder_->finish()) failed(recorder_->error());  // completes its header
     return !failed_;
 }
 

@@ -3,15 +3,30 @@
 #include <cerrno>
 #include <cstring>
 
+#include "views/SafeFileWrite.h"
+
 namespace host {
+
 
 TextOutput::TextOutput(std::string path) : path_(std::move(path)) {
     if (toStandardOutput()) {
         file_ = stdout;
         return;
     }
-    file_ = std::fopen(path_.c_str(), "w");
-    if (file_ == nullptr) fail("cannot create");
+    if (!views::notReplaceable(path_).empty()) {
+        file_ = std::fopen(path_.c_str(), "w");
+        if (file_ == nullptr) fail("cannot create");
+        return;
+    }
+    replacing_ = std::make_unique<views::ReplacingFile>(path_);
+    if (replacing_->descriptor() >= 0) file_ = ::fdopen(replacing_->descriptor(), "w");
+    if (file_ == nullptr) {
+        if (replacing_->descriptor() < 0) error_ = "cannot create " + path_ + ": " + replacing_->error();
+        else fail("cannot create");
+        replacing_->abandon();
+        return;
+    }
+    replacing_->releaseDescriptor();
 }
 
 TextOutput::~TextOutput() { finish(); }
@@ -34,12 +49,21 @@ bool TextOutput::writeLine(const std::string& line) {
 }
 
 bool TextOutput::finish() {
-    if (file_ == nullptr) return ok();
-    errno = 0;
-    const bool flushed = std::fflush(file_) == 0;
-    const bool closed = toStandardOutput() || std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!flushed || !closed) fail("cannot write");
+    if (file_ != nullptr) {
+        errno = 0;
+        const bool flushed = std::fflush(file_) == 0;
+        const bool closed = toStandardOutput() || std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!flushed || !closed) fail("cannot write");
+    }
+    if (replacing_) {
+        if (!ok()) {
+            replacing_->abandon();
+        } else if (!replacing_->commit()) {
+            error_ = "cannot write " + path_ + ": " + replacing_->error();
+        }
+        replacing_.reset();
+    }
     return ok();
 }
 

@@ -1,12 +1,19 @@
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
+
+namespace views {
+class ReplacingFile;
+}
 
 namespace host {
 
 // A text file the run writes as it goes (the log, the notes), or standard output for "-". The
 // first failure is kept and nothing more is written; finish() flushes and closes, and is where a
-// full disk shows at the latest.
+// full disk shows at the latest. A regular file is written beside its place and put there by
+// finish(), so an older file of the name stays until the new one is complete; a device or a FIFO
+// is written as it is.
 class TextOutput {
 public:
     // Check error() afterwards: a file that cannot be created fails at once.
@@ -30,6 +37,7 @@ private:
     void fail(const char* doing);
 
     std::string path_;
+    std::unique_ptr<views::ReplacingFile> replacing_;
     std::FILE* file_ = nullptr;
     std::string error_;
 };

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "views/SafeFileWrite.h"
+
 namespace host {
 
 WavRecorder::WavRecorder(std::string path) : path_(std::move(path)) {}
@@ -22,7 +24,19 @@ bool WavRecorder::open(double effectiveRate) {
     info.samplerate = static_cast<int>(rate);
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
-    file_ = sf_open(path_.c_str(), SFM_WRITE, &info);
+    // A regular file is written beside its place and put there when complete, so an older
+    // recording of the name is never lost to a failing one.
+    if (views::notReplaceable(path_).empty()) {
+        replacing_ = std::make_unique<views::ReplacingFile>(path_);
+        if (replacing_->descriptor() < 0) {
+            error_ = "cannot write the recording " + path_ + ": " + replacing_->error();
+            return false;
+        }
+        file_ = sf_open_fd(replacing_->descriptor(), SFM_WRITE, &info, SF_TRUE);
+        if (file_) replacing_->releaseDescriptor();
+    } else {
+        file_ = sf_open(path_.c_str(), SFM_WRITE, &info);
+    }
     if (!file_) {
         error_ = "cannot write the recording " + path_ + ": " + sf_strerror(nullptr);
         return false;
@@ -47,8 +61,21 @@ void WavRecorder::write(std::span<const std::int16_t> block, double effectiveRat
 }
 
 void WavRecorder::close() {
-    if (file_) sf_close(file_);
+    if (file_ && sf_close(file_) != 0 && error_.empty())
+        error_ = "cannot write the recording " + path_ + ": " + sf_strerror(nullptr);
     file_ = nullptr;
+    if (!replacing_) return;
+    if (!error_.empty()) {
+        replacing_->abandon();
+    } else if (!replacing_->commit()) {
+        error_ = "cannot write the recording " + path_ + ": " + replacing_->error();
+    }
+    replacing_.reset();
+}
+
+bool WavRecorder::finish() {
+    close();
+    return error_.empty();
 }
 
 }  // namespace host

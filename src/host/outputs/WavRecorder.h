@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
 struct sf_private_tag;
+namespace views {
+class ReplacingFile;
+}
 
 namespace host {
 
@@ -20,6 +24,10 @@ public:
     // block holds signed samples -128..127, stored as sample + 128.
     void write(std::span<const std::int16_t> block, double effectiveRate);
 
+    // Completes the file (its header counts every block) and puts it in place; false when that
+    // failed, which error() then says.
+    bool finish();
+
     // Empty while all is well; after a failure nothing more is written.
     [[nodiscard]] const std::string& error() const { return error_; }
     [[nodiscard]] std::uint64_t framesWritten() const { return frames_; }
@@ -29,6 +37,7 @@ private:
     void close();
 
     std::string path_;
+    std::unique_ptr<views::ReplacingFile> replacing_;
     sf_private_tag* file_ = nullptr;
     std::string error_;
     std::uint64_t frames_ = 0;
