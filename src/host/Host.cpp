@@ -206,6 +206,11 @@ int Host::run(const ProgramMaker& makeProgram) {
     return code;
 }
 
+void Host::endAsSignalled(int signal) {
+    if (endSignal_ == 0) endSignal_ = signal;
+    requestEnd();
+}
+
 void Host::failRun() {
     outputFailed_ = true;
     requestEnd();

@@ -41,6 +41,8 @@ public:
     // Ends the run as if Esc had been pressed, and the host's exit code is then 1: an output
     // failed (the caller has said why).
     virtual void failRun() = 0;
+    // Ends the run quietly, as the signal would have: the reader of standard output went away.
+    virtual void endAsSignalled(int signal) = 0;
 };
 
 using ProgramMaker = std::function<std::unique_ptr<HostedProgram>(machine::Machine&, HostRun&)>;
@@ -92,6 +94,7 @@ private:
     // HostRun.
     InputClock& input() override { return inputClock_; }
     void failRun() override;
+    void endAsSignalled(int signal) override;
     // The code the run ends with: a failure's, then a signal's, over the program's own.
     int exitCode(int programCode) const;
 

@@ -26,10 +26,15 @@ SignalWatch::SignalWatch() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int i = 0; i < 3; ++i) sigaction(kWatched[i], &action, &previous_[i]);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previousPipe_);
 }
 
 SignalWatch::~SignalWatch() {
     for (int i = 0; i < 3; ++i) sigaction(kWatched[i], &previous_[i], nullptr);
+    sigaction(SIGPIPE, &previousPipe_, nullptr);
 }
 
 int SignalWatch::caught() { return caughtSignal.load(); }

@@ -1,5 +1,7 @@
 #include "host/TunerRun.h"
 
+#include <csignal>
+
 #include "app/Program.h"
 #include "host/InputClock.h"
 #include "host/Messages.h"
@@ -34,8 +36,8 @@ TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& 
     if (log_ || notes_) {
         program_->hooks.frameShown = [this, &input](const app::FrameReport& report) {
             const double time = input.lastBlockTime();
-            if (log_ && !log_->write(report, time)) failed(log_->output().error());
-            if (notes_ && !notes_->write(report, time)) failed(notes_->output().error());
+            if (log_ && !log_->write(report, time)) failed(log_->output());
+            if (notes_ && !notes_->write(report, time)) failed(notes_->output());
         };
     }
     if (recorder_) {
@@ -57,9 +59,19 @@ void TunerRun::failed(const std::string& why) {
     host_.failRun();
 }
 
+void TunerRun::failed(const TextOutput& output) {
+    if (!output.readerGone()) {
+        failed(output.error());
+        return;
+    }
+    if (readerGone_) return;
+    readerGone_ = true;
+    host_.endAsSignalled(SIGPIPE);
+}
+
 bool TunerRun::finish() {
-    if (notes_ && !notes_->finish()) failed(notes_->output().error());
-    if (log_ && !log_->output().finish()) failed(log_->output().error());
+    if (notes_ && !notes_->finish()) failed(notes_->output());
+    if (log_ && !log_->output().finish()) failed(log_->output());
     if (recorder_ && !recorder_->finish()) failed(recorder_->error());  // completes its header
     return !failed_;
 }

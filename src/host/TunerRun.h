@@ -15,6 +15,7 @@ class Program;
 namespace host {
 
 class FrameLog;
+class TextOutput;
 class NoteLog;
 class WavRecorder;
 
@@ -34,6 +35,7 @@ public:
 
 private:
     void failed(const std::string& why);
+    void failed(const TextOutput& output);
 
     HostRun& host_;
     std::unique_ptr<FrameLog> log_;
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<app::Program> program_;
     std::string startFailure_;
     bool failed_ = false;
+    bool readerGone_ = false;  // standard output's reader went away: the run ends quietly
 };
 
 }  // namespace host

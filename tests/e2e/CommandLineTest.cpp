@@ -146,6 +146,16 @@ TEST(CommandLine, ASignalEndsTheRunWithEveryOutputComplete) {
     }
 }
 
+// A reader that goes away (head) ends the run quietly, as SIGPIPE would, with nothing to report.
+TEST(CommandLine, AClosedPipeEndsTheRunQuietly) {
+    WorkDir dir;
+    const std::string command = "cd " + shellQuoted(dir.path().string()) + " && (" + shellQuoted(KORAVEL_BINARY) +
+                                " --headless --input=demo --log=- 2>err.txt | head -n 3 >/dev/null; echo ${PIPESTATUS[0]} >code)";
+    ASSERT_EQ(std::system(("bash -c " + shellQuoted(command)).c_str()), 0);
+    EXPECT_EQ(std::stoi(dir.read("code")), 128 + SIGPIPE);
+    EXPECT_EQ(dir.read("err.txt").find("koravel:"), std::string::npos) << dir.read("err.txt");
+}
+
 // The demo's phrase comes back as its notes, each where it was played and as far off as it was.
 TEST(CommandLine, NotesOfTheDemoPhrase) {
     WorkDir dir;

@@ -33,6 +33,7 @@ TextOutput::~TextOutput() { finish(); }
 
 void TextOutput::fail(const char* doing) {
     if (!error_.empty()) return;
+    if (errno == EPIPE) readerGone_ = true;
     const std::string where = toStandardOutput() ? "standard output" : path_;
     error_ = std::string(doing) + " " + where + ": " + std::strerror(errno != 0 ? errno : EIO);
 }

@@ -26,6 +26,8 @@ public:
     const std::string& path() const { return path_; }
     // False once anything failed.
     bool ok() const { return error_.empty(); }
+    // The reader at the other end of a pipe went away: no fault to report, only the end.
+    bool readerGone() const { return readerGone_; }
     const std::string& error() const { return error_; }
 
     // One line; its line end is added. Standard output is flushed after each line, for a
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<views::ReplacingFile> replacing_;
     std::FILE* file_ = nullptr;
     std::string error_;
+    bool readerGone_ = false;
 };
 
 }  // namespace host
