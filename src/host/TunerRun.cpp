@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "app/Program.h"
+#include "host/DataFileCheck.h"
 #include "host/InputClock.h"
 #include "host/Messages.h"
 #include "host/outputs/FrameLog.h"
@@ -30,6 +31,8 @@ TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& 
     }
     if (!startFailure_.empty()) return;
 
+    if (const std::string why = whyDataFileCannotBeShown(options.firstArgument()); !why.empty())
+        printNotice("cannot show " + options.firstArgument() + ": " + why);
     program_ = std::make_unique<app::Program>(machine, options.firstArgument());
     InputClock& input = host.input();
     program_->hooks.listening = [&input] { input.listening(); };
