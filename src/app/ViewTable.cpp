@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "analysis/Normalise.h"
 #include "app/Program.h"
 #include "views/DataFilePath.h"
 #include "views/OscillogramView.h"
@@ -49,8 +50,13 @@ void replayLoadedNotes(Program& p) {
     }
 }
 
+constexpr double kLoadedSpectrumGain = analysis::NormTarget / 128.0;
+
 void showLoadedSpectrum(Program& p) {
-    p.frame.gain = 1024.0;  // the scale the file's amplitudes were taken at
+    // A file keeps the powers of a normalised block but not the block's gain. At 1024, the
+    // gain of a block of 1/8 of a step, a saved spectrum stood a fiftieth of its live height and
+    // looked empty; it is shown as the spectrum of a full-scale block (peak 128, scaled by 64).
+    p.frame.gain = kLoadedSpectrumGain;
     p.CurrentView->Update();
 }
 

@@ -56,7 +56,8 @@ TEST(ViewsGolden, SpectrumFileShownAtStartUp) {
     for (std::size_t i = 0; i < power.size(); ++i) power[i] = static_cast<std::int32_t>(20 + (i * 7919) % 50);
     for (int h = 1; h <= 6; ++h) {
         const auto bin = static_cast<std::size_t>(std::lround(500.0 * h * 1024 / 10309.0));
-        power[bin] = static_cast<std::int32_t>(2.0e9 / (h * h));
+        // A loaded spectrum is shown at the gain of a full-scale block.
+        power[bin] = static_cast<std::int32_t>(2.0e9 / 256 / (h * h));
         power[bin - 1] = power[bin + 1] = power[bin] / 4;
     }
     dir.write("tone500.spc", views::spcText(power, 10309.0));

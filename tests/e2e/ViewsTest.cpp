@@ -86,6 +86,30 @@ TEST(Views, SpectrumSavedWithEnterIsTheSpectrumShown) {
     EXPECT_EQ(saved.run.err, "");
 }
 
+// The topmost row of the spectrum's line in the view panel (kT + 101 when there is none).
+int topOfTrace(const Screen& shown) {
+    const Rgb fill = shown.panelFill();
+    for (int y = kT + 1; y <= kT + 100; ++y)
+        for (int x = kL + 2; x <= kL + 361; ++x)
+            if (shown.at(x, y) != fill) return y;
+    return kT + 101;
+}
+
+// A saved spectrum loaded back stands at least as high as it stood live: the file does not keep
+// the block's gain, and it is shown as the spectrum of a full-scale block.
+TEST(Views, ASavedSpectrumLoadedBackStandsAsHighAsItStoodLive) {
+    e2e::WorkDir dir;
+    const SavedRun saved = openAndSave(dir, kSpectrumX, at(4.2, "key Enter"), "noname.spc");
+    ASSERT_EQ(saved.run.exitCode, 0) << saved.run.err;
+    const int live = topOfTrace(loadScreen(dir, "prompt.png"));
+    ASSERT_LT(live, kT + 80) << "the live spectrum stands out";
+    const e2e::ProgramRun loaded = runScript(
+        dir, "silence", at(2.0, kRestMove) + at(2.5, "snapshot " + dir.file("loaded.png")) + at(3.0, "quit"),
+        {dir.file("data/noname.spc")});
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    EXPECT_LE(topOfTrace(loadScreen(dir, "loaded.png")), live);
+}
+
 TEST(Views, OscillogramSavedWithEnterHoldsTheSamplesShown) {
     e2e::WorkDir dir;
     const SavedRun saved = openAndSave(dir, kOscillogramX, at(4.2, "key Enter"), "noname.osc");
