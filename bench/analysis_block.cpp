@@ -18,13 +18,13 @@
 #include "analysis/PowerSpectrum.h"
 #include "analysis/Windows.h"
 
-#if __has_include(<fftw3.h>)
+// The peers are built in exactly when CMake found their libraries at configure time, which both
+// defines these and links them: a header installed later changes nothing until the next configure.
+#if defined(KORAVEL_BENCH_FFTW)
 #include <fftw3.h>
-#define KORAVEL_BENCH_FFTW 1
 #endif
-#if __has_include(<kissfft/kiss_fftr.h>)
+#if defined(KORAVEL_BENCH_KISSFFT)
 #include <kissfft/kiss_fftr.h>
-#define KORAVEL_BENCH_KISSFFT 1
 #endif
 
 namespace {
