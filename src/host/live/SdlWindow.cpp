@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "WindowIcon.h"  // generated from data/icons
+
 namespace host {
 
 namespace {
@@ -34,6 +36,12 @@ std::string SdlWindow::open() {
         std::string reason = SDL_GetError();
         close();
         return reason;
+    }
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(kWindowIconRgba), kWindowIconWidth, kWindowIconHeight, 32,
+            kWindowIconWidth * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon);  // SDL keeps a copy
+        SDL_FreeSurface(icon);
     }
     std::fill(shown_.begin(), shown_.end(), 0);
     redraw();
