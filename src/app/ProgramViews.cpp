@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "app/Program.h"
-#include "views/DataFilePath.h"
+#include "views/SaveFolder.h"
 #include "views/OscillogramView.h"
 #include "views/SpectrumView.h"
 
@@ -9,8 +9,10 @@ namespace app {
 
 views::ViewContext Program::viewContext() {
     if (!fileNamePrompt) fileNamePrompt.emplace(kit, MainRect());
-    if (!dataFileSaver)
-        dataFileSaver.emplace(*fileNamePrompt, views::dataFolder(values.ProgramDir, Settings.dataDir.view()), std::cerr);
+    if (!dataFileSaver) {
+        views::SaveFolder where = views::chooseSaveFolder(values.ProgramDir, Settings.dataDir.view());
+        dataFileSaver.emplace(*fileNamePrompt, std::move(where.folder), std::cerr, std::move(where.unwritableProgramDir));
+    }
     return {frame, values.EffectiveRate, Settings, prevTrace, scopeSamples, *dataFileSaver};
 }
 

@@ -1,14 +1,18 @@
 #include "views/DataFileSaver.h"
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "app/FileNamePrompt.h"
 #include "views/DataFilePath.h"
 
 namespace views {
 
-DataFileSaver::DataFileSaver(app::FileNamePrompt& prompt, std::string folder, std::ostream& errors)
-    : prompt_(prompt), folder_(std::move(folder)), errors_(errors)
+DataFileSaver::DataFileSaver(app::FileNamePrompt& prompt, std::string folder, std::ostream& errors,
+                             std::string unwritableProgramDir)
+    : prompt_(prompt), folder_(std::move(folder)), errors_(errors),
+      unwritableProgramDir_(std::move(unwritableProgramDir))
 {
 }
 
@@ -24,6 +28,12 @@ std::optional<DataFileSaver::Saved> DataFileSaver::save(std::string_view extensi
     if (!saved.outcome.written) {
         errors_ << "koravel: cannot write " << saved.path << ": " << saved.outcome.reason << std::endl;
         prompt_.showWriteError();
+    } else if (!unwritableProgramDir_.empty()) {
+        std::error_code error;
+        const std::string here = std::filesystem::current_path(error).string();
+        errors_ << "koravel: saved " << saved.path << " in the current folder" << (here.empty() ? "" : ", " + here)
+                << ", as the program's folder " << unwritableProgramDir_ << " cannot be written to" << std::endl;
+        prompt_.showSavedHere();
     }
     return saved;
 }

@@ -20,8 +20,11 @@ namespace views {
 class DataFileSaver {
 public:
     // folder: the data folder (the program's own, or the one the settings name), with or
-    // without its closing separator.
-    DataFileSaver(app::FileNamePrompt& prompt, std::string folder, std::ostream& errors);
+    // without its closing separator. unwritableProgramDir: set when folder is the current one
+    // because the program's own could not be written to; each save there then says in the
+    // prompt's box ("Saved to ./") and on the error stream where its file went.
+    DataFileSaver(app::FileNamePrompt& prompt, std::string folder, std::ostream& errors,
+                  std::string unwritableProgramDir = {});
 
     // Nothing when the user cancelled the prompt (nothing is written then); else the path and
     // the outcome of the write. The text is made only once the name is confirmed.
@@ -37,6 +40,7 @@ private:
     app::FileNamePrompt& prompt_;
     std::string folder_;
     std::ostream& errors_;
+    std::string unwritableProgramDir_;
 };
 
 } // namespace views
