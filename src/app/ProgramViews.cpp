@@ -1,8 +1,8 @@
 #include <iostream>
 
 #include "app/Program.h"
-#include "views/SaveFolder.h"
 #include "views/OscillogramView.h"
+#include "views/SaveFolder.h"
 #include "views/SpectrumView.h"
 
 namespace app {
