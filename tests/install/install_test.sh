@@ -151,6 +151,26 @@ icons)
   grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/koravel.svg" || fail "the SVG icon"
   ;;
 
+window-icon)
+  # The live window shows the program's icon, in a private X server.
+  need Xvfb xdotool xprop pulseaudio
+  here=$(scratch)
+  trap '"$source/tests/e2e/live_session.sh" down "$here/session"' EXIT
+  KORAVEL_PACER_MSEC=0 "$source/tests/e2e/live_session.sh" up "$here/session" >"$here/session.log" 2>&1 ||
+    fail "no X server: $(cat "$here/session.log")"
+  # shellcheck disable=SC1091
+  . "$here/session/env"
+  cd "$here"
+  "$prefix/bin/koravel" --input=silence --seconds=6 >out.txt 2>err.txt &
+  program=$!
+  window=$(timeout 5 xdotool search --sync --name '^Koravel$' | head -n 1) || true
+  icon=""
+  [[ -n $window ]] && icon=$(xprop -id "$window" _NET_WM_ICON | head -n 2)
+  wait "$program" || fail "the program failed: $(cat err.txt)"
+  [[ -n $window ]] || fail "no window named Koravel"
+  grep -q "Icon (48 x 48)" <<<"$icon" || fail "the window's icon: $icon"
+  ;;
+
 package)
   # The Debian package holds what the install rules put, under /usr, and depends on the
   # runtime libraries.
