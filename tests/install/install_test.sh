@@ -160,6 +160,8 @@ window-icon)
     fail "no X server: $(cat "$here/session.log")"
   # shellcheck disable=SC1091
   . "$here/session/env"
+  # Under LeakSanitizer: what the desktop bus and sound server libraries keep is not the program's.
+  export LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   cd "$here"
   "$prefix/bin/koravel" --input=silence --seconds=6 >out.txt 2>err.txt &
   program=$!
