@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing KORAVEL needs on Debian 12, and only what is missing.
+# --test adds what the test suite needs, --package what building the Debian package needs.
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,11 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libkissfft-dev
     clang libclang-rt-14-dev xvfb xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
+    help2man desktop-file-utils appstream man-db groff-base dpkg-dev util-linux
   )
+fi
+if [[ "${1:-}" == "--package" ]]; then
+  packages+=(help2man dpkg-dev file lintian)
 fi
 
 missing=()

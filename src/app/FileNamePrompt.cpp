@@ -92,10 +92,14 @@ bool FileNamePrompt::editLine(std::string& text, int maxLength, int width, int x
     return editor.result();
 }
 
-void FileNamePrompt::showWriteError() {
+void FileNamePrompt::showWriteError() { showMessage(kWriteError, kErrorColour); }
+
+void FileNamePrompt::showSavedHere() { showMessage(kSavedHere, kTextColour); }
+
+void FileNamePrompt::showMessage(std::string_view text, int colour) {
     hideCursor();
     drawBox();
-    kit_.primitives.DrawShadowText(boxX() + 6, boxY() + 4, kShadowColour, kErrorColour, kWriteError);
+    kit_.primitives.DrawShadowText(boxX() + 6, boxY() + 4, kShadowColour, colour, text);
     const std::uint32_t start = kit_.machine.bios().ticks();
     for (;;) {
         const std::uint32_t now = kit_.machine.bios().ticks();
@@ -109,7 +113,7 @@ void FileNamePrompt::showWriteError() {
 
 views::SaveDialogue FileNamePrompt::saveDialogue() {
     return {[this](std::string& name, std::string_view extension) { return askFileName(name, extension); },
-            [this] { showWriteError(); }};
+            [this] { showWriteError(); }, [this] { showSavedHere(); }};
 }
 
 }  // namespace app

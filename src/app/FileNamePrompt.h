@@ -29,6 +29,7 @@ public:
     static constexpr int kCursorColour = 15;
     static constexpr int kErrorColour = 4;
     static constexpr std::string_view kWriteError = "Write error";
+    static constexpr std::string_view kSavedHere = "Saved to ./";
     // How long the write error stays in the box: 36 BIOS ticks, about two seconds.
     static constexpr std::uint32_t kErrorTicks = 36;
 
@@ -49,11 +50,16 @@ public:
     // askFileName and showWriteError as a data-file saver asks for them.
     [[nodiscard]] views::SaveDialogue saveDialogue();
 
+    // A save that went to the current folder, as the program's own could not be written to:
+    // "Saved to ./" in the prompt's box for as long, in the field's colour.
+    void showSavedHere();
+
     // Where the box stands now: (MainRect.x2 - 224, MainRect.y2 - 27), its top-left corner.
     [[nodiscard]] int boxX() const { return mainRect_.x2 - 224; }
     [[nodiscard]] int boxY() const { return mainRect_.y2 - 27; }
 
 private:
+    void showMessage(std::string_view text, int colour);
     void drawBox();
     void removeBox();
     void hideCursor();

@@ -7,15 +7,18 @@
 #include "views/DataFilePath.h"
 #include "views/OscillogramView.h"
 #include "views/PitchView.h"
+#include "views/SaveFolder.h"
 #include "views/SpectrumView.h"
 
 namespace app {
 
 views::ViewContext Program::viewContext() {
     if (!fileNamePrompt) fileNamePrompt.emplace(kit, MainRect());
-    if (!dataFileSaver)
-        dataFileSaver.emplace(fileNamePrompt->saveDialogue(),
-                              views::dataFolder(values.ProgramDir, Settings.dataDir.view()), std::cerr);
+    if (!dataFileSaver) {
+        views::SaveFolder where = views::chooseSaveFolder(values.ProgramDir, Settings.dataDir.view());
+        dataFileSaver.emplace(fileNamePrompt->saveDialogue(), std::move(where.folder), std::cerr,
+                              std::move(where.unwritableProgramDir));
+    }
     return {frame, values.EffectiveRate, Settings, prevTrace, scopeSamples, *dataFileSaver};
 }
 

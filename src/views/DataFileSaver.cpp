@@ -1,13 +1,17 @@
 #include "views/DataFileSaver.h"
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "views/DataFilePath.h"
 
 namespace views {
 
-DataFileSaver::DataFileSaver(SaveDialogue dialogue, std::string folder, std::ostream& errors)
-    : dialogue_(std::move(dialogue)), folder_(std::move(folder)), errors_(errors)
+DataFileSaver::DataFileSaver(SaveDialogue dialogue, std::string folder, std::ostream& errors,
+                             std::string unwritableProgramDir)
+    : dialogue_(std::move(dialogue)), folder_(std::move(folder)), errors_(errors),
+      unwritableProgramDir_(std::move(unwritableProgramDir))
 {
 }
 
@@ -23,6 +27,12 @@ std::optional<DataFileSaver::Saved> DataFileSaver::save(std::string_view extensi
     if (!saved.outcome.written) {
         errors_ << "koravel: cannot write " << saved.path << ": " << saved.outcome.reason << std::endl;
         dialogue_.showWriteError();
+    } else if (!unwritableProgramDir_.empty()) {
+        std::error_code error;
+        const std::string here = std::filesystem::current_path(error).string();
+        errors_ << "koravel: saved " << saved.path << " in the current folder" << (here.empty() ? "" : ", " + here)
+                << ", as the program's folder " << unwritableProgramDir_ << " cannot be written to" << std::endl;
+        dialogue_.showSavedHere();
     }
     return saved;
 }

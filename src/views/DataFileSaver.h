@@ -16,6 +16,8 @@ namespace views {
 struct SaveDialogue {
     std::function<bool(std::string& name, std::string_view extension)> askFileName;
     std::function<void()> showWriteError;
+    // A save went to the current folder, as the program's own could not be written to.
+    std::function<void()> showSavedHere;
 };
 
 // The common steps of every view's Save: ask for the base name, build the path in the data
@@ -24,8 +26,11 @@ struct SaveDialogue {
 class DataFileSaver {
 public:
     // folder: the data folder (the program's own, or the one the settings name), with or
-    // without its closing separator.
-    DataFileSaver(SaveDialogue dialogue, std::string folder, std::ostream& errors);
+    // without its closing separator. unwritableProgramDir: set when folder is the current one
+    // because the program's own could not be written to; each save there then says in the
+    // prompt's box ("Saved to ./") and on the error stream where its file went.
+    DataFileSaver(SaveDialogue dialogue, std::string folder, std::ostream& errors,
+                  std::string unwritableProgramDir = {});
 
     // Nothing when the user cancelled the prompt (nothing is written then); else the path and
     // the outcome of the write. The text is made only once the name is confirmed.
@@ -41,6 +46,7 @@ private:
     SaveDialogue dialogue_;
     std::string folder_;
     std::ostream& errors_;
+    std::string unwritableProgramDir_;
 };
 
 } // namespace views

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "WindowIcon.h"  // generated from data/icons
+
 namespace host {
 
 namespace {
@@ -65,6 +67,12 @@ std::string SdlWindow::open() {
         std::string reason = SDL_GetError();
         close();
         return reason;
+    }
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(kWindowIconRgba), kWindowIconWidth, kWindowIconHeight, 32,
+            kWindowIconWidth * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon);  // SDL keeps a copy
+        SDL_FreeSurface(icon);
     }
     std::fill(shown_.begin(), shown_.end(), 0);
     redraw();

@@ -1,0 +1,25 @@
+#include "views/SaveFolder.h"
+
+#include <unistd.h>
+
+#include "views/DataFilePath.h"
+
+namespace views {
+
+bool folderWritable(const std::string& folder)
+{
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+SaveFolder chooseSaveFolder(std::string_view programDir, std::string_view dataDir,
+                            const std::function<bool(const std::string&)>& writable)
+{
+    SaveFolder chosen{dataFolder(programDir, dataDir), {}};
+    if (dataDir.empty() && !writable(chosen.folder)) {
+        chosen.unwritableProgramDir = chosen.folder;
+        chosen.folder = "./";
+    }
+    return chosen;
+}
+
+} // namespace views

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The installed program and its files, one check a call:
+#   install_test.sh CHECK BUILD_DIR SOURCE_DIR WORK_DIR
+# "setup" installs the build into WORK_DIR/prefix (and through DESTDIR into WORK_DIR/destdir);
+# the other checks look at that installation. A tool that is missing skips the check (exit 77),
+# or fails it on CI (CI=true).
+set -euo pipefail
+check=$1 build=$2 source=$3 work=$4
+prefix="$work/prefix"
+export LC_ALL=C.UTF-8
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+need() {
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "$tool is missing (scripts/setup.sh --test installs it)" >&2
+      [[ ${CI:-} == true ]] && exit 1
+      exit 77
+    fi
+  done
+}
+# The regular files and links under a folder, relative to it, sorted.
+files_under() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
+expected_files() {
+  if [[ -f "$build/data/koravel.1" ]]; then cat "$source/tests/install/expected-files.txt"
+  else grep -v '^share/man/' "$source/tests/install/expected-files.txt"; fi | LC_ALL=C sort
+}
+# A fresh folder for one check, under the work folder.
+scratch() { local dir="$work/$check"; chmod -R u+w "$dir" 2>/dev/null || true; rm -rf "$dir"; mkdir -p "$dir"; echo "$dir"; }
+
+case $check in
+setup)
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+  mkdir -p "$work"
+  cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+  cp "$build/install_manifest.txt" "$work/manifest.txt"
+  DESTDIR="$work/destdir" cmake --install "$build" >"$work/destdir.log"
+  cp "$build/install_manifest.txt" "$work/destdir-manifest.txt"
+  ;;
+
+layout)
+  expected=$(expected_files)
+  [[ $(files_under "$prefix") == "$expected" ]] ||
+    fail "the prefix holds other files than expected:"$'\n'"$(diff <(echo "$expected") <(files_under "$prefix"))"
+  [[ $(sed "s|^$prefix/||" "$work/manifest.txt" | LC_ALL=C sort) == "$expected" ]] ||
+    fail "the install manifest lists other files than expected"
+  # DESTDIR puts the same files under the configured prefix inside it.
+  configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+  [[ $(files_under "$work/destdir$configured") == "$expected" ]] || fail "DESTDIR holds other files than expected"
+  [[ -x "$prefix/bin/koravel" ]] || fail "bin/koravel is not executable"
+  ;;
+
+run)
+  # From another folder, with nothing of the build around it.
+  here=$(scratch)
+  cd "$here"
+  status=0
+  "$prefix/bin/koravel" --headless --input=tone:440 --seconds=2 --log=- >log.txt 2>err.txt || status=$?
+  [[ $status -eq 0 ]] || fail "exit status $status: $(cat err.txt)"
+  # With the log on standard output the program's console lines go to standard error, alone.
+  [[ $(cat err.txt) == $'KORAVEL 1.03\n\nWait while calibrating timers' ]] || fail "standard error: $(cat err.txt)"
+  ok=$(awk -F'\t' '$8 == "A4" && $11 == "ok" && $5 > 439.5 && $5 < 440.5' log.txt | wc -l)
+  ((ok >= 5)) || fail "only $ok frames read A4 at 440 Hz:"$'\n'"$(cat log.txt)"
+  "$prefix/bin/koravel" --version | grep -qx 'koravel [0-9.]*' || fail "--version says $("$prefix/bin/koravel" --version)"
+  ;;
+
+save-here)
+  # The program's folder cannot be written to: a save goes to the current folder and says so.
+  # The superuser writes anywhere, so it runs the program as nobody.
+  need setpriv
+  here=$(scratch)
+  as=()
+  if [[ $(id -u) -eq 0 ]]; then
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    chmod 777 "$here"
+  fi
+  trap 'chmod u+w "$prefix/bin"' EXIT
+  chmod a-w "$prefix/bin"
+  # Run, then the save button; "take1" typed over "noname", the "e" left deleted; Enter.
+  cat >"$here/save.script" <<'SCRIPT'
+at 1.5 click 238 337
+at 3.5 move 130 300
+at 3.6 click 309 337
+at 4.0 type take1
+at 4.3 key Del
+at 4.4 key Enter
+at 7.5 quit
+SCRIPT
+  chmod a+r "$here/save.script"
+  cd "$here"
+  status=0
+  "${as[@]}" "$prefix/bin/koravel" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
+  [[ $status -eq 0 ]] || fail "exit status $status: $(cat err.txt)"
+  [[ -s take1.ptc ]] || fail "no take1.ptc in the current folder; standard error: $(cat err.txt)"
+  [[ ! -e "$prefix/bin/take1.ptc" ]] || fail "take1.ptc went to the program's folder"
+  grep -q "440\.0" take1.ptc || fail "take1.ptc does not hold the tone's 440 Hz"
+  expected="koravel: saved ./take1.ptc in the current folder, $here, as the program's folder $prefix/bin/ cannot be written to"
+  [[ $(cat err.txt) == "$expected" ]] || fail "standard error says '$(cat err.txt)', not '$expected'"
+
+  # With DATADIR the files go there, and nothing is said.
+  mkdir -p data && chmod 777 data
+  echo "DATADIR = $here/data" >KORAVEL.INI
+  chmod a+r KORAVEL.INI
+  rm -f take1.ptc
+  status=0
+  "${as[@]}" "$prefix/bin/koravel" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
+  [[ $status -eq 0 ]] || fail "with DATADIR: exit status $status: $(cat err.txt)"
+  [[ -s data/take1.ptc && ! -e take1.ptc ]] || fail "with DATADIR the file is not in it"
+  [[ ! -s err.txt ]] || fail "with DATADIR, standard error: $(cat err.txt)"
+  ;;
+
+desktop)
+  need desktop-file-validate
+  out=$(desktop-file-validate "$prefix"/share/applications/*.desktop 2>&1) || fail "$out"
+  [[ -z $out ]] || fail "$out"
+  entry="$prefix/share/applications/org.koravel.Koravel.desktop"
+  for line in Exec=koravel Icon=koravel Terminal=false 'Categories=AudioVideo;Audio;Music;'; do
+    grep -qxF "$line" "$entry" || fail "the desktop entry has no line $line"
+  done
+  ;;
+
+metainfo)
+  need appstreamcli
+  appstreamcli validate --no-net "$prefix"/share/metainfo/org.koravel.Koravel.metainfo.xml || fail "metainfo"
+  appstreamcli validate-tree --no-net "$prefix" || fail "the installed tree"
+  ;;
+
+man)
+  need man groff
+  page="$prefix/share/man/man1/koravel.1"
+  [[ -f $page ]] || fail "no manual page"
+  warnings=$(MANWIDTH=80 man -l --warnings "$page" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "man warns: $warnings"
+  warnings=$(groff -man -ww -z "$page" 2>&1)
+  [[ -z $warnings ]] || fail "groff warns: $warnings"
+  text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "SETTINGS FILE" ENVIRONMENT FILES "EXIT STATUS" SIGNALS EXAMPLES; do
+    grep -qx "$section" <<<"$text" || fail "no section $section"
+  done
+  grep -q -- "--headless" <<<"$text" || fail "the options are not in the page"
+  ;;
+
+icons)
+  for size in 16 22 24 32 48 64 128 256; do
+    png="$prefix/share/icons/hicolor/${size}x${size}/apps/koravel.png"
+    read -r -a wh <<<"$(od -An -tu1 -j16 -N8 "$png")"
+    width=$(( (wh[0] << 24) | (wh[1] << 16) | (wh[2] << 8) | wh[3] ))
+    height=$(( (wh[4] << 24) | (wh[5] << 16) | (wh[6] << 8) | wh[7] ))
+    [[ $width -eq $size && $height -eq $size ]] || fail "$png is $width x $height"
+  done
+  grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/koravel.svg" || fail "the SVG icon"
+  ;;
+
+window-icon)
+  # The live window shows the program's icon, in a private X server.
+  need Xvfb xdotool xprop pulseaudio
+  here=$(scratch)
+  trap '"$source/tests/e2e/live_session.sh" down "$here/session"' EXIT
+  KORAVEL_PACER_MSEC=0 "$source/tests/e2e/live_session.sh" up "$here/session" >"$here/session.log" 2>&1 ||
+    fail "no X server: $(cat "$here/session.log")"
+  # shellcheck disable=SC1091
+  . "$here/session/env"
+  # Under LeakSanitizer: what the desktop bus and sound server libraries keep is not the program's.
+  export LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  cd "$here"
+  "$prefix/bin/koravel" --input=silence --seconds=6 >out.txt 2>err.txt &
+  program=$!
+  window=$(timeout 5 xdotool search --sync --name '^Koravel$' | head -n 1) || true
+  icon=""
+  [[ -n $window ]] && icon=$(xprop -id "$window" _NET_WM_ICON | head -n 2)
+  wait "$program" || fail "the program failed: $(cat err.txt)"
+  [[ -n $window ]] || fail "no window named Koravel"
+  grep -q "Icon (48 x 48)" <<<"$icon" || fail "the window's icon: $icon"
+  ;;
+
+package)
+  # The Debian package holds what the install rules put, under /usr, and depends on the
+  # runtime libraries.
+  need cpack dpkg-deb dpkg-shlibdeps
+  out=$(scratch)
+  (cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log") || fail "cpack: $(cat "$out/cpack.log")"
+  deb=$(ls "$out"/koravel_*.deb)
+  listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
+  installed=$(sed "s|^$prefix/||" "$work/manifest.txt" | LC_ALL=C sort)
+  [[ $listed == "$installed" ]] || fail "the package holds other files than the install:"$'\n'"$(diff <(echo "$installed") <(echo "$listed"))"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for library in libsdl2-2.0-0 libsndfile1 libsoxr0 libpng16-16 libc6 libstdc++6; do
+    grep -q "\b$library\b" <<<"$depends" || fail "Depends: $depends has no $library"
+  done
+  [[ $(dpkg-deb -f "$deb" Section) == sound ]] || fail "section $(dpkg-deb -f "$deb" Section)"
+  [[ $(dpkg-deb -f "$deb" Package) == koravel ]] || fail "package name"
+  [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no maintainer"
+  ;;
+
+*)
+  fail "unknown check $check"
+  ;;
+esac
