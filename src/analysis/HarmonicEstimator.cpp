@@ -108,17 +108,7 @@ void HarmonicEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, s
     result.candidateCount = kept;
 
     const double fundamental = Fundamental(frame, rate, bins);
-    if (fundamental > 0.0) {
-        result.frequency = fundamental * rate / frame.length;
-        const NoteDeviation nearest = NoteOf(table_, result.frequency);
-        result.note = nearest.note;
-        result.cents = RoundToInt16(nearest.cents * (1 - settings_.smoothingFactor) + prevCents_ * settings_.smoothingFactor);
-        prevCents_ = result.cents;
-        if (result.note > 0) {
-            result.tolerance = ToleranceOf(result.note);
-            result.frequencyText.assign(FrequencyText(result.frequency));
-        }
-    }
+    if (fundamental > 0.0) NameFrequency(table_, settings_, fundamental * rate / frame.length, prevCents_, result);
     result.outOfRange = result.note <= settings_.lowNote || result.note > settings_.highNote;
 }
 

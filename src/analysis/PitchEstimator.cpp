@@ -106,6 +106,20 @@ std::string FrequencyText(double frequency)
     return text;
 }
 
+void NameFrequency(const NoteTable& table, const PitchSettings& settings, double frequency, double& prevCents,
+                   PitchResult& result)
+{
+    result.frequency = frequency;
+    const NoteDeviation nearest = NoteOf(table, result.frequency);
+    result.note = nearest.note;
+    result.cents = RoundToInt16(nearest.cents * (1 - settings.smoothingFactor) + prevCents * settings.smoothingFactor);
+    prevCents = result.cents;
+    if (result.note > 0) {
+        result.tolerance = ToleranceOf(result.note);
+        result.frequencyText.assign(FrequencyText(result.frequency));
+    }
+}
+
 PitchEstimator::PitchEstimator(const NoteTable& table, const PitchSettings& settings) noexcept
     : table_(table), settings_(settings)
 {
@@ -143,15 +157,7 @@ void PitchEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std:
 
     if (kept > 0) {
         const double position = InterpolatePeak(frame, result.candidates[0], settings_.interpolationFactor);
-        result.frequency = position * rate / 2 / bins;
-        const NoteDeviation nearest = NoteOf(table_, result.frequency);
-        result.note = nearest.note;
-        result.cents = RoundToInt16(nearest.cents * (1 - settings_.smoothingFactor) + prevCents_ * settings_.smoothingFactor);
-        prevCents_ = result.cents;
-        if (result.note > 0) {
-            result.tolerance = ToleranceOf(result.note);
-            result.frequencyText.assign(FrequencyText(result.frequency));
-        }
+        NameFrequency(table_, settings_, position * rate / 2 / bins, prevCents_, result);
     }
     result.outOfRange = result.note <= settings_.lowNote || result.note > settings_.highNote;
 }

@@ -28,6 +28,12 @@ struct PitchSettings {
     double interpolationFactor = 1.5026113;
 };
 
+// Fills the result for a fundamental found at `frequency` Hz: the nearest note and its
+// deviation, smoothed with the previous one (which it updates), the tolerance and the read-out
+// text when there is a note. Both estimators end this way.
+void NameFrequency(const NoteTable& table, const PitchSettings& settings, double frequency, double& prevCents,
+                   PitchResult& result);
+
 // Finds the fundamental of each analysed block (the lowest peak stronger than 1/32 of the
 // strongest), names its note and smooths the deviation from block to block. The previous
 // deviation is the one value it carries between blocks.
