@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/Version.h"
+#include "host/Numbers.h"
 #include "host/headless/Script.h"
 
 namespace host {
@@ -25,14 +26,6 @@ std::optional<Int> parseInteger(std::string_view text, int base = 10) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
-
-std::optional<double> parseReal(std::string_view text) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

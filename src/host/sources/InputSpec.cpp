@@ -1,18 +1,9 @@
 #include "host/sources/InputSpec.h"
 
-#include <charconv>
-#include <cmath>
+#include "host/Numbers.h"
 
 namespace host {
 namespace {
-
-std::optional<double> parseNumber(std::string_view text) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 std::optional<InputSpec> fail(std::string* error, std::string reason) {
     if (error != nullptr) *error = std::move(reason);
@@ -24,14 +15,14 @@ std::optional<InputSpec> parseTone(std::string_view args, std::string* error) {
     const auto frequencyText = args.substr(0, colon);
     InputSpec spec;
     spec.kind = InputSpec::Kind::Tone;
-    const auto frequency = parseNumber(frequencyText);
+    const auto frequency = parseReal(frequencyText);
     if (!frequency || *frequency <= 0.0)
         return fail(error, "tone frequency \"" + std::string(frequencyText) +
                                "\" is not a number of Hz above 0");
     spec.frequency = *frequency;
     if (colon != std::string_view::npos) {
         const auto amplitudeText = args.substr(colon + 1);
-        const auto amplitude = parseNumber(amplitudeText);
+        const auto amplitude = parseReal(amplitudeText);
         if (!amplitude || *amplitude < 0.0 || *amplitude > 1.0)
             return fail(error, "tone amplitude \"" + std::string(amplitudeText) +
                                    "\" is not a number from 0 to 1");
