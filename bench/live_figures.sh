@@ -17,8 +17,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 session_script=$here/../tests/e2e/live_session.sh
 work=$(mktemp -d /tmp/koravel-live-figures.XXXXXX)
 app=""
+recorder=""
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null || true
+  [[ -n $recorder ]] && kill "$recorder" 2>/dev/null || true
   "$session_script" down "$work/session" || true
 }
 trap cleanup EXIT
@@ -30,7 +32,8 @@ sox -D -n -r 48000 -c 1 -b 16 "$work/steady.wav" synth 40 sine 440 vol 0.5 fade 
 sox -D -n -r 48000 -c 1 -b 16 "$work/onset.wav" synth 1 sine 440 vol 0.5 fade t 0.005 1 0.01
 
 cd "$work"
-SDL_AUDIODRIVER=pulseaudio "$bin" --log="$work/frames.log" >"$work/live.out" 2>&1 &
+# The log through standard output, which a file on disk shows only once the run has ended.
+SDL_AUDIODRIVER=pulseaudio "$bin" --log=- >"$work/frames.log" 2>"$work/live.out" &
 app=$!
 id=$(timeout 20 xdotool search --sync --name '^Koravel$' | head -n 1)
 [[ -n $id ]] || { echo "no Koravel window within 20 s" >&2; exit 1; }
@@ -42,18 +45,27 @@ xdotool mousemove 5 5
 # ---- 1. CPU and memory ----------------------------------------------------------------------
 timeout 45 paplay --device="$KORAVEL_SINK" "$work/steady.wav" &
 player=$!
+# Beside it, the floor of any capture client: a bare recorder of the same server at the tuner's
+# rate and buffer (256 samples at 10309 per second, 25 ms), measured over the same 20 s.
+pacat --record --rate=10309 --channels=1 --format=float32le --latency-msec=25 >/dev/null &
+recorder=$!
 sleep 5
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
-t0=$(cpu_ticks)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+t0=$(cpu_ticks "$app")
+r0=$(cpu_ticks "$recorder")
 s0=$(date +%s.%N)
 sleep 20
-t1=$(cpu_ticks)
+t1=$(cpu_ticks "$app")
+r1=$(cpu_ticks "$recorder")
 s1=$(date +%s.%N)
+kill "$recorder" 2>/dev/null || true
 hz=$(getconf CLK_TCK)
 rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")
 hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$app/status")
-awk -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" -v hz="$hz" -v rss="$rss" -v hwm="$hwm" 'BEGIN {
-  printf "cpu: %.2f %% of one core over %.1f s tuning a steady 440 Hz tone\n", 100 * (t1 - t0) / hz / (s1 - s0), s1 - s0
+awk -v t0="$t0" -v t1="$t1" -v r0="$r0" -v r1="$r1" -v s0="$s0" -v s1="$s1" -v hz="$hz" -v rss="$rss" -v hwm="$hwm" 'BEGIN {
+  tuner = 100 * (t1 - t0) / hz / (s1 - s0); bare = 100 * (r1 - r0) / hz / (s1 - s0)
+  printf "cpu: %.2f %% of one core over %.1f s tuning a steady 440 Hz tone\n", tuner, s1 - s0
+  printf "bare recorder (pacat, 25 ms) in the same run: %.2f %%; the tuner above it: %+.2f %%\n", bare, tuner - bare
   printf "memory: VmRSS %.1f MB, VmHWM %.1f MB\n", rss / 1024, hwm / 1024 }'
 steady_a4=$(awk '$6 == 58' "$work/frames.log" | wc -l)
 echo "frames naming A4 so far: $steady_a4"
