@@ -146,6 +146,7 @@ private:
     std::size_t readSource(std::size_t n);
     void appendSamples(std::size_t n);
     bool pacedByHost() const;
+    void noteWritePortReady(Nanos now);
     void finishTransferIfDue(Nanos now);
     void finishTransfer();
     void startHostStream(Nanos now);
@@ -173,6 +174,7 @@ private:
     std::size_t argumentsHave_ = 0;
     Nanos busyUntil_ = 0;
     bool busySeen_ = false;  // the last look at the write port found it busy
+    bool readyReached_ = false;  // a poll point has reached the end of that busy time
     std::uint8_t timeConstant_ = kPowerOnTimeConstant;
     unsigned rate_ = 0;
     unsigned nominalRate_ = 0;
