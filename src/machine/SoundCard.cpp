@@ -371,10 +371,14 @@ void SoundCard::advanceTo(Nanos now) {
         return;
     }
     if (lastPacedByHost_) {
-        // The host's stream has ended; from here on the rest of the block follows the clock.
+        // The host's stream has ended or gone away; from here on the rest of the block follows
+        // the clock.
         lastPacedByHost_ = false;
         if (!transfer_.onCardClock) transfer_.firstSampleAt = now;
     }
+    // Samples owed for moments heard as silence never come from a stream that has gone: a
+    // stream that comes back is new sound, none of it to be dropped.
+    lateSamples_ = 0;
     transfer_.onCardClock = false;
     moveClockPaced(now);
     finishTransferIfDue(now);
