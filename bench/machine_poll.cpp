@@ -32,6 +32,28 @@ void BM_PollWithInterruptsDisabled(benchmark::State& state) {
 }
 BENCHMARK(BM_PollWithInterruptsDisabled);
 
+// A second of machine time in poll points after the program saw the card's write port busy
+// and went elsewhere: the exit step of a run ended in the middle of a DSP command, waiting for a
+// block that never started. The wait moves on event by event, a few thousand poll points.
+void BM_BlockWaitAfterAnAbandonedCommand(benchmark::State& state) {
+    constexpr std::uint16_t kWritePort = 0x22C;
+    machine::MachineConfig config = quietMachine();
+    config.soundCard.present = true;
+    machine::Machine pc(config);
+    std::int64_t polls = 0;
+    for (auto _ : state) {
+        pc.outb(kWritePort, 0xD0);  // halt: a command without arguments
+        benchmark::DoNotOptimize(pc.inb(kWritePort));
+        const machine::Nanos start = pc.clock().now();
+        while (pc.clock().now() - start < machine::kSecond) {
+            pc.poll();
+            ++polls;
+        }
+    }
+    state.counters["polls"] = benchmark::Counter(static_cast<double>(polls), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BlockWaitAfterAnAbandonedCommand);
+
 // One byte through a DMA channel into memory: the per-sample cost of every transfer.
 void BM_DmaByteIntoMemory(benchmark::State& state) {
     machine::Machine pc(quietMachine());

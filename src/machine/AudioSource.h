@@ -15,7 +15,9 @@ public:
     virtual std::size_t read(float* out, std::size_t n, unsigned rate) = 0;
     // True once the source has nothing more to give (end of a file or of the demo).
     virtual bool ended() const = 0;
-    // True when the host, not the machine's clock, sets the pace of the samples.
+    // True when the host, not the machine's clock, sets the pace of the samples. A live capture
+    // whose device has gone away paces nothing until it is back: the card then samples on its
+    // own clock and hears silence.
     virtual bool hostPaced() const { return false; }
 
     static constexpr std::size_t kNothingNeeded = std::numeric_limits<std::size_t>::max();

@@ -122,6 +122,7 @@ std::uint8_t SoundCard::readStatus() {
 std::uint8_t SoundCard::writeStatus() {
     const bool busy = clock_.now() < busyUntil_;
     busySeen_ = busy;
+    readyReached_ = false;
     return static_cast<std::uint8_t>(kUndrivenStatusBits | (busy ? 0x80 : 0x00));
 }
 
@@ -331,6 +332,7 @@ Nanos SoundCard::nextEventAt() const {
     // again, so the end of the busy time is an event as much as the end of a block.
     // Once the program has seen it busy, that stays an event even when the busy time has already
     // run out by the time the machine decides how long to wait: on the wall clock it often has.
+    // It stays one only until the poll point after the one that reached it (noteWritePortReady).
     const Nanos ready = busySeen_ || busyUntil_ > clock_.now() ? busyUntil_ : kNever;
     if (!transfer_.active || transfer_.stalled) return ready;
     // Going on with the host's stream, only the host's delivery of the last samples can finish
@@ -339,7 +341,23 @@ Nanos SoundCard::nextEventAt() const {
     return std::min(ready, transferEndsAt());
 }
 
+void SoundCard::noteWritePortReady(Nanos now) {
+    // The end of a busy time the program saw stays an event for the poll point that reaches it
+    // and for that poll point's wait (see nextEventAt). The poll point after that no longer needs
+    // it: the program has looked again by then, or has gone elsewhere (its run was ended in the
+    // middle of a command). An end long past kept as an event would make every later wait end at
+    // once, and the virtual clock would crawl through the program's next wait a nanosecond a poll.
+    if (!busySeen_ || now < busyUntil_) return;
+    if (!readyReached_) {
+        readyReached_ = true;
+        return;
+    }
+    busySeen_ = false;
+    readyReached_ = false;
+}
+
 void SoundCard::advanceTo(Nanos now) {
+    noteWritePortReady(now);
     if (!transfer_.active) return;
     if (pacedByHost()) {
         lastPacedByHost_ = true;
@@ -353,10 +371,14 @@ void SoundCard::advanceTo(Nanos now) {
         return;
     }
     if (lastPacedByHost_) {
-        // The host's stream has ended; from here on the rest of the block follows the clock.
+        // The host's stream has ended or gone away; from here on the rest of the block follows
+        // the clock.
         lastPacedByHost_ = false;
         if (!transfer_.onCardClock) transfer_.firstSampleAt = now;
     }
+    // Samples owed for moments heard as silence never come from a stream that has gone: a
+    // stream that comes back is new sound, none of it to be dropped.
+    lateSamples_ = 0;
     transfer_.onCardClock = false;
     moveClockPaced(now);
     finishTransferIfDue(now);

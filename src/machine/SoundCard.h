@@ -43,8 +43,10 @@ namespace machine {
 // t0 + k / rate from a stream whose newest kStreamLead of sound heard before t0 is kept as a lead,
 // so the count the program reads follows the crystal even though the host delivers in bursts,
 // late. Moments the host has not delivered yet when their byte is due are silence, and their
-// late samples are dropped. Should the source end, the rest of the block is silence on the
-// card's own clock.
+// late samples are dropped. Should the source end, or stop being paced by the host (a capture
+// whose device went away), the rest of the block is silence on the card's own clock, and so is
+// every block until the host paces it again; the samples it owed are not dropped from what it
+// delivers then.
 //
 // The card keeps the place in its source's stream of every byte it takes (samples read, and the
 // moments it heard as silence because the host was late or the source had ended), so the host
@@ -146,6 +148,7 @@ private:
     std::size_t readSource(std::size_t n);
     void appendSamples(std::size_t n);
     bool pacedByHost() const;
+    void noteWritePortReady(Nanos now);
     void finishTransferIfDue(Nanos now);
     void finishTransfer();
     void startHostStream(Nanos now);
@@ -173,6 +176,7 @@ private:
     std::size_t argumentsHave_ = 0;
     Nanos busyUntil_ = 0;
     bool busySeen_ = false;  // the last look at the write port found it busy
+    bool readyReached_ = false;  // a poll point has reached the end of that busy time
     std::uint8_t timeConstant_ = kPowerOnTimeConstant;
     unsigned rate_ = 0;
     unsigned nominalRate_ = 0;

@@ -101,6 +101,17 @@ TEST(SoundCardDsp, APollPointWhileBusyWakesWhenTheWritePortIsReady) {
     EXPECT_EQ(rig.card.nextEventAt(), kNever);
 }
 
+TEST(SoundCardDsp, ABusyTimeNobodyLooksAtAgainIsNoEventOnceAPollPointHasPassedIt) {
+    // A program that saw the port busy and then went elsewhere (its run was ended in the middle of
+    // a command) must not leave an end long past as the card's next event.
+    CardRig rig;
+    rig.out(0x0C, 0xD0);
+    ASSERT_NE(rig.in(0x0C) & 0x80, 0);
+    rig.runUntil(rig.card.nextEventAt());
+    rig.runUntil(rig.clock.now() + kMillisecond);
+    EXPECT_EQ(rig.card.nextEventAt(), kNever);
+}
+
 TEST(SoundCardDsp, ResetAbandonsACommandWaitingForItsArgument) {
     CardRig rig;
     rig.setTimeConstant(0x9C);

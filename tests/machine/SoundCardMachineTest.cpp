@@ -71,6 +71,23 @@ TEST(SoundCardInMachine, BlockLandsAtTheProgrammedPageAndAddressThenTheHandlerRu
     EXPECT_EQ(handled, 1) << "one block, one interrupt";
 }
 
+TEST(SoundCardInMachine, AWaitAfterAnAbandonedDspWriteStillMovesOnEventByEvent) {
+    // The run ends in the middle of a command: the program saw the write port busy, and its exit
+    // step then waits for a block that never started. That wait is bounded at a second of machine
+    // time, which must pass in the machine's ordinary steps, not a nanosecond a poll point.
+    Machine pc;
+    pc.outb(kBase + 0x0C, 0x24);
+    ASSERT_NE(pc.inb(kBase + 0x0C) & 0x80, 0);
+    const Nanos start = pc.clock().now();
+    int polls = 0;
+    while (pc.clock().now() - start < kSecond && polls < 100000) {
+        pc.poll();
+        ++polls;
+    }
+    EXPECT_GE(pc.clock().now() - start, kSecond) << "after " << polls << " poll points";
+    EXPECT_LT(polls, 10000);
+}
+
 TEST(SoundCardInMachine, NoCardFittedMeansNoCardAnywhere) {
     MachineConfig config;
     config.soundCard.present = false;
