@@ -1,4 +1,5 @@
-# Fails when a layer includes one above it, or when anything but host/ includes SDL or libsndfile.
+# Fails when a layer includes one above it, when the program includes the whole machine rather than
+# its page, or when anything but host/ includes SDL or libsndfile.
 set(failures "")
 file(GLOB_RECURSE files ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 foreach(file IN LISTS files)
@@ -12,6 +13,10 @@ foreach(file IN LISTS files)
       list(APPEND failures "${rel}: ${line}")
     endif()
     if(rel MATCHES "^(app|settings|audio|analysis|views|screen|platform)/" AND line MATCHES "\"host/")
+      list(APPEND failures "${rel}: ${line}")
+    endif()
+    # The program sees the machine through its page, machine/Pc.h; the whole Machine is the host's.
+    if(rel MATCHES "^(app|settings|audio|analysis|views|screen|platform)/" AND line MATCHES "\"machine/Machine\\.h\"")
       list(APPEND failures "${rel}: ${line}")
     endif()
   endforeach()

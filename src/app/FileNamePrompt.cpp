@@ -2,7 +2,7 @@
 
 #include "app/LineEditor.h"
 #include "app/ViewBase.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/Event.h"
 #include "platform/MouseKit.h"
 #include "screen/Primitives.h"

@@ -9,7 +9,7 @@
 #include "screen/GraphicsMode.h"
 
 namespace machine {
-class Machine;
+class Pc;
 }
 namespace platform {
 class GraphLibrary;
@@ -25,7 +25,7 @@ namespace app {
 // What every window draws with. The program builds one and hands it to each window it makes;
 // a test builds its own on a fresh machine.
 struct DrawingKit {
-    machine::Machine& machine;
+    machine::Pc& machine;
     platform::GraphLibrary& library;
     platform::MouseKit& mouse;
     screen::Primitives& primitives;

@@ -7,6 +7,7 @@
 #include "host/FrameLog.h"
 #include "host/InputClock.h"
 #include "host/WavRecorder.h"
+#include "machine/Machine.h"
 
 namespace host {
 

@@ -120,6 +120,7 @@ Nanos Vga::nextEventAt() const { return VgaTiming::nextRetraceEdgeAfter(std::max
 
 std::uint8_t Vga::inputStatus1() {
     attributeFlipFlop_ = false;
+    retraceWatched_ = true;
     const Nanos now = clock_.now();
     std::uint8_t status = 0;
     if (VgaTiming::inVerticalRetrace(now)) status |= kStatusVerticalRetrace;

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/BiosVideo.h"
 #include "platform/Font8x8.h"
 
@@ -49,7 +49,7 @@ uint16_t word(std::span<const uint8_t> bytes, size_t at) {
 
 std::span<const uint8_t> EgaVgaDriverImage() { return kEgaVgaImage; }
 
-GraphLibrary::GraphLibrary(machine::Machine& machine) : machine_(machine), video_(machine) {}
+GraphLibrary::GraphLibrary(machine::Pc& machine) : machine_(machine), video_(machine) {}
 
 void GraphLibrary::fail(int code) { result_ = code; }
 

@@ -1,6 +1,6 @@
 #include "platform/PlanarVideo.h"
 
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 namespace machine {
-class Machine;
+class Pc;
 }
 
 namespace platform {
@@ -20,7 +20,7 @@ public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
 
-    explicit PlanarVideo(machine::Machine& machine) : machine_(machine) {}
+    explicit PlanarVideo(machine::Pc& machine) : machine_(machine) {}
 
     static constexpr uint16_t offsetOf(int byteColumn, int y) {
         return static_cast<uint16_t>(y * kBytesPerRow + byteColumn);
@@ -56,7 +56,7 @@ public:
     static constexpr uint16_t kLatchStore = 0xFFFF;
 
 private:
-    machine::Machine& machine_;
+    machine::Pc& machine_;
     int paintColour_ = -1;
 };
 

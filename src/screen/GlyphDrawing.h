@@ -23,7 +23,7 @@ inline constexpr int SixteenthNote = 1;
 // y + 100 - 2p, 5 rows lower on the bass staff (p <= 28). Positions 8..49 can be drawn.
 class GlyphDrawing {
 public:
-    explicit GlyphDrawing(machine::Machine& machine);
+    explicit GlyphDrawing(machine::Pc& machine);
 
     // Paints the set bits of the first `rows` rows of glyph with its top-left pixel at (x, y).
     void DrawGlyph(std::span<const uint8_t> glyph, int rows, int x, int y, int colour);

@@ -27,7 +27,7 @@ inline constexpr int ShadowColour = 8;
 // they draw and show it afterwards.
 class Primitives {
 public:
-    Primitives(machine::Machine& machine, platform::GraphLibrary& library);
+    Primitives(machine::Pc& machine, platform::GraphLibrary& library);
 
     // Both end points included.
     void DrawLine(int x1, int y1, int x2, int y2, int colour);

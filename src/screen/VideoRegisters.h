@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace screen {
 
@@ -38,7 +38,7 @@ public:
     static constexpr uint8_t kWriteMode3 = 0x03;
     static constexpr uint8_t kWriteMode2ReadMode1 = 0x0A;
 
-    explicit VideoRegisters(machine::Machine& machine) : machine_(machine) {}
+    explicit VideoRegisters(machine::Pc& machine) : machine_(machine) {}
 
     void graphics(uint8_t index, uint8_t value) {
         if (trace_) [[unlikely]]
@@ -81,7 +81,7 @@ public:
     static uint16_t offsetOf(int x, int y) { return static_cast<uint16_t>(y * kBytesPerRow + (x >> 3)); }
     static int bitOf(int x) { return x & 7; }
 
-    machine::Machine& machine() { return machine_; }
+    machine::Pc& machine() { return machine_; }
 
 private:
     // Out of the way of the drawing loops, which run with no trace.
@@ -91,7 +91,7 @@ private:
     static constexpr uint16_t kSequencerPort = 0x3C4;
     static constexpr uint8_t kMapMaskIndex = 2;
 
-    machine::Machine& machine_;
+    machine::Pc& machine_;
     std::vector<VideoAccess>* trace_ = nullptr;
 };
 

@@ -5,7 +5,7 @@
 
 #include "analysis/AnalysisFrame.h"
 #include "app/Layout.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/MouseKit.h"
 #include "screen/Primitives.h"
 #include "views/DataFileSaver.h"

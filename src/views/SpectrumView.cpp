@@ -7,7 +7,7 @@
 #include "analysis/Normalise.h"
 #include "analysis/Utilities.h"
 #include "app/Layout.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/MouseKit.h"
 #include "screen/Primitives.h"
 #include "settings/Settings.h"
