@@ -45,6 +45,11 @@ public:
 
     // Devices, for the host and for tests; the program reaches them through ports only.
     IoBus& bus() { return bus_; }
+    // Shows every later port access and CPU access to video memory to the tap (nullptr: none).
+    void setTap(Tap* tap) {
+        bus_.setTap(tap);
+        vga_.setTap(tap);
+    }
     SoundCard* soundCard() { return soundCard_.get(); }  // nullptr when no card is fitted
     IrqLine& irqLine(int irq);                            // IRQ 0..15 as a device is wired to it
     DmaChannel& dmaChannel(int channel) { return dma_.channel(channel); }
