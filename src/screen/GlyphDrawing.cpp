@@ -8,6 +8,8 @@
 
 namespace screen {
 
+using platform::VideoRegisters;
+
 namespace {
 
 constexpr int kLowestPosition = 8;    // C1

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "screen/VideoRegisters.h"
+#include "platform/VideoRegisters.h"
 
 namespace screen {
 
@@ -44,16 +44,13 @@ public:
     // The background of the note panel, which erasing paints.
     int16_t EraseColour = 15;
 
-    // Records the register writes and video memory accesses of later calls (nullptr stops).
-    void TraceVideo(std::vector<VideoAccess>* trace) { video_.setTrace(trace); }
-
 private:
     void drawNoteIn(int x, int y, int note, int kind, int colour, int ledgerColour, bool erasing);
     // Draws glyph with its anchor row at the centre row of staff position p.
     void placeGlyph(std::span<const uint8_t> glyph, int x, int y, int position, int anchor, int colour);
     void drawLedgerLines(int x, int y, int position, int colour);
 
-    VideoRegisters video_;
+    platform::VideoRegisters video_;
 };
 
 }  // namespace screen

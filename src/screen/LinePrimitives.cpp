@@ -7,6 +7,8 @@
 
 namespace screen {
 
+using platform::VideoRegisters;
+
 Primitives::Primitives(machine::Pc& machine, platform::GraphLibrary& library)
     : video_(machine), library_(library) {}
 

@@ -4,8 +4,6 @@
 namespace screen_test {
 namespace {
 
-using screen::VideoAccess;
-
 // The pixels of a glyph's set bits with its top-left at (x, y).
 PixelSet glyphPixels(std::span<const uint8_t> glyph, int x, int y) {
     PixelSet set;
@@ -29,9 +27,9 @@ TEST_P(DrawGlyphTest, PaintsItsBitsAndTouchesOnlyBytesWithPixels) {
     paintPattern(x - 8, 100, x + 16, 112);
     const ScreenPixels before = screen();
     std::vector<VideoAccess> trace;
-    glyphs.TraceVideo(&trace);
+    VideoTrace tracing(machine, trace);
     glyphs.DrawGlyph(screen::glyphs::Sharp, 12, x, 100, 2);
-    glyphs.TraceVideo(nullptr);
+    tracing.stop();
 
     const PixelSet painted = glyphPixels(screen::glyphs::Sharp, x, 100);
     const ScreenPixels after = screen();

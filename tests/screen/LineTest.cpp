@@ -3,8 +3,6 @@
 namespace screen_test {
 namespace {
 
-using screen::VideoAccess;
-
 struct LineCase {
     const char* name;
     int x1, y1, x2, y2;
@@ -18,9 +16,9 @@ class DrawLineTest : public ScreenRig, public ::testing::WithParamInterface<Line
 TEST_P(DrawLineTest, SetsExactlyItsPixelsWithOneWritePerByte) {
     const LineCase& c = GetParam();
     std::vector<VideoAccess> trace;
-    primitives.TraceVideo(&trace);
+    VideoTrace tracing(machine, trace);
     primitives.DrawLine(c.x1, c.y1, c.x2, c.y2, 9);
-    primitives.TraceVideo(nullptr);
+    tracing.stop();
 
     EXPECT_EQ(screen().notColour(0), c.pixels);
     EXPECT_EQ(screen().withColour(9), c.pixels);

@@ -3,8 +3,6 @@
 namespace screen_test {
 namespace {
 
-using screen::VideoAccess;
-
 struct MoveCase {
     const char* name;
     int x1, y1, x2, y2, dx, dy;
@@ -81,7 +79,7 @@ class MoveRowOrderTest : public ScreenRig, public ::testing::WithParamInterface<
 TEST_P(MoveRowOrderTest, StartsAtTheRowTheOrderGives) {
     const OrderCase& c = GetParam();
     std::vector<VideoAccess> trace;
-    primitives.TraceVideo(&trace);
+    VideoTrace tracing(machine, trace);
     primitives.MoveScreenRect(5, 10, 60, 30, c.dx, c.dy);
     EXPECT_EQ(firstRead(trace) / 80, c.firstRow);
 }
@@ -99,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, MoveRowOrderTest,
 // right edge, and its whole bytes go through the latches at falling addresses.
 TEST_F(ScreenRig, AlignedMoveRightCopiesEachRowRightToLeft) {
     std::vector<VideoAccess> trace;
-    primitives.TraceVideo(&trace);
+    VideoTrace tracing(machine, trace);
     primitives.MoveScreenRect(5, 10, 60, 10, 8, 0);
     std::vector<uint16_t> sourceReads;
     for (size_t i = 0; i + 1 < trace.size(); ++i)
@@ -114,7 +112,7 @@ TEST_F(ScreenRig, AlignedMoveRightCopiesEachRowRightToLeft) {
 // A partial byte goes plane by plane, 3 down to 0, each through its own map mask and read map.
 TEST_F(ScreenRig, AlignedEdgeByteIsCopiedPlaneByPlaneFromPlaneThree) {
     std::vector<VideoAccess> trace;
-    primitives.TraceVideo(&trace);
+    VideoTrace tracing(machine, trace);
     primitives.MoveScreenRect(9, 40, 12, 40, 8, 0);
     std::vector<uint8_t> planes;
     for (const VideoAccess& a : trace)
@@ -125,7 +123,7 @@ TEST_F(ScreenRig, AlignedEdgeByteIsCopiedPlaneByPlaneFromPlaneThree) {
 
 TEST_F(ScreenRig, WholeBytesOfAnAlignedMoveAreOneReadAndOneWriteEach) {
     std::vector<VideoAccess> trace;
-    primitives.TraceVideo(&trace);
+    VideoTrace tracing(machine, trace);
     primitives.MoveScreenRect(16, 0, 47, 9, 8, 20);
     EXPECT_EQ(countOf(trace, VideoAccess::Kind::Read), 40u);
     EXPECT_EQ(countOf(trace, VideoAccess::Kind::Write), 40u);

@@ -15,6 +15,7 @@
 #include "screen/GlyphDrawing.h"
 #include "screen/GraphicsMode.h"
 #include "screen/Primitives.h"
+#include "screen/VideoTrace.h"
 
 namespace screen_test {
 
@@ -127,7 +128,7 @@ protected:
 };
 
 // Counts the accesses of one kind in a trace.
-inline size_t countOf(const std::vector<screen::VideoAccess>& trace, screen::VideoAccess::Kind kind) {
+inline size_t countOf(const std::vector<VideoAccess>& trace, VideoAccess::Kind kind) {
     return static_cast<size_t>(std::count_if(trace.begin(), trace.end(), [&](const auto& a) { return a.kind == kind; }));
 }
 

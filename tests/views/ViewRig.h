@@ -13,6 +13,7 @@
 #include "app/FileNamePrompt.h"
 #include "app/Layout.h"
 #include "app/ShellRig.h"
+#include "screen/VideoTrace.h"
 #include "views/DataFileSaver.h"
 #include "views/DataFileTestSupport.h"
 #include "views/ViewContext.h"
@@ -51,10 +52,10 @@ protected:
     template <class Action>
     std::size_t videoAccessesOf(Action action)
     {
-        std::vector<screen::VideoAccess> accesses;
-        primitives.TraceVideo(&accesses);
+        std::vector<screen_test::VideoAccess> accesses;
+        screen_test::VideoTrace tracing(machine, accesses);
         action();
-        primitives.TraceVideo(nullptr);
+        tracing.stop();
         return accesses.size();
     }
 

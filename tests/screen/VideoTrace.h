@@ -1,0 +1,63 @@
+#pragma once
+// What a drawing sequence did to the VGA, read off the machine's tap: the graphics controller and
+// map mask registers written, and video memory read and written, in order.
+#include <cstdint>
+#include <vector>
+
+#include "machine/Machine.h"
+#include "machine/Tap.h"
+
+namespace screen_test {
+
+// One step of a drawing sequence: a register written (the index in `address`) or a video memory
+// byte read or written.
+struct VideoAccess {
+    enum class Kind : uint8_t { Graphics, MapMask, Read, Write };
+    Kind kind = Kind::Read;
+    uint16_t address = 0;
+    uint8_t value = 0;
+    friend bool operator==(const VideoAccess&, const VideoAccess&) = default;
+};
+
+// Records into `trace` from construction until stop() or the end of the trace's scope.
+class VideoTrace : public machine::Tap {
+public:
+    VideoTrace(machine::Machine& machine, std::vector<VideoAccess>& trace) : machine_(machine), trace_(trace) {
+        machine_.setTap(this);
+    }
+    ~VideoTrace() override { stop(); }
+    VideoTrace(const VideoTrace&) = delete;
+    VideoTrace& operator=(const VideoTrace&) = delete;
+
+    void stop() { machine_.setTap(nullptr); }
+
+    void portWritten(uint16_t port, uint8_t value) override {
+        switch (port) {
+            case kSequencerIndex: sequencerIndex_ = value; break;
+            case kSequencerData:
+                if (sequencerIndex_ == kMapMask) trace_.push_back({VideoAccess::Kind::MapMask, kMapMask, value});
+                break;
+            case kGraphicsIndex: graphicsIndex_ = value; break;
+            case kGraphicsData: trace_.push_back({VideoAccess::Kind::Graphics, graphicsIndex_, value}); break;
+            default: break;
+        }
+    }
+    void videoRead(uint16_t offset, uint8_t value) override { trace_.push_back({VideoAccess::Kind::Read, offset, value}); }
+    void videoWritten(uint16_t offset, uint8_t value) override {
+        trace_.push_back({VideoAccess::Kind::Write, offset, value});
+    }
+
+private:
+    static constexpr uint16_t kSequencerIndex = 0x3C4;
+    static constexpr uint16_t kSequencerData = 0x3C5;
+    static constexpr uint16_t kGraphicsIndex = 0x3CE;
+    static constexpr uint16_t kGraphicsData = 0x3CF;
+    static constexpr uint8_t kMapMask = 2;
+
+    machine::Machine& machine_;
+    std::vector<VideoAccess>& trace_;
+    uint8_t sequencerIndex_ = 0;
+    uint8_t graphicsIndex_ = 0;
+};
+
+}  // namespace screen_test
