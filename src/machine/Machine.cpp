@@ -112,8 +112,6 @@ void Pc::sti() {
     machine().deliverInterrupts();
 }
 
-void Pc::poll() { machine().pollPoint(); }
-
 IrqLine& Machine::irqLine(int irq) {
     // IRQ 2 on the bus is the master's line 2 (vector 0Ah); 8-15 are the slave's lines.
     if (irq >= 8) return slavePic_.line(irq - 8);
@@ -124,16 +122,17 @@ void Machine::detach(TimedDevice& device) {
     devices_.erase(std::remove(devices_.begin(), devices_.end(), &device), devices_.end());
 }
 
-void Machine::pollPoint() {
+void Pc::poll() {
+    Machine& wired = machine();
     // Live machine time moves on to the wall clock, event by event: after a stall of the host
     // thread each due event still happens at its own time, one poll point after the other.
-    if (!clock_->isVirtual()) clock_->catchUp(nextEventAt(vga_.retraceWatched()));
+    if (!clock_->isVirtual()) clock_->catchUp(wired.nextEventAt(vga_.retraceWatched()));
     // Whatever is due now comes first. Only when nothing happened does the machine wait, and then
     // it serves the event it waited for at once: a loop that polls for a flag an interrupt sets
     // leaves the loop at the moment of the interrupt, not one event later.
-    if (service()) return;
-    waitForNextEvent();
-    service();
+    if (wired.service()) return;
+    wired.waitForNextEvent();
+    wired.service();
 }
 
 bool Machine::service() {

@@ -62,7 +62,6 @@ public:
 
 private:
     friend class Pc;  // its poll point and sti() are done here
-    void pollPoint();
     bool service();  // true when a handler or a host event ran
     bool deliverInterrupts();
     // The earliest time a device or a scheduled action is due; the retrace only if it matters.
