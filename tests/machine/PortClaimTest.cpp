@@ -4,7 +4,11 @@
 
 #include <utility>
 
+#include "machine/Dma8237.h"
 #include "machine/IoBus.h"
+#include "machine/Memory.h"
+#include "machine/Pic8259.h"
+#include "machine/Pit8254.h"
 #include "machine/VirtualClock.h"
 
 namespace machine {
@@ -65,6 +69,25 @@ TEST(PortClaim, ClaimsMadeAndEndedOverAndOverDoNotGrowTheBus) {
     }
     EXPECT_EQ(bus.claimCount(), 1u);
     EXPECT_EQ(bus.inb(0x330), 0x33);
+}
+
+// The interrupt controller, the timer and the DMA controllers hold their ports only while they
+// exist, like the card and the VGA.
+TEST(PortClaim, EveryDeviceGivesItsPortsBack) {
+    VirtualClock clock;
+    IoBus bus(clock);
+    Memory memory;
+    {
+        Pic8259 pic(bus, 0x20, 0x08, 0xF8);
+        Pit8254 pit(bus, clock, pic.line(0));
+        Dma8237 dma(bus, memory);
+        EXPECT_EQ(bus.inb(0x21), 0xF8);
+        EXPECT_GT(bus.claimCount(), 0u);
+    }
+    EXPECT_EQ(bus.claimCount(), 0u);
+    const std::uint16_t ports[] = {0x00, 0x0F, 0x20, 0x21, 0x40, 0x43, 0x83, 0xC0, 0xDE};
+    for (const std::uint16_t port : ports)
+        EXPECT_EQ(bus.inb(port), 0xFF) << std::hex << port;
 }
 
 }  // namespace
