@@ -26,10 +26,8 @@ TEST_P(DrawGlyphTest, PaintsItsBitsAndTouchesOnlyBytesWithPixels) {
     const auto [x, writes] = GetParam();
     paintPattern(x - 8, 100, x + 16, 112);
     const ScreenPixels before = screen();
-    std::vector<VideoAccess> trace;
-    VideoTrace tracing(machine, trace);
-    glyphs.DrawGlyph(screen::glyphs::Sharp, 12, x, 100, 2);
-    tracing.stop();
+    const auto trace =
+        videoAccessesOf(machine, [&] { glyphs.DrawGlyph(screen::glyphs::Sharp, 12, x, 100, 2); });
 
     const PixelSet painted = glyphPixels(screen::glyphs::Sharp, x, 100);
     const ScreenPixels after = screen();

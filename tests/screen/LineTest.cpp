@@ -15,10 +15,7 @@ class DrawLineTest : public ScreenRig, public ::testing::WithParamInterface<Line
 
 TEST_P(DrawLineTest, SetsExactlyItsPixelsWithOneWritePerByte) {
     const LineCase& c = GetParam();
-    std::vector<VideoAccess> trace;
-    VideoTrace tracing(machine, trace);
-    primitives.DrawLine(c.x1, c.y1, c.x2, c.y2, 9);
-    tracing.stop();
+    const auto trace = videoAccessesOf(machine, [&] { primitives.DrawLine(c.x1, c.y1, c.x2, c.y2, 9); });
 
     EXPECT_EQ(screen().notColour(0), c.pixels);
     EXPECT_EQ(screen().withColour(9), c.pixels);

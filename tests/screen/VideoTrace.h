@@ -2,6 +2,7 @@
 // What a drawing sequence did to the VGA, read off the machine's tap: the graphics controller and
 // map mask registers written, and video memory read and written, in order.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "machine/Machine.h"
@@ -19,33 +20,33 @@ struct VideoAccess {
     friend bool operator==(const VideoAccess&, const VideoAccess&) = default;
 };
 
-// Records into `trace` from construction until stop() or the end of the trace's scope.
+// Records every access while it lives.
 class VideoTrace : public machine::Tap {
 public:
-    VideoTrace(machine::Machine& machine, std::vector<VideoAccess>& trace) : machine_(machine), trace_(trace) {
-        machine_.setTap(this);
-    }
-    ~VideoTrace() override { stop(); }
+    explicit VideoTrace(machine::Machine& machine) : machine_(machine) { machine_.setTap(this); }
+    ~VideoTrace() override { machine_.setTap(nullptr); }
     VideoTrace(const VideoTrace&) = delete;
     VideoTrace& operator=(const VideoTrace&) = delete;
-
-    void stop() { machine_.setTap(nullptr); }
 
     void portWritten(uint16_t port, uint8_t value) override {
         switch (port) {
             case kSequencerIndex: sequencerIndex_ = value; break;
             case kSequencerData:
-                if (sequencerIndex_ == kMapMask) trace_.push_back({VideoAccess::Kind::MapMask, kMapMask, value});
+                if (sequencerIndex_ == kMapMask) accesses.push_back({VideoAccess::Kind::MapMask, kMapMask, value});
                 break;
             case kGraphicsIndex: graphicsIndex_ = value; break;
-            case kGraphicsData: trace_.push_back({VideoAccess::Kind::Graphics, graphicsIndex_, value}); break;
+            case kGraphicsData: accesses.push_back({VideoAccess::Kind::Graphics, graphicsIndex_, value}); break;
             default: break;
         }
     }
-    void videoRead(uint16_t offset, uint8_t value) override { trace_.push_back({VideoAccess::Kind::Read, offset, value}); }
-    void videoWritten(uint16_t offset, uint8_t value) override {
-        trace_.push_back({VideoAccess::Kind::Write, offset, value});
+    void videoRead(uint16_t offset, uint8_t value) override {
+        accesses.push_back({VideoAccess::Kind::Read, offset, value});
     }
+    void videoWritten(uint16_t offset, uint8_t value) override {
+        accesses.push_back({VideoAccess::Kind::Write, offset, value});
+    }
+
+    std::vector<VideoAccess> accesses;
 
 private:
     static constexpr uint16_t kSequencerIndex = 0x3C4;
@@ -55,9 +56,16 @@ private:
     static constexpr uint8_t kMapMask = 2;
 
     machine::Machine& machine_;
-    std::vector<VideoAccess>& trace_;
     uint8_t sequencerIndex_ = 0;
     uint8_t graphicsIndex_ = 0;
 };
+
+// The register writes and video memory accesses of `action`, in order.
+template <class Action>
+std::vector<VideoAccess> videoAccessesOf(machine::Machine& machine, Action action) {
+    VideoTrace trace(machine);
+    action();
+    return std::move(trace.accesses);
+}
 
 }  // namespace screen_test

@@ -52,11 +52,7 @@ protected:
     template <class Action>
     std::size_t videoAccessesOf(Action action)
     {
-        std::vector<screen_test::VideoAccess> accesses;
-        screen_test::VideoTrace tracing(machine, accesses);
-        action();
-        tracing.stop();
-        return accesses.size();
+        return screen_test::videoAccessesOf(machine, action).size();
     }
 
     void setPower(std::size_t bin, std::int32_t value) { frame.power[bin - 1] = value; }
