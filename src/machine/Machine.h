@@ -48,7 +48,7 @@ public:
     // Shows every later port access and CPU access to video memory to the tap (nullptr: none).
     void setTap(Tap* tap) {
         bus_.setTap(tap);
-        vga_.setTap(tap);
+        tap_ = tap;
     }
     SoundCard* soundCard() { return soundCard_.get(); }  // nullptr when no card is fitted
     IrqLine& irqLine(int irq);                            // IRQ 0..15 as a device is wired to it

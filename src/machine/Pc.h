@@ -12,6 +12,7 @@
 #include "machine/IoBus.h"
 #include "machine/Memory.h"
 #include "machine/MouseDriver.h"
+#include "machine/Tap.h"
 #include "machine/Vga.h"
 #include "machine/VideoBios.h"
 
@@ -63,8 +64,18 @@ public:
     Memory& memory() { return memory_; }
 
     // Video memory at A000:offset, through the graphics controller (a read loads the latches).
-    std::uint8_t readVideo(std::uint16_t offset) { return vga_.readMemory(offset); }
-    void writeVideo(std::uint16_t offset, std::uint8_t value) { vga_.writeMemory(offset, value); }
+    // The tap is asked here, at the CPU's access, so the card's own loops carry no test for it.
+    std::uint8_t readVideo(std::uint16_t offset) {
+        const std::uint8_t value = vga_.readMemory(offset);
+        if (tap_) [[unlikely]]
+            tap_->videoRead(offset, value);
+        return value;
+    }
+    void writeVideo(std::uint16_t offset, std::uint8_t value) {
+        vga_.writeMemory(offset, value);
+        if (tap_) [[unlikely]]
+            tap_->videoWritten(offset, value);
+    }
     // int 10h. A mode set that the display refuses changes nothing; videoError() tells why.
     void int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx = {});
     const std::string& videoError() const { return videoError_; }
@@ -95,6 +106,7 @@ private:
     VideoBios videoBios_;
     DisplaySink* display_ = nullptr;
     std::string videoError_;
+    Tap* tap_ = nullptr;  // on video memory; the bus holds its own
 };
 
 }  // namespace machine

@@ -7,7 +7,7 @@ namespace machine {
 // it sees every port access and every CPU access to video memory, in the order the program makes
 // them, after the device has acted. On a port read it gives the byte the program receives, which
 // is the device's unless a test stands in for it (a card that stops answering). One tap at a
-// time; with none fitted the buses only test a pointer.
+// time; with none fitted the bus and the CPU's video memory access only test a pointer.
 class Tap {
 public:
     virtual ~Tap() = default;

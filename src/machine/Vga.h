@@ -7,7 +7,6 @@
 
 #include "machine/Clock.h"
 #include "machine/IoBus.h"
-#include "machine/Tap.h"
 #include "machine/TimedDevice.h"
 #include "machine/VgaDataPath.h"
 
@@ -82,12 +81,7 @@ public:
     Vga& operator=(const Vga&) = delete;
 
     // A CPU read at A000:offset: loads the four latches and answers by the read mode.
-    std::uint8_t readMemory(std::uint16_t offset) {
-        const std::uint8_t value = dataPath_.read(planes_[offset]);
-        if (tap_) [[unlikely]]
-            tap_->videoRead(offset, value);
-        return value;
-    }
+    std::uint8_t readMemory(std::uint16_t offset) { return dataPath_.read(planes_[offset]); }
     // A CPU write at A000:offset, through the write mode, function, bit mask and map mask.
     void writeMemory(std::uint16_t offset, std::uint8_t value) {
         std::uint32_t& cell = planes_[offset];
@@ -96,11 +90,7 @@ public:
             cell = updated;
             markRowOf(offset);
         }
-        if (tap_) [[unlikely]]
-            tap_->videoWritten(offset, value);
     }
-    // Every later CPU access to video memory is shown to the tap (nullptr takes it off).
-    void setTap(Tap* tap) { tap_ = tap; }
 
     // One flag per row of the visible picture.
     using Rows = std::bitset<kHeight>;
@@ -190,7 +180,6 @@ private:
     Nanos now_ = 0;
     bool retraceWatched_ = false;
     Rows changedRows_ = Rows().set();
-    Tap* tap_ = nullptr;
     std::vector<PortClaim> ports_;
 };
 
