@@ -105,6 +105,7 @@ int Machine::run(const std::function<void()>& program) {
     return code;
 }
 
+// A sound cast: Pc is constructed only as the base of a Machine.
 Machine& Pc::machine() { return static_cast<Machine&>(*this); }
 
 void Pc::sti() {
