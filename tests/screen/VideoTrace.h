@@ -7,6 +7,7 @@
 
 #include "machine/Machine.h"
 #include "machine/Tap.h"
+#include "platform/VideoRegisters.h"
 
 namespace screen_test {
 
@@ -30,12 +31,15 @@ public:
 
     void portWritten(uint16_t port, uint8_t value) override {
         switch (port) {
-            case kSequencerIndex: sequencerIndex_ = value; break;
-            case kSequencerData:
-                if (sequencerIndex_ == kMapMask) accesses.push_back({VideoAccess::Kind::MapMask, kMapMask, value});
+            case Registers::kSequencerPort: sequencerIndex_ = value; break;
+            case Registers::kSequencerPort + 1:
+                if (sequencerIndex_ == Registers::kMapMaskIndex)
+                    accesses.push_back({VideoAccess::Kind::MapMask, Registers::kMapMaskIndex, value});
                 break;
-            case kGraphicsIndex: graphicsIndex_ = value; break;
-            case kGraphicsData: accesses.push_back({VideoAccess::Kind::Graphics, graphicsIndex_, value}); break;
+            case Registers::kGraphicsPort: graphicsIndex_ = value; break;
+            case Registers::kGraphicsPort + 1:
+                accesses.push_back({VideoAccess::Kind::Graphics, graphicsIndex_, value});
+                break;
             default: break;
         }
     }
@@ -49,11 +53,7 @@ public:
     std::vector<VideoAccess> accesses;
 
 private:
-    static constexpr uint16_t kSequencerIndex = 0x3C4;
-    static constexpr uint16_t kSequencerData = 0x3C5;
-    static constexpr uint16_t kGraphicsIndex = 0x3CE;
-    static constexpr uint16_t kGraphicsData = 0x3CF;
-    static constexpr uint8_t kMapMask = 2;
+    using Registers = platform::VideoRegisters;
 
     machine::Machine& machine_;
     uint8_t sequencerIndex_ = 0;
