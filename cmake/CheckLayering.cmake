@@ -1,5 +1,5 @@
-# Fails when a folder of src/ includes one above it, or when anything but host/ includes SDL or
-# libsndfile.
+# Fails when a folder of src/ includes one above it, when the program includes the whole machine
+# rather than its page (machine/Pc.h), or when anything but host/ includes SDL or libsndfile.
 #
 # The folders, lowest first; a folder may include its own headers and those of any folder on a
 # lower line, never one on its own line or above:
@@ -63,6 +63,10 @@ foreach(file IN LISTS files)
       list(APPEND failures "${rel}: ${line} (a folder without a layer)")
     elseif(NOT rank_of_${included} LESS rank_of_${own})
       list(APPEND failures "${rel}: ${line} (${included}/ is not below ${own}/)")
+    endif()
+    # The program sees the machine through its page, machine/Pc.h; the whole Machine is the host's.
+    if(rel MATCHES "^(app|settings|audio|analysis|views|screen|platform)/" AND line MATCHES "\"machine/Machine\\.h\"")
+      list(APPEND failures "${rel}: ${line}")
     endif()
   endforeach()
 endforeach()

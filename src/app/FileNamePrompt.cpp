@@ -1,7 +1,7 @@
 #include "app/FileNamePrompt.h"
 
 #include "app/LineEditor.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/Event.h"
 #include "platform/MouseKit.h"
 #include "screen/DrawingKit.h"

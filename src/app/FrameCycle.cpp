@@ -4,7 +4,7 @@
 #include "analysis/Normalise.h"
 #include "analysis/PowerSpectrum.h"
 #include "app/Program.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "views/CentsMeter.h"
 #include "views/FrequencyDisplay.h"
 #include "views/NoteStaff.h"

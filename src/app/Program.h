@@ -33,7 +33,7 @@
 #include "views/ViewData.h"
 
 namespace machine {
-class Machine;
+class Pc;
 }
 namespace views {
 class CentsMeter;
@@ -63,7 +63,7 @@ public:
     static constexpr std::int16_t kSilencePeak = 4;
     static constexpr int kFailureExitCode = 1;
 
-    Program(machine::Machine& machine, std::string argument);
+    Program(machine::Pc& machine, std::string argument);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -96,7 +96,7 @@ public:
     void openInitialView(std::string_view argument);
 
     // The objects, as the rest of the program and the tests read them.
-    machine::Machine& machine;
+    machine::Pc& machine;
     const std::string argument;
 
     settings::Settings Settings;

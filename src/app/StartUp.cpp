@@ -2,7 +2,7 @@
 
 #include "analysis/Normalise.h"
 #include "app/Program.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "settings/SettingsTable.h"
 #include "views/CentsMeter.h"
 #include "views/FrequencyDisplay.h"
@@ -22,7 +22,7 @@ constexpr int kCursorRows = 64;
 constexpr std::int16_t kNoteEraseColour = 15;
 }  // namespace
 
-Program::Program(machine::Machine& m, std::string firstArgument)
+Program::Program(machine::Pc& m, std::string firstArgument)
     : machine(m),
       argument(std::move(firstArgument)),
       timer(m),

@@ -5,7 +5,7 @@
 
 #include "app/Background.h"
 #include "app/MainWindow.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/CursorShapes.h"
 #include "platform/GraphLibrary.h"
 #include "platform/MouseKit.h"

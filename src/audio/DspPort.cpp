@@ -1,7 +1,7 @@
 #include "audio/DspPort.h"
 
 #include "audio/PollWait.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace audio {
 
@@ -13,7 +13,7 @@ constexpr std::uint8_t kResetAnswer = 0xAA;
 constexpr std::uint8_t kBit7 = 0x80;
 }  // namespace
 
-DspPort::DspPort(machine::Machine& machine, const SbCard& card) : machine_(machine), card_(card) {}
+DspPort::DspPort(machine::Pc& machine, const SbCard& card) : machine_(machine), card_(card) {}
 
 std::uint16_t DspPort::port(std::uint16_t offset) const {
     return static_cast<std::uint16_t>(card_.basePort + offset);

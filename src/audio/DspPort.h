@@ -5,7 +5,7 @@
 #include "audio/SbCard.h"
 
 namespace machine {
-class Machine;
+class Pc;
 }
 
 namespace audio {
@@ -17,7 +17,7 @@ namespace audio {
 // then stopped answering would otherwise stall the program for good.
 class DspPort {
 public:
-    DspPort(machine::Machine& machine, const SbCard& card);
+    DspPort(machine::Pc& machine, const SbCard& card);
 
     // Waits while the DSP is busy for at most 65534 status reads (and never longer than the DSP
     // wait limit), then writes whether or not the DSP became ready. False when it never did.
@@ -39,7 +39,7 @@ private:
     std::uint16_t port(std::uint16_t offset) const;
     bool writePortBusy();
 
-    machine::Machine& machine_;
+    machine::Pc& machine_;
     const SbCard& card_;
 };
 

@@ -4,7 +4,7 @@
 
 #include "audio/PollWait.h"
 #include "machine/InterruptHandler.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace audio {
 
@@ -15,7 +15,7 @@ constexpr int kMaxPolls = 2048;
 // The byte an interrupt handler writes: read and written as a whole each time, never cached.
 std::atomic_ref<std::uint8_t> shared(std::uint8_t& byte) { return std::atomic_ref<std::uint8_t>(byte); }
 
-machine::InterruptHandler detectionHandler(machine::Machine& machine, SbCard& card,
+machine::InterruptHandler detectionHandler(machine::Pc& machine, SbCard& card,
                                            std::uint8_t line) {
     return machine::InterruptHandler([&machine, &card, line] {
         shared(card.irqLine).store(line, std::memory_order_relaxed);
@@ -27,7 +27,7 @@ machine::InterruptHandler detectionHandler(machine::Machine& machine, SbCard& ca
 
 }  // namespace
 
-bool DetectIrq(machine::Machine& machine, SbCard& card, DspPort& dsp) {
+bool DetectIrq(machine::Pc& machine, SbCard& card, DspPort& dsp) {
     const std::uint8_t savedSlaveMask = machine.inb(kSlavePicMask);
     const std::uint8_t savedMasterMask = machine.inb(kMasterPicMask);
     std::array<machine::InterruptHandler, kCandidateIrqs.size()> savedVectors;

@@ -1,5 +1,5 @@
 #pragma once
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace audio {
 
@@ -14,7 +14,7 @@ inline constexpr machine::Nanos kBlockWaitLimit = machine::kSecond;
 // Polls the machine until done() holds or `limit` of machine time has passed, and says which.
 // done() is asked afresh before every poll point: it reads state an interrupt handler writes.
 template <typename Predicate>
-bool PollUntil(machine::Machine& machine, machine::Nanos limit, Predicate done) {
+bool PollUntil(machine::Pc& machine, machine::Nanos limit, Predicate done) {
     const machine::Nanos start = machine.clock().now();
     while (!done()) {
         if (machine.clock().now() - start >= limit) return false;

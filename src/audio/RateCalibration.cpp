@@ -2,7 +2,7 @@
 
 #include "audio/SoundBlaster.h"
 #include "audio/SystemTimer.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace audio {
 
@@ -14,7 +14,7 @@ constexpr long double kTicksPerSecond = 18.2065L;
 constexpr std::uint16_t kTransferFinished = 0xFFFF;
 }  // namespace
 
-RateCalibration::RateCalibration(machine::Machine& machine, SoundBlaster& card, SystemTimer& timer)
+RateCalibration::RateCalibration(machine::Pc& machine, SoundBlaster& card, SystemTimer& timer)
     : machine_(machine), card_(card), timer_(timer) {}
 
 std::uint16_t RateCalibration::TicksFor(std::uint16_t actualRate, std::uint16_t kept) {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 namespace machine {
-class Machine;
+class Pc;
 }
 
 namespace audio {
@@ -16,7 +16,7 @@ class RateCalibration {
 public:
     static constexpr std::uint16_t kInitialTicks = 12;
 
-    RateCalibration(machine::Machine& machine, SoundBlaster& card, SystemTimer& timer);
+    RateCalibration(machine::Pc& machine, SoundBlaster& card, SystemTimer& timer);
 
     // Programs the card for `rate` (which sets its ActualRate), measures, and returns the
     // measured rate, which start-up stores in EffectiveRate. Leaves the card idle with the
@@ -35,7 +35,7 @@ public:
     static double EffectiveRateFrom(std::uint16_t count, std::uint16_t ticks);
 
 private:
-    machine::Machine& machine_;
+    machine::Pc& machine_;
     SoundBlaster& card_;
     SystemTimer& timer_;
     std::uint16_t ticks_ = kInitialTicks;

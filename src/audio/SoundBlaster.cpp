@@ -4,7 +4,7 @@
 
 #include "audio/BlasterVariable.h"
 #include "audio/IrqDetection.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace audio {
 
@@ -33,7 +33,7 @@ constexpr std::array<MixerStep, 5> kRecordingMixer = {{
 
 }  // namespace
 
-SoundBlaster::SoundBlaster(machine::Machine& machine)
+SoundBlaster::SoundBlaster(machine::Pc& machine)
     : machine_(machine), dsp_(machine, card_), dmaPorts_(DmaPortSetFor(card_.dmaChannel)) {}
 
 bool SoundBlaster::SbReadBlaster() {

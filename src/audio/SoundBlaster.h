@@ -9,7 +9,7 @@
 #include "machine/InterruptHandler.h"
 
 namespace machine {
-class Machine;
+class Pc;
 }
 
 namespace audio {
@@ -31,7 +31,7 @@ public:
     static constexpr std::uint16_t kInitialRate = 10000;
     static constexpr std::uint8_t kInitialZeroLevel = 128;
 
-    explicit SoundBlaster(machine::Machine& machine);
+    explicit SoundBlaster(machine::Pc& machine);
     SoundBlaster(const SoundBlaster&) = delete;
     SoundBlaster& operator=(const SoundBlaster&) = delete;
 
@@ -84,7 +84,7 @@ private:
     void onCaptureInterrupt();
     const std::uint8_t* bufferBytes() const;
 
-    machine::Machine& machine_;
+    machine::Pc& machine_;
     SbCard card_;
     DspPort dsp_;
     DmaPortSet dmaPorts_;

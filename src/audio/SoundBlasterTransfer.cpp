@@ -4,7 +4,7 @@
 #include "audio/PollWait.h"
 #include "audio/SampleConversion.h"
 #include "audio/SoundBlaster.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace audio {
 

@@ -1,7 +1,7 @@
 #include "audio/SystemTimer.h"
 
 #include "audio/PollWait.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace audio {
 
@@ -18,7 +18,7 @@ constexpr std::uint64_t kClocksPerHundredth = 11'932;
 constexpr machine::Nanos kTickWaitLimit = machine::kSecond;
 }  // namespace
 
-SystemTimer::SystemTimer(machine::Machine& machine) : machine_(machine) {}
+SystemTimer::SystemTimer(machine::Pc& machine) : machine_(machine) {}
 
 void SystemTimer::TimerInit() {
     machine_.dos().exitChain().install([this] { TimerDone(); });

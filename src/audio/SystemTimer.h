@@ -2,7 +2,7 @@
 #include <cstdint>
 
 namespace machine {
-class Machine;
+class Pc;
 }
 
 namespace audio {
@@ -22,7 +22,7 @@ class SystemTimer {
 public:
     static constexpr double kTicksPerSecond = 18.2065;
 
-    explicit SystemTimer(machine::Machine& machine);
+    explicit SystemTimer(machine::Pc& machine);
 
     // Installs TimerDone in the exit chain, then channel 0 in mode 2 with count 65536.
     void TimerInit();
@@ -41,7 +41,7 @@ public:
 private:
     std::uint16_t tickLowWord() const;
 
-    machine::Machine& machine_;
+    machine::Pc& machine_;
 };
 
 }  // namespace audio

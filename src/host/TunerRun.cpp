@@ -10,6 +10,7 @@
 #include "host/outputs/NoteLog.h"
 #include "host/outputs/OutputCheck.h"
 #include "host/outputs/WavRecorder.h"
+#include "machine/Machine.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@ namespace machine {
 // video BIOS asks it before every mode set: a window opens for the graphics mode and closes for
 // text mode. A display that cannot follow refuses with a reason; the mode then stays as it was,
 // and the program, which checks the mode after setting it, learns of the failure through
-// Machine::videoError().
+// Pc::videoError().
 class DisplaySink {
 public:
     virtual ~DisplaySink() = default;

@@ -27,9 +27,9 @@ Dma8237::Dma8237(IoBus& bus, Memory& memory) {
         ch.statusBit = &controllers_[static_cast<std::size_t>(n / 4)]
                             .reachedTc[static_cast<std::size_t>(n % 4)];
         const std::uint16_t port = kPagePorts[static_cast<std::size_t>(n)];
-        bus.claim(
+        ports_.push_back(bus.claim(
             port, port, [&ch](std::uint16_t) { return ch.page; },
-            [&ch](std::uint16_t, std::uint8_t value) { ch.page = value; });
+            [&ch](std::uint16_t, std::uint8_t value) { ch.page = value; }));
     }
     claimController(bus, 0);
     claimController(bus, 1);
@@ -38,16 +38,16 @@ Dma8237::Dma8237(IoBus& bus, Memory& memory) {
 void Dma8237::claimController(IoBus& bus, int index) {
     // Controller 0 answers 00h-0Fh; controller 1 answers the even ports C0h-DEh.
     if (index == 0) {
-        bus.claim(
+        ports_.push_back(bus.claim(
             0x00, 0x0F, [this](std::uint16_t port) { return readController(0, port); },
-            [this](std::uint16_t port, std::uint8_t value) { writeController(0, port, value); });
+            [this](std::uint16_t port, std::uint8_t value) { writeController(0, port, value); }));
         return;
     }
     for (unsigned reg = 0; reg < 16; ++reg) {
         const auto port = static_cast<std::uint16_t>(0xC0 + reg * 2);
-        bus.claim(
+        ports_.push_back(bus.claim(
             port, port, [this, reg](std::uint16_t) { return readController(1, reg); },
-            [this, reg](std::uint16_t, std::uint8_t value) { writeController(1, reg, value); });
+            [this, reg](std::uint16_t, std::uint8_t value) { writeController(1, reg, value); }));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "machine/DmaChannel.h"
 #include "machine/IoBus.h"
@@ -70,6 +71,7 @@ private:
 
     std::array<Channel, 8> channels_;
     std::array<Controller, 2> controllers_;
+    std::vector<PortClaim> ports_;
 };
 
 }  // namespace machine

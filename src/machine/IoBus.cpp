@@ -1,33 +1,68 @@
 #include "machine/IoBus.h"
 
+#include <utility>
+
 namespace machine {
+
+PortClaim::PortClaim(PortClaim&& other) noexcept
+    : bus_(std::exchange(other.bus_, nullptr)), slot_(std::exchange(other.slot_, -1)) {}
+
+PortClaim& PortClaim::operator=(PortClaim&& other) noexcept {
+    if (this != &other) {
+        release();
+        bus_ = std::exchange(other.bus_, nullptr);
+        slot_ = std::exchange(other.slot_, -1);
+    }
+    return *this;
+}
+
+void PortClaim::release() {
+    if (bus_) bus_->release(slot_);
+    bus_ = nullptr;
+    slot_ = -1;
+}
 
 IoBus::IoBus(Clock& clock) : clock_(clock), owner_(0x10000, -1) {}
 
-void IoBus::claim(std::uint16_t first, std::uint16_t last, ReadHandler read, WriteHandler write) {
-    claims_.push_back({std::move(read), std::move(write)});
-    const auto index = static_cast<std::int32_t>(claims_.size() - 1);
-    for (std::uint32_t port = first; port <= last; ++port) owner_[port] = index;
+PortClaim IoBus::claim(std::uint16_t first, std::uint16_t last, ReadHandler read, WriteHandler write) {
+    std::int32_t slot;
+    if (freeSlots_.empty()) {
+        slot = static_cast<std::int32_t>(claims_.size());
+        claims_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    claims_[static_cast<std::size_t>(slot)] = {std::move(read), std::move(write), first, last};
+    for (std::uint32_t port = first; port <= last; ++port) owner_[port] = slot;
+    return PortClaim(*this, slot);
 }
 
-void IoBus::release(std::uint16_t first, std::uint16_t last) {
-    for (std::uint32_t port = first; port <= last; ++port) owner_[port] = -1;
+void IoBus::release(std::int32_t slot) {
+    Claim& claim = claims_[static_cast<std::size_t>(slot)];
+    for (std::uint32_t port = claim.first; port <= claim.last; ++port)
+        if (owner_[port] == slot) owner_[port] = -1;
+    claim = {};
+    freeSlots_.push_back(slot);
 }
 
 std::uint8_t IoBus::inb(std::uint16_t port) {
     clock_.spend(kAccessCost);
     ++accesses_;
     const auto index = owner_[port];
-    if (index < 0 || !claims_[index].read) return 0xFF;
-    return claims_[index].read(port);
+    const std::uint8_t value = index < 0 || !claims_[index].read ? 0xFF : claims_[index].read(port);
+    if (tap_) [[unlikely]]
+        return tap_->portRead(port, value);
+    return value;
 }
 
 void IoBus::outb(std::uint16_t port, std::uint8_t value) {
     clock_.spend(kAccessCost);
     ++accesses_;
     const auto index = owner_[port];
-    if (index < 0 || !claims_[index].write) return;
-    claims_[index].write(port, value);
+    if (index >= 0 && claims_[index].write) claims_[index].write(port, value);
+    if (tap_) [[unlikely]]
+        tap_->portWritten(port, value);
 }
 
 void IoBus::outw(std::uint16_t port, std::uint16_t value) {

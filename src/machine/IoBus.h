@@ -4,8 +4,33 @@
 #include <vector>
 
 #include "machine/Clock.h"
+#include "machine/Tap.h"
 
 namespace machine {
+
+class IoBus;
+
+// A device's hold on a range of ports: while it lives, the bus sends those ports to the device's
+// handlers; destroyed (or moved from), it gives them back. A device keeps its claims as its
+// last members, so the ports are free before the rest of it is gone.
+class [[nodiscard]] PortClaim {
+public:
+    PortClaim() = default;
+    PortClaim(PortClaim&& other) noexcept;
+    PortClaim& operator=(PortClaim&& other) noexcept;
+    PortClaim(const PortClaim&) = delete;
+    PortClaim& operator=(const PortClaim&) = delete;
+    ~PortClaim() { release(); }
+
+    void release();
+
+private:
+    friend class IoBus;
+    PortClaim(IoBus& bus, std::int32_t slot) : bus_(&bus), slot_(slot) {}
+
+    IoBus* bus_ = nullptr;
+    std::int32_t slot_ = -1;
+};
 
 // The 64 K port space of the ISA bus. Devices claim port ranges with read and write handlers; an
 // unclaimed port reads FFh (nobody drives the data lines) and swallows writes. Every access costs
@@ -18,26 +43,40 @@ public:
     static constexpr Nanos kAccessCost = kMicrosecond;
 
     explicit IoBus(Clock& clock);
+    IoBus(const IoBus&) = delete;
+    IoBus& operator=(const IoBus&) = delete;
 
-    // Claims ports first..last (inclusive). A later claim of the same port replaces the earlier.
-    void claim(std::uint16_t first, std::uint16_t last, ReadHandler read, WriteHandler write);
-    void release(std::uint16_t first, std::uint16_t last);
+    // Claims ports first..last (inclusive). A later claim of the same port replaces the earlier;
+    // when either ends, the ports it still holds are unclaimed.
+    PortClaim claim(std::uint16_t first, std::uint16_t last, ReadHandler read, WriteHandler write);
 
     std::uint8_t inb(std::uint16_t port);
     void outb(std::uint16_t port, std::uint8_t value);
     // A 16-bit OUT: the low byte goes to port, the high byte to port + 1.
     void outw(std::uint16_t port, std::uint16_t value);
 
+    // Every later access is shown to the tap (nullptr takes it off).
+    void setTap(Tap* tap) { tap_ = tap; }
+
     std::uint64_t accessCount() const { return accesses_; }
+    // Claims alive, for tests: the slots of ended claims are taken again.
+    std::size_t claimCount() const { return claims_.size() - freeSlots_.size(); }
 
 private:
+    friend class PortClaim;
+    void release(std::int32_t slot);
+
     struct Claim {
         ReadHandler read;
         WriteHandler write;
+        std::uint16_t first = 0;
+        std::uint16_t last = 0;
     };
     Clock& clock_;
     std::vector<std::int32_t> owner_;  // per port: index into claims_, or -1
     std::vector<Claim> claims_;
+    std::vector<std::int32_t> freeSlots_;
+    Tap* tap_ = nullptr;
     std::uint64_t accesses_ = 0;
 };
 

@@ -28,10 +28,6 @@ std::unique_ptr<Clock> makeClock(ClockKind kind) {
     return std::make_unique<VirtualClock>();
 }
 
-std::uint32_t startTicks(const MachineConfig& config, const Clock& clock) {
-    return clock.isVirtual() ? config.initialTicks : Bios::ticksSinceHostMidnight();
-}
-
 const SoundCardConfig& checked(const SoundCardConfig& card) {
     if (card.present && card.irq > 15)
         throw std::invalid_argument("sound card IRQ " + std::to_string(card.irq) +
@@ -70,17 +66,11 @@ Machine::Machine(const MachineConfig& config) : Machine(config, makeClock(config
 }
 
 Machine::Machine(const MachineConfig& config, std::unique_ptr<Clock> clock)
-    : clock_(std::move(clock)),
-      bus_(*clock_),
+    : Pc(config, std::move(clock)),
       masterPic_(bus_, 0x20, 0x08, kMasterMaskAtPowerOn),
       slavePic_(bus_, 0xA0, 0x70, kSlaveMaskAtPowerOn),
       pit_(bus_, *clock_, masterPic_.line(0)),
-      dma_(bus_, memory_),
-      bios_(memory_, vectors_, bus_, startTicks(config, *clock_), [this] { poll(); }),
-      dos_(config.dos),
-      mouse_(config.mouseInstalled),
-      vga_(bus_, *clock_),
-      videoBios_(vga_) {
+      dma_(bus_, memory_) {
     masterPic_.attachSlave(slavePic_, kCascadeLine);
     vectors_.set(kIrq9Vector, InterruptHandler([this] {
                      bus_.outb(0xA0, Pic8259::kNonSpecificEoi);
@@ -115,28 +105,12 @@ int Machine::run(const std::function<void()>& program) {
     return code;
 }
 
-void Machine::int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx) {
-    const auto mode = static_cast<std::uint8_t>(regs.al() & ~VideoBios::kKeepMemory);
-    const bool offered = mode == VideoBios::kTextMode || mode == VideoBios::kGraphicsMode;
-    if (regs.ah() == 0x00 && offered && display_) {
-        std::string reason;
-        if (!display_->enterMode(mode, reason)) {
-            videoError_ = reason.empty() ? "the display cannot show video mode " +
-                                               std::to_string(mode) : reason;
-            return;
-        }
-        videoError_.clear();
-    }
-    videoBios_.int10(regs, esDx);
-}
+// A sound cast: Pc is constructed only as the base of a Machine.
+Machine& Pc::machine() { return static_cast<Machine&>(*this); }
 
-void Machine::sti() {
+void Pc::sti() {
     interruptsEnabled_ = true;
-    deliverInterrupts();
-}
-
-void Machine::setVector(std::uint8_t vector, InterruptHandler handler) {
-    vectors_.set(vector, std::move(handler));
+    machine().deliverInterrupts();
 }
 
 IrqLine& Machine::irqLine(int irq) {
@@ -149,16 +123,17 @@ void Machine::detach(TimedDevice& device) {
     devices_.erase(std::remove(devices_.begin(), devices_.end(), &device), devices_.end());
 }
 
-void Machine::poll() {
+void Pc::poll() {
+    Machine& wired = machine();
     // Live machine time moves on to the wall clock, event by event: after a stall of the host
     // thread each due event still happens at its own time, one poll point after the other.
-    if (!clock_->isVirtual()) clock_->catchUp(nextEventAt(retraceWatched_));
+    if (!clock_->isVirtual()) clock_->catchUp(wired.nextEventAt(vga_.retraceWatched()));
     // Whatever is due now comes first. Only when nothing happened does the machine wait, and then
     // it serves the event it waited for at once: a loop that polls for a flag an interrupt sets
     // leaves the loop at the moment of the interrupt, not one event later.
-    if (service()) return;
-    waitForNextEvent();
-    service();
+    if (wired.service()) return;
+    wired.waitForNextEvent();
+    wired.service();
 }
 
 bool Machine::service() {
@@ -200,8 +175,8 @@ Nanos Machine::nextEventAt(bool retraceMatters) const {
 
 void Machine::waitForNextEvent() {
     const Nanos now = clock_->now();
-    const bool retraceMatters = clock_->isVirtual() || retraceWatched_;
-    retraceWatched_ = false;
+    const bool retraceWatched = vga_.takeRetraceWatched();
+    const bool retraceMatters = clock_->isVirtual() || retraceWatched;
     Nanos next = nextEventAt(retraceMatters);
     if (clock_->isVirtual()) {
         // Nothing scheduled at all: let a millisecond pass so that waiting loops still end.

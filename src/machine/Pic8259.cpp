@@ -12,7 +12,7 @@ Pic8259::Pic8259(IoBus& bus, std::uint16_t commandPort, std::uint8_t vectorBase,
         links_[static_cast<std::size_t>(n)].line = n;
     }
     const auto dataPort = static_cast<std::uint16_t>(commandPort + 1);
-    bus.claim(
+    ports_ = bus.claim(
         commandPort, dataPort, [this](std::uint16_t port) { return read(port); },
         [this](std::uint16_t port, std::uint8_t value) {
             if (port == commandPort_)

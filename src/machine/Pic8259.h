@@ -65,6 +65,7 @@ private:
     Pic8259* slave_ = nullptr;
     int cascadeLine_ = -1;
     std::array<Link, 8> links_;
+    PortClaim ports_;
 };
 
 }  // namespace machine

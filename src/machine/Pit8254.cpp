@@ -14,10 +14,10 @@ std::uint32_t fromBcd(std::uint32_t raw) {
 Pit8254::Pit8254(IoBus& bus, Clock& clock, IrqLine& irq0) : clock_(clock), irq_(irq0) {
     // The BIOS leaves channel 0 in mode 3 with count 65536, running since power-on.
     startClock_ = clocksAt(clock.now());
-    bus.claim(
+    counterPort_ = bus.claim(
         kCounter0, kCounter0, [this](std::uint16_t) { return readCounter(); },
         [this](std::uint16_t, std::uint8_t value) { writeCounter(value); });
-    bus.claim(
+    controlPort_ = bus.claim(
         kControl, kControl, nullptr, [this](std::uint16_t, std::uint8_t value) { writeControl(value); });
 }
 

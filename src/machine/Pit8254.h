@@ -22,6 +22,8 @@ public:
     static constexpr std::int64_t kInputHz = 1'193'180;
 
     Pit8254(IoBus& bus, Clock& clock, IrqLine& irq0);
+    Pit8254(const Pit8254&) = delete;
+    Pit8254& operator=(const Pit8254&) = delete;
 
     void advanceTo(Nanos now) override;
     Nanos nextEventAt() const override;
@@ -55,6 +57,8 @@ private:
     bool readHigh_ = false;
     bool latched_ = false;
     std::uint16_t latch_ = 0;
+    PortClaim counterPort_;
+    PortClaim controlPort_;
 };
 
 }  // namespace machine

@@ -49,7 +49,7 @@ std::array<std::uint8_t, 256> mixerDefaults() {
 
 SoundCard::SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, IrqLine& irq,
                      DmaChannel& dma)
-    : bus_(bus), clock_(clock), config_(config), irq_(irq), dma_(dma) {
+    : clock_(clock), config_(config), irq_(irq), dma_(dma) {
     if (!(config_.clockScale > 0.0) || !std::isfinite(config_.clockScale))
         throw std::invalid_argument("sound card clock scale must be a finite number above 0");
     setTimeConstant(kPowerOnTimeConstant);
@@ -59,7 +59,7 @@ SoundCard::SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, Ir
     const auto first = config_.basePort;
     const auto last = static_cast<std::uint16_t>(
         std::min<std::uint32_t>(std::uint32_t{first} + kLastOffset, 0xFFFF));
-    bus_.claim(
+    ports_ = bus.claim(
         first, last,
         [this](std::uint16_t port) {
             return read(static_cast<std::uint16_t>(port - config_.basePort));
@@ -69,12 +69,7 @@ SoundCard::SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, Ir
         });
 }
 
-SoundCard::~SoundCard() {
-    if (!config_.present) return;
-    const auto last = static_cast<std::uint16_t>(
-        std::min<std::uint32_t>(std::uint32_t{config_.basePort} + kLastOffset, 0xFFFF));
-    bus_.release(config_.basePort, last);
-}
+SoundCard::~SoundCard() = default;
 
 void SoundCard::setSource(AudioSource* source) {
     advanceTo(clock_.now());

@@ -158,7 +158,6 @@ private:
     void dropLateSamples();
     void tellSourceWhatIsNeeded();
 
-    IoBus& bus_;
     Clock& clock_;
     SoundCardConfig config_;
     IrqLine& irq_;
@@ -207,6 +206,8 @@ private:
     // Mixer
     std::uint8_t mixerIndex_ = 0;
     std::array<std::uint8_t, 256> mixer_{};
+
+    PortClaim ports_;  // none when the card is not fitted
 };
 
 }  // namespace machine

@@ -30,33 +30,29 @@ constexpr std::uint32_t toRgb(DacColour c) {
 }  // namespace
 
 Vga::Vga(IoBus& bus, const Clock& clock)
-    : bus_(bus), clock_(clock), planes_(kPlaneBytes, 0), attributeIndex_(kAcPaletteAddressSource) {
+    : clock_(clock), planes_(kPlaneBytes, 0), attributeIndex_(kAcPaletteAddressSource) {
     auto read = [this](std::uint16_t port) { return readPort(port); };
     auto write = [this](std::uint16_t port, std::uint8_t value) { writePort(port, value); };
-    bus_.claim(kAttributePort, kGraphicsData, read, write);
+    ports_.push_back(bus.claim(kAttributePort, kGraphicsData, read, write));
     // The sequencer and the graphics controller take an index and a value in turn at every step
     // of a drawing, so each pair has a handler of its own.
-    bus_.claim(kSequencerIndex, kSequencerData, read, [this](std::uint16_t port, std::uint8_t value) {
+    ports_.push_back(bus.claim(kSequencerIndex, kSequencerData, read, [this](std::uint16_t port, std::uint8_t value) {
         if (port == kSequencerIndex)
             sequencerIndex_ = value & 0x07;
         else
             setSequencerRegister(sequencerIndex_, value);
-    });
-    bus_.claim(kGraphicsIndex, kGraphicsData, read, [this](std::uint16_t port, std::uint8_t value) {
+    }));
+    ports_.push_back(bus.claim(kGraphicsIndex, kGraphicsData, read, [this](std::uint16_t port, std::uint8_t value) {
         if (port == kGraphicsIndex)
             graphicsIndex_ = value & 0x0F;
         else
             setGraphicsRegister(graphicsIndex_, value);
-    });
-    bus_.claim(kCrtcIndex, kCrtcData, read, write);
-    bus_.claim(kInputStatus1, kInputStatus1, read, write);
+    }));
+    ports_.push_back(bus.claim(kCrtcIndex, kCrtcData, read, write));
+    ports_.push_back(bus.claim(kInputStatus1, kInputStatus1, read, write));
 }
 
-Vga::~Vga() {
-    bus_.release(kAttributePort, kGraphicsData);
-    bus_.release(kCrtcIndex, kCrtcData);
-    bus_.release(kInputStatus1, kInputStatus1);
-}
+Vga::~Vga() = default;
 
 // ---- picture ----
 
@@ -120,6 +116,7 @@ Nanos Vga::nextEventAt() const { return VgaTiming::nextRetraceEdgeAfter(std::max
 
 std::uint8_t Vga::inputStatus1() {
     attributeFlipFlop_ = false;
+    retraceWatched_ = true;
     const Nanos now = clock_.now();
     std::uint8_t status = 0;
     if (VgaTiming::inVerticalRetrace(now)) status |= kStatusVerticalRetrace;

@@ -2,6 +2,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "machine/Clock.h"
@@ -104,6 +105,11 @@ public:
 
     void advanceTo(Nanos now) override;
     Nanos nextEventAt() const override;
+    // Input status 1 was read since the machine last took the flag: the program is watching the
+    // retrace, so a live machine wakes for its edges. A program waiting for keys or sound does
+    // not look at it and costs no CPU.
+    bool retraceWatched() const { return retraceWatched_; }
+    bool takeRetraceWatched() { return std::exchange(retraceWatched_, false); }
 
     // What the registers and memory hold, for the video BIOS and for tests.
     std::uint8_t planeByte(int plane, std::uint16_t offset) const;
@@ -145,7 +151,6 @@ private:
     }
     void markAllRows() { changedRows_.set(); }
 
-    IoBus& bus_;
     const Clock& clock_;
     // Planes packed per byte address: plane k in bits 8k..8k+7 (see VgaDataPath).
     std::vector<std::uint32_t> planes_;
@@ -173,7 +178,9 @@ private:
     bool dacLastIndexWasRead_ = false;
 
     Nanos now_ = 0;
+    bool retraceWatched_ = false;
     Rows changedRows_ = Rows().set();
+    std::vector<PortClaim> ports_;
 };
 
 }  // namespace machine

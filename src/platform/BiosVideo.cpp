@@ -1,10 +1,10 @@
 #include "platform/BiosVideo.h"
 
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace platform::bios_video {
 
-uint8_t currentMode(machine::Machine& machine) {
+uint8_t currentMode(machine::Pc& machine) {
     machine::VideoBiosRegisters regs;
     regs.ax = 0x0F00;
     machine.int10(regs);
@@ -12,16 +12,16 @@ uint8_t currentMode(machine::Machine& machine) {
 }
 
 // The BIOS answers nothing for a mode set, so the mode is read back to learn whether it took.
-bool setMode(machine::Machine& machine, uint8_t mode) {
+bool setMode(machine::Pc& machine, uint8_t mode) {
     machine::VideoBiosRegisters regs;
     regs.ax = mode;
     machine.int10(regs);
     return currentMode(machine) == (mode & 0x7F);
 }
 
-std::string failure(machine::Machine& machine) { return machine.videoError(); }
+std::string failure(machine::Pc& machine) { return machine.videoError(); }
 
-std::array<uint8_t, 17> paletteRegisters(machine::Machine& machine) {
+std::array<uint8_t, 17> paletteRegisters(machine::Pc& machine) {
     std::array<uint8_t, 17> table{};
     machine::VideoBiosRegisters regs;
     regs.ax = 0x1009;
@@ -29,7 +29,7 @@ std::array<uint8_t, 17> paletteRegisters(machine::Machine& machine) {
     return table;
 }
 
-void setPaletteRegisters(machine::Machine& machine, std::array<uint8_t, 17> registers) {
+void setPaletteRegisters(machine::Pc& machine, std::array<uint8_t, 17> registers) {
     machine::VideoBiosRegisters regs;
     regs.ax = 0x1002;
     machine.int10(regs, registers);

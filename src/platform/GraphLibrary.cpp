@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/BiosVideo.h"
 #include "platform/Font8x8.h"
 
@@ -49,7 +49,7 @@ uint16_t word(std::span<const uint8_t> bytes, size_t at) {
 
 std::span<const uint8_t> EgaVgaDriverImage() { return kEgaVgaImage; }
 
-GraphLibrary::GraphLibrary(machine::Machine& machine) : machine_(machine), video_(machine) {}
+GraphLibrary::GraphLibrary(machine::Pc& machine) : machine_(machine), video_(machine) {}
 
 void GraphLibrary::fail(int code) { result_ = code; }
 
@@ -287,7 +287,7 @@ void GraphLibrary::putImage(int x, int y, std::span<const uint8_t> image, int mo
     const size_t rowBytes = static_cast<size_t>((width + 7) / 8);
     // Function select (bits 3-4 of register 3): copy, AND, OR, XOR; "not" copies inverted.
     static constexpr std::array<uint8_t, 5> kFunction{0x00, 0x18, 0x10, 0x08, 0x00};
-    video_.graphics(3, kFunction[static_cast<size_t>(mode)]);
+    video_.registers().graphics(VideoRegisters::kDataRotate, kFunction[static_cast<size_t>(mode)]);
     const int firstColumn = std::max(x, 0);
     const int lastColumn = std::min(x + width - 1, PlanarVideo::kWidth - 1);
     for (int row = 0; row < height; ++row) {

@@ -11,7 +11,7 @@
 #include "platform/PlanarVideo.h"
 
 namespace machine {
-class Machine;
+class Pc;
 }
 
 namespace platform {
@@ -74,7 +74,7 @@ std::span<const uint8_t> EgaVgaDriverImage();
 // set/reset disabled), so the program's own primitives can follow without setting it up.
 class GraphLibrary {
 public:
-    explicit GraphLibrary(machine::Machine& machine);
+    explicit GraphLibrary(machine::Pc& machine);
 
     // Adds a driver by name with its detection function; returns its driver number (>= 10)
     // or a negative result code.
@@ -135,7 +135,7 @@ private:
     // Paints the pixels of row y from x1 to x2 (inclusive, clipped) whose pattern bit is set.
     void paintRow(int x1, int x2, int y, uint8_t pattern);
 
-    machine::Machine& machine_;
+    machine::Pc& machine_;
     PlanarVideo video_;
     std::string displayReason_;
     std::vector<UserDriver> userDrivers_;

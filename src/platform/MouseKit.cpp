@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/BiosVideo.h"
 #include "platform/PlanarVideo.h"
 
@@ -26,7 +26,7 @@ constexpr uint16_t kUpMask = 0x04 | 0x10 | 0x40;
 
 }  // namespace
 
-MouseKit::MouseKit(machine::Machine& machine) : machine_(machine) { buildImage(); }
+MouseKit::MouseKit(machine::Pc& machine) : machine_(machine) { buildImage(); }
 
 MouseKit::~MouseKit() {
     // The machine keeps handlers that call back into this object: take them away.

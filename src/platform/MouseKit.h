@@ -12,7 +12,7 @@
 #include "platform/Rect.h"
 
 namespace machine {
-class Machine;
+class Pc;
 }
 
 namespace platform {
@@ -36,7 +36,7 @@ struct MousePoint {
 // with the controller exactly as it left it.
 class MouseKit {
 public:
-    explicit MouseKit(machine::Machine& machine);
+    explicit MouseKit(machine::Pc& machine);
     ~MouseKit();
     MouseKit(const MouseKit&) = delete;
     MouseKit& operator=(const MouseKit&) = delete;
@@ -124,7 +124,7 @@ private:
     void buildImage();
     [[nodiscard]] Rect imageRect() const;  // half-open screen area of the image
 
-    machine::Machine& machine_;
+    machine::Pc& machine_;
     bool present_ = false;
     bool active_ = false;
     bool graphics_ = false;

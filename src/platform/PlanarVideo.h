@@ -3,33 +3,28 @@
 #include <array>
 #include <cstdint>
 
-namespace machine {
-class Machine;
-}
+#include "platform/VideoRegisters.h"
 
 namespace platform {
 
-// Video memory of the 640x480 16-colour mode as the library and the cursor reach it: through
-// the sequencer's map mask and the graphics controller, one byte address covering eight pixels
-// of all four planes. Every user ends with normal(), the state the program's own primitives
-// expect: map mask 0Fh, set/reset off, function 0, read map 0, write mode 0, colour don't care
-// 0Fh, bit mask FFh.
+// Video memory of the 640x480 16-colour mode as the library and the cursor reach it, on the
+// registers (VideoRegisters): one byte address covers eight pixels of all four planes. Every
+// user ends with normal(), the state the program's own primitives expect, from whatever state it
+// left: map mask 0Fh, set/reset off, function 0, read map 0, write mode 0, colour don't care 0Fh,
+// bit mask FFh.
 class PlanarVideo {
 public:
-    static constexpr int kBytesPerRow = 80;
+    static constexpr int kBytesPerRow = VideoRegisters::kBytesPerRow;
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
 
-    explicit PlanarVideo(machine::Machine& machine) : machine_(machine) {}
+    explicit PlanarVideo(machine::Pc& machine) : registers_(machine) {}
 
     static constexpr uint16_t offsetOf(int byteColumn, int y) {
         return static_cast<uint16_t>(y * kBytesPerRow + byteColumn);
     }
 
-    void graphics(uint8_t index, uint8_t value);
-    void mapMask(uint8_t planes);
-    uint8_t read(uint16_t offset);
-    void write(uint16_t offset, uint8_t value);
+    VideoRegisters& registers() { return registers_; }
 
     // Set/reset painting: after beginPaint(colour), paint(offset, mask) sets the masked pixels of
     // a byte to that colour and leaves the others as they were.
@@ -40,6 +35,7 @@ public:
     // Writes the masked bits of each plane from planes[k] (write mode 0 through the latches).
     void writePlanes(uint16_t offset, uint8_t mask, const std::array<uint8_t, 4>& planes);
 
+    // VideoRegisters::normal() and set/reset off as well.
     void normal();
 
     // Everything a drawing sequence of the program may be in the middle of: the index ports,
@@ -56,7 +52,7 @@ public:
     static constexpr uint16_t kLatchStore = 0xFFFF;
 
 private:
-    machine::Machine& machine_;
+    VideoRegisters registers_;
     int paintColour_ = -1;
 };
 

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-VideoModeLayer::VideoModeLayer(machine::Machine& machine, MouseKit& mouse) : machine_(machine), mouse_(mouse) {}
+VideoModeLayer::VideoModeLayer(machine::Pc& machine, MouseKit& mouse) : machine_(machine), mouse_(mouse) {}
 
 bool VideoModeLayer::SelectMode(int entry) {
     entry_ = entry;

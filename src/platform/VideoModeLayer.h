@@ -1,7 +1,7 @@
 #pragma once
 
 namespace machine {
-class Machine;
+class Pc;
 }
 
 namespace platform {
@@ -14,7 +14,7 @@ public:
     // The 640x480 16-colour entry, the only one the cursor supports.
     static constexpr int Vga640x480Entry = 5;
 
-    VideoModeLayer(machine::Machine& machine, MouseKit& mouse);
+    VideoModeLayer(machine::Pc& machine, MouseKit& mouse);
 
     // Chooses the mode entry that Activate sets; false for an entry we do not support.
     bool SelectMode(int entry);
@@ -26,7 +26,7 @@ public:
     [[nodiscard]] bool Active() const { return active_; }
 
 private:
-    machine::Machine& machine_;
+    machine::Pc& machine_;
     MouseKit& mouse_;
     int entry_ = -1;
     bool active_ = false;

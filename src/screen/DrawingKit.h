@@ -3,7 +3,7 @@
 #include "screen/GraphicsMode.h"
 
 namespace machine {
-class Machine;
+class Pc;
 }
 namespace platform {
 class GraphLibrary;
@@ -18,7 +18,7 @@ class GlyphDrawing;
 // What every window draws with. The program builds one and hands it to each window it makes;
 // a test builds its own on a fresh machine.
 struct DrawingKit {
-    machine::Machine& machine;
+    machine::Pc& machine;
     platform::GraphLibrary& library;
     platform::MouseKit& mouse;
     Primitives& primitives;

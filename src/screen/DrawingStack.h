@@ -8,7 +8,7 @@
 #include "screen/Primitives.h"
 
 namespace machine {
-class Machine;
+class Pc;
 }
 
 namespace screen {
@@ -18,11 +18,11 @@ namespace screen {
 // them to the windows. Building it does nothing to the machine; the graphics mode's Start and
 // InitGraphics bring the screen up, the mouse kit's InitEvents and InitMouseKit the mouse.
 struct DrawingStack {
-    explicit DrawingStack(machine::Machine& onMachine) : machine(onMachine) {}
+    explicit DrawingStack(machine::Pc& onMachine) : machine(onMachine) {}
     DrawingStack(const DrawingStack&) = delete;
     DrawingStack& operator=(const DrawingStack&) = delete;
 
-    machine::Machine& machine;
+    machine::Pc& machine;
     platform::GraphLibrary library{machine};
     platform::MouseKit mouse{machine};
     Primitives primitives{machine, library};

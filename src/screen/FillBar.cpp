@@ -3,6 +3,8 @@
 
 namespace screen {
 
+using platform::VideoRegisters;
+
 void Primitives::FillBar(int x1, int y1, int x2, int y2, int colour) {
     x1 = word(x1);
     y1 = word(y1);

@@ -8,6 +8,8 @@
 
 namespace screen {
 
+using platform::VideoRegisters;
+
 namespace {
 
 constexpr int kLowestPosition = 8;    // C1
@@ -49,7 +51,7 @@ NoteShape noteShape(int kind, int position) {
 
 }  // namespace
 
-GlyphDrawing::GlyphDrawing(machine::Machine& machine) : video_(machine) {}
+GlyphDrawing::GlyphDrawing(machine::Pc& machine) : video_(machine) {}
 
 // Write mode 2 with read mode 1 and colour don't care 0: the bit mask selects the glyph's
 // pixels, the read only loads the latches that keep the others.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "screen/VideoRegisters.h"
+#include "platform/VideoRegisters.h"
 
 namespace screen {
 
@@ -23,7 +23,7 @@ inline constexpr int SixteenthNote = 1;
 // y + 100 - 2p, 5 rows lower on the bass staff (p <= 28). Positions 8..49 can be drawn.
 class GlyphDrawing {
 public:
-    explicit GlyphDrawing(machine::Machine& machine);
+    explicit GlyphDrawing(machine::Pc& machine);
 
     // Paints the set bits of the first `rows` rows of glyph with its top-left pixel at (x, y).
     void DrawGlyph(std::span<const uint8_t> glyph, int rows, int x, int y, int colour);
@@ -44,16 +44,13 @@ public:
     // The background of the note panel, which erasing paints.
     int16_t EraseColour = 15;
 
-    // Records the register writes and video memory accesses of later calls (nullptr stops).
-    void TraceVideo(std::vector<VideoAccess>* trace) { video_.setTrace(trace); }
-
 private:
     void drawNoteIn(int x, int y, int note, int kind, int colour, int ledgerColour, bool erasing);
     // Draws glyph with its anchor row at the centre row of staff position p.
     void placeGlyph(std::span<const uint8_t> glyph, int x, int y, int position, int anchor, int colour);
     void drawLedgerLines(int x, int y, int position, int colour);
 
-    VideoRegisters video_;
+    platform::VideoRegisters video_;
 };
 
 }  // namespace screen

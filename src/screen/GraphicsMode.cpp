@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/GraphLibrary.h"
 #include "platform/VideoModeLayer.h"
 #include "screen/Palette.h"
@@ -14,7 +14,7 @@ namespace {
 constexpr int kStartFailureExitCode = 1;
 }  // namespace
 
-GraphicsMode::GraphicsMode(machine::Machine& machine, platform::GraphLibrary& library, Primitives& primitives)
+GraphicsMode::GraphicsMode(machine::Pc& machine, platform::GraphLibrary& library, Primitives& primitives)
     : machine_(machine), library_(library), primitives_(primitives) {}
 
 void GraphicsMode::Start() {

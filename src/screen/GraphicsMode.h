@@ -3,7 +3,7 @@
 #include <functional>
 
 namespace machine {
-class Machine;
+class Pc;
 }
 
 namespace platform {
@@ -22,7 +22,7 @@ using MoveRectHook = std::function<void(int, int, int, int, int, int)>;
 // Entering and leaving the 640x480 16-colour mode through the graphics library.
 class GraphicsMode {
 public:
-    GraphicsMode(machine::Machine& machine, platform::GraphLibrary& library, Primitives& primitives);
+    GraphicsMode(machine::Pc& machine, platform::GraphLibrary& library, Primitives& primitives);
 
     // The graphics unit's start, after the library's own: points the drag hook at
     // MoveScreenRect, installs the "EGAVGA" user driver (detection answers mode 2), registers the
@@ -47,7 +47,7 @@ public:
     int Mode = 0;
 
 private:
-    machine::Machine& machine_;
+    machine::Pc& machine_;
     platform::GraphLibrary& library_;
     Primitives& primitives_;
 };

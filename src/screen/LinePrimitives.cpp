@@ -7,7 +7,9 @@
 
 namespace screen {
 
-Primitives::Primitives(machine::Machine& machine, platform::GraphLibrary& library)
+using platform::VideoRegisters;
+
+Primitives::Primitives(machine::Pc& machine, platform::GraphLibrary& library)
     : video_(machine), library_(library) {}
 
 void Primitives::DrawLine(int x1, int y1, int x2, int y2, int colour) {

@@ -5,6 +5,8 @@
 
 namespace screen {
 
+using platform::VideoRegisters;
+
 namespace {
 
 constexpr int kPlanes = 4;

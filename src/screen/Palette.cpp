@@ -1,6 +1,6 @@
 #include "screen/Palette.h"
 
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace screen {
 
@@ -14,7 +14,7 @@ uint8_t dacEntryOf(const platform::PaletteRecord& record, size_t colour) {
 }
 }  // namespace
 
-Palette::Palette(machine::Machine& machine, platform::GraphLibrary& library) : machine_(machine), library_(library) {}
+Palette::Palette(machine::Pc& machine, platform::GraphLibrary& library) : machine_(machine), library_(library) {}
 
 void Palette::SetPalette16(std::span<const uint8_t, 48> table) {
     platform::PaletteRecord record;

@@ -7,7 +7,7 @@
 #include "platform/GraphLibrary.h"
 
 namespace machine {
-class Machine;
+class Pc;
 }
 
 namespace screen {
@@ -40,7 +40,7 @@ inline constexpr Palette16 ProgramPalette{
 // so every DAC access goes through the library's palette record.
 class Palette {
 public:
-    Palette(machine::Machine& machine, platform::GraphLibrary& library);
+    Palette(machine::Pc& machine, platform::GraphLibrary& library);
 
     void SetPalette16(std::span<const uint8_t, 48> table);
     // Keeps the palette record and the 16 DAC triples it names, for RestorePalette.
@@ -55,7 +55,7 @@ public:
 private:
     void writeEntries(const platform::PaletteRecord& record, std::span<const uint8_t, 48> table);
 
-    machine::Machine& machine_;
+    machine::Pc& machine_;
     platform::GraphLibrary& library_;
     platform::PaletteRecord savedRecord_;
     Palette16 savedColours_{};

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/VideoRegisters.h"
+#include "platform/VideoRegisters.h"
 
 namespace platform {
 class GraphLibrary;
@@ -27,7 +27,7 @@ inline constexpr int ShadowColour = 8;
 // they draw and show it afterwards.
 class Primitives {
 public:
-    Primitives(machine::Machine& machine, platform::GraphLibrary& library);
+    Primitives(machine::Pc& machine, platform::GraphLibrary& library);
 
     // Both end points included.
     void DrawLine(int x1, int y1, int x2, int y2, int colour);
@@ -50,9 +50,6 @@ public:
     // Moves the pixels of x1..x2 x y1..y2 by (dx, dy); source and destination may overlap.
     void MoveScreenRect(int x1, int y1, int x2, int y2, int dx, int dy);
 
-    // Records the register writes and video memory accesses of later calls (nullptr stops).
-    void TraceVideo(std::vector<VideoAccess>* trace) { video_.setTrace(trace); }
-
 private:
     // Write mode 3 painting: the latches are loaded by the read, the mask's bits take the colour.
     void paint(uint16_t offset, uint8_t mask) {
@@ -70,7 +67,7 @@ private:
     void shiftRowPlane(uint16_t source, uint16_t destination, int bytes, int sourceShift, int destinationX,
                        int destinationLastX);
 
-    VideoRegisters video_;
+    platform::VideoRegisters video_;
     platform::GraphLibrary& library_;
 };
 

@@ -1,6 +1,6 @@
 #include "screen/Retrace.h"
 
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 
 namespace screen {
 
@@ -9,7 +9,7 @@ constexpr uint16_t kInputStatus = 0x3DA;
 constexpr uint8_t kVerticalRetrace = 0x08;
 }  // namespace
 
-void WaitRetrace(machine::Machine& machine) {
+void WaitRetrace(machine::Pc& machine) {
     while (machine.inb(kInputStatus) & kVerticalRetrace) machine.poll();
     while (!(machine.inb(kInputStatus) & kVerticalRetrace)) machine.poll();
 }

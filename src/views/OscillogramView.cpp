@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "analysis/AnalysisFrame.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/MouseKit.h"
 #include "screen/Primitives.h"
 #include "views/DataFileSaver.h"

@@ -5,7 +5,7 @@
 
 #include "analysis/FixedPoint.h"
 #include "analysis/PitchResult.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/MouseKit.h"
 #include "screen/GlyphDrawing.h"
 #include "screen/Primitives.h"

@@ -6,7 +6,7 @@
 #include "analysis/AnalysisFrame.h"
 #include "analysis/Normalise.h"
 #include "analysis/Utilities.h"
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/MouseKit.h"
 #include "screen/Primitives.h"
 #include "settings/Settings.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "machine/Machine.h"
+#include "machine/Pc.h"
 #include "platform/MouseKit.h"
 
 namespace views {

@@ -18,10 +18,9 @@
 #include "audio/SoundBlaster.h"
 #include "audio/SystemTimer.h"
 #include "support/TestSources.h"
-#include "machine/Dma8237.h"
-#include "machine/IoBus.h"
 #include "machine/Machine.h"
 #include "machine/SoundCard.h"
+#include "machine/Tap.h"
 
 namespace audio::test {
 
@@ -90,29 +89,16 @@ struct PortAccess {
 inline PortAccess out(std::uint16_t port, std::uint8_t value) { return {true, port, value}; }
 inline PortAccess in(std::uint16_t port, std::uint8_t value) { return {false, port, value}; }
 
-// A machine whose card and DMA controllers sit behind a port spy: every access the program makes
-// to the card's candidate ports (200h-2FFh) and the DMA ports (00h-0Fh, 80h-8Fh, C0h-DFh, FFh)
-// is logged, then passed to the real devices on a bus of their own. The card still raises the
-// machine's IRQ line and runs on the machine's clock; its DMA controller writes the machine's
-// memory.
-struct SpiedRig {
-    explicit SpiedRig(const CardKind& kind = {}, const Surroundings& around = {})
-        : m(configFor(noCard(), around, console)),
-          devices(m.clock()),
-          dma(devices, m.memory()),
-          card(devices, m.clock(), cardConfig(kind), m.irqLine(kind.irq), dma.channel(kind.dma)) {
-        m.attach(card);
-        spy(0x0000, 0x000F);
-        spy(0x0080, 0x008F);
-        spy(0x00C0, 0x00DF);
-        spy(0x00FF, 0x00FF);
-        spy(0x0200, 0x02FF);
+// A machine with the card of `kind` whose bus has a tap on it: every access the program makes to
+// the card's candidate ports (200h-2FFh) and the DMA ports (00h-0Fh, 80h-8Fh, C0h-DFh, FFh) is
+// logged, and a test may answer a read in the device's place.
+struct SpiedRig : AudioRig, private machine::Tap {
+    explicit SpiedRig(const CardKind& kind = {}, const Surroundings& around = {}) : AudioRig(kind, around) {
+        m.setTap(this);
     }
-    ~SpiedRig() { m.detach(card); }
+    ~SpiedRig() override { m.setTap(nullptr); }
     SpiedRig(const SpiedRig&) = delete;
     SpiedRig& operator=(const SpiedRig&) = delete;
-
-    int run(const std::function<void()>& program) { return m.run(program); }
 
     // The logged accesses to the given ports, in order.
     std::vector<PortAccess> accessesTo(const std::set<std::uint16_t>& ports, bool writesOnly) const {
@@ -125,48 +111,25 @@ struct SpiedRig {
         return accessesTo(ports, true);
     }
 
-    std::ostringstream console;
-    machine::Machine m;
-    machine::IoBus devices;
-    machine::Dma8237 dma;
-    machine::SoundCard card;
     std::vector<PortAccess> log;
     // When set and it gives a value, a read of that port answers the value instead of the device.
     std::function<std::optional<std::uint8_t>(std::uint16_t)> readOverride;
-    SystemTimer timer{m};
-    SoundBlaster sb{m};
-    RateCalibration calibration{m, sb, timer};
 
 private:
-    static CardKind noCard() {
-        CardKind none;
-        none.present = false;
-        return none;
+    static bool watched(std::uint16_t port) {
+        return port <= 0x000F || (port >= 0x0080 && port <= 0x008F) || (port >= 0x00C0 && port <= 0x00DF) ||
+               port == 0x00FF || (port >= 0x0200 && port <= 0x02FF);
     }
-    static machine::SoundCardConfig cardConfig(const CardKind& kind) {
-        machine::SoundCardConfig config;
-        config.present = kind.present;
-        config.basePort = kind.base;
-        config.irq = kind.irq;
-        config.dmaChannel = kind.dma;
-        config.dspVersion = kind.version;
-        return config;
+    std::uint8_t portRead(std::uint16_t port, std::uint8_t value) override {
+        if (!watched(port)) return value;
+        if (readOverride) {
+            if (const auto forced = readOverride(port)) value = *forced;
+        }
+        log.push_back(in(port, value));
+        return value;
     }
-    void spy(std::uint16_t first, std::uint16_t last) {
-        m.bus().claim(
-            first, last,
-            [this](std::uint16_t port) {
-                std::uint8_t value = devices.inb(port);
-                if (readOverride) {
-                    if (const auto forced = readOverride(port)) value = *forced;
-                }
-                log.push_back(in(port, value));
-                return value;
-            },
-            [this](std::uint16_t port, std::uint8_t value) {
-                log.push_back(out(port, value));
-                devices.outb(port, value);
-            });
+    void portWritten(std::uint16_t port, std::uint8_t value) override {
+        if (watched(port)) log.push_back(out(port, value));
     }
 };
 

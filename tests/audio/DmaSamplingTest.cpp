@@ -185,8 +185,8 @@ TEST(Close, WaitsForTheBlockThenStopsResetsFreesMasksAndRestores) {
                                                out(0x226, 1), out(0x226, 0)}));
     EXPECT_TRUE(rig.sb.BlockDone());
     EXPECT_FALSE(rig.sb.SbOpened());
-    EXPECT_FALSE(rig.card.transferring());
-    EXPECT_TRUE(rig.dma.masked(1));
+    EXPECT_FALSE(rig.card().transferring());
+    EXPECT_TRUE(rig.m.dma().masked(1));
     EXPECT_EQ(rig.m.getVector(0x0D), vector);
     EXPECT_EQ(rig.m.masterPic().mask() & 0x20, 0x20);
     EXPECT_EQ(rig.m.dos().heap().allocatedBlocks(), 0u);
@@ -201,7 +201,7 @@ TEST(StopDma, MasksClearsTheFlipFlopAndHalts) {
         rig.sb.SbStopDma();
         EXPECT_EQ(rig.writesTo({0xD4, 0xD8, 0x22C}),
                   (std::vector<PortAccess>{out(0xD4, 5), out(0xD8, 0), out(0x22C, 0xD0)}));
-        EXPECT_FALSE(rig.card.transferring());
+        EXPECT_FALSE(rig.card().transferring());
     }),
               0);
 }
@@ -228,8 +228,8 @@ TEST_P(SetRate, WritesTheTimeConstantAndSetsActualRate) {
     EXPECT_EQ(seen[0].port, 0x22E);
     EXPECT_EQ(seen[1], out(0x22C, 0x40));
     EXPECT_EQ(seen[2], out(0x22C, c.timeConstant));
-    EXPECT_EQ(rig.card.sampleRate(), c.actual);
-    EXPECT_FALSE(rig.card.transferring());
+    EXPECT_EQ(rig.card().sampleRate(), c.actual);
+    EXPECT_FALSE(rig.card().transferring());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,10 +20,10 @@ TEST_P(MixerSetUp, SelectsTheMicrophoneAtFullLineLevel) {
                                              out(0x225, 0x00), out(0x224, 0x0A), out(0x225, 0x07),
                                              out(0x224, 0x2E), out(0x225, 0xFF), out(0x224, 0x0C),
                                              out(0x225, 0x14)}));
-    EXPECT_EQ(rig.card.mixerRegister(0x0E), 0x00);
-    EXPECT_EQ(rig.card.mixerRegister(0x0A), 0x07);
-    EXPECT_EQ(rig.card.mixerRegister(0x2E), 0xFF);
-    EXPECT_EQ(rig.card.mixerRegister(0x0C), 0x14);
+    EXPECT_EQ(rig.card().mixerRegister(0x0E), 0x00);
+    EXPECT_EQ(rig.card().mixerRegister(0x0A), 0x07);
+    EXPECT_EQ(rig.card().mixerRegister(0x2E), 0xFF);
+    EXPECT_EQ(rig.card().mixerRegister(0x0C), 0x14);
 }
 
 INSTANTIATE_TEST_SUITE_P(CardsWithAMixer, MixerSetUp, ::testing::Values(0x0302, 0x040D));

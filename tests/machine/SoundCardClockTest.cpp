@@ -7,13 +7,8 @@
 
 #include "machine/SoundCardTestRig.h"
 
-namespace machine {
+namespace machine::soundcard_test {
 namespace {
-
-using soundcard_test::CardRig;
-using soundcard_test::ListSource;
-using soundcard_test::rampBytes;
-using soundcard_test::rampSamples;
 
 struct ClockCase {
     double scale;
@@ -99,4 +94,4 @@ TEST(SoundCardClock, AScaleThatIsNotAPositiveNumberIsRefused) {
 }
 
 }  // namespace
-}  // namespace machine
+}  // namespace machine::soundcard_test

@@ -4,10 +4,8 @@
 
 #include "machine/SoundCardTestRig.h"
 
-namespace machine {
+namespace machine::soundcard_test {
 namespace {
-
-using soundcard_test::CardRig;
 
 SoundCardConfig cardWithVersion(std::uint16_t version) {
     SoundCardConfig config;
@@ -184,4 +182,4 @@ INSTANTIATE_TEST_SUITE_P(Dsp, SoundCardTimeConstants,
                                            TimeConstantCase{255, 1000000}));
 
 }  // namespace
-}  // namespace machine
+}  // namespace machine::soundcard_test

@@ -5,12 +5,8 @@
 #include "machine/Machine.h"
 #include "machine/SoundCardTestRig.h"
 
-namespace machine {
+namespace machine::soundcard_test {
 namespace {
-
-using soundcard_test::ListSource;
-using soundcard_test::rampBytes;
-using soundcard_test::rampSamples;
 
 constexpr std::uint16_t kBase = 0x220;
 
@@ -99,4 +95,4 @@ TEST(SoundCardInMachine, NoCardFittedMeansNoCardAnywhere) {
 }
 
 }  // namespace
-}  // namespace machine
+}  // namespace machine::soundcard_test

@@ -3,10 +3,8 @@
 
 #include "machine/SoundCardTestRig.h"
 
-namespace machine {
+namespace machine::soundcard_test {
 namespace {
-
-using soundcard_test::CardRig;
 
 void mixerWrite(CardRig& rig, std::uint8_t index, std::uint8_t value) {
     rig.out(0x04, index);
@@ -59,4 +57,4 @@ TEST(SoundCardMixer, AbsentCardHasNoMixer) {
 }
 
 }  // namespace
-}  // namespace machine
+}  // namespace machine::soundcard_test

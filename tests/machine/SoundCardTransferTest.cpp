@@ -6,13 +6,8 @@
 
 #include "machine/SoundCardTestRig.h"
 
-namespace machine {
+namespace machine::soundcard_test {
 namespace {
-
-using soundcard_test::CardRig;
-using soundcard_test::ListSource;
-using soundcard_test::rampBytes;
-using soundcard_test::rampSamples;
 
 constexpr std::uint8_t kTenKilohertz = 156;  // a sample every 100 us
 constexpr Nanos kPeriod = 100 * kMicrosecond;
@@ -314,4 +309,4 @@ TEST(SoundCardTransfer, HostPacedSourceThatEndsFinishesTheBlockWithSilenceOnTheC
 }
 
 }  // namespace
-}  // namespace machine
+}  // namespace machine::soundcard_test

@@ -67,5 +67,20 @@ TEST(VgaRetrace, DisplayEnableBitFollowsTheLinesOutsideTheRetrace) {
     EXPECT_EQ(rig.bus.inb(0x3DA) & 0x09, 0x01);
 }
 
+// A live machine wakes for the retrace only while the program looks at it: the card notes a read
+// of its status port, and the machine takes the note at its next wait.
+TEST(VgaRetrace, AReadOfTheStatusPortIsNotedUntilTheMachineTakesIt) {
+    VgaRig rig;
+    EXPECT_FALSE(rig.vga.retraceWatched());
+    rig.bus.outb(0x3C4, 0x02);
+    (void)rig.bus.inb(0x3C5);
+    EXPECT_FALSE(rig.vga.retraceWatched()) << "other VGA ports are not the retrace";
+    (void)rig.bus.inb(0x3DA);
+    EXPECT_TRUE(rig.vga.retraceWatched());
+    EXPECT_TRUE(rig.vga.takeRetraceWatched());
+    EXPECT_FALSE(rig.vga.retraceWatched());
+    EXPECT_FALSE(rig.vga.takeRetraceWatched());
+}
+
 }  // namespace
 }  // namespace machine::vga_test

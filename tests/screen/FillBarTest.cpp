@@ -3,8 +3,6 @@
 namespace screen_test {
 namespace {
 
-using screen::VideoAccess;
-
 struct BarCase {
     const char* name;
     int x1, y1, x2, y2;
@@ -18,10 +16,7 @@ class FillBarTest : public ScreenRig, public ::testing::WithParamInterface<BarCa
 
 TEST_P(FillBarTest, FillsBothCornersAndReadsOnlyPartialBytes) {
     const BarCase& c = GetParam();
-    std::vector<VideoAccess> trace;
-    primitives.TraceVideo(&trace);
-    primitives.FillBar(c.x1, c.y1, c.x2, c.y2, 12);
-    primitives.TraceVideo(nullptr);
+    const auto trace = videoAccessesOf(machine, [&] { primitives.FillBar(c.x1, c.y1, c.x2, c.y2, 12); });
 
     EXPECT_EQ(screen().notColour(0), c.pixels);
     EXPECT_EQ(countOf(trace, VideoAccess::Kind::Read), c.reads);

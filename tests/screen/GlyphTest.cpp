@@ -4,8 +4,6 @@
 namespace screen_test {
 namespace {
 
-using screen::VideoAccess;
-
 // The pixels of a glyph's set bits with its top-left at (x, y).
 PixelSet glyphPixels(std::span<const uint8_t> glyph, int x, int y) {
     PixelSet set;
@@ -28,10 +26,8 @@ TEST_P(DrawGlyphTest, PaintsItsBitsAndTouchesOnlyBytesWithPixels) {
     const auto [x, writes] = GetParam();
     paintPattern(x - 8, 100, x + 16, 112);
     const ScreenPixels before = screen();
-    std::vector<VideoAccess> trace;
-    glyphs.TraceVideo(&trace);
-    glyphs.DrawGlyph(screen::glyphs::Sharp, 12, x, 100, 2);
-    glyphs.TraceVideo(nullptr);
+    const auto trace =
+        videoAccessesOf(machine, [&] { glyphs.DrawGlyph(screen::glyphs::Sharp, 12, x, 100, 2); });
 
     const PixelSet painted = glyphPixels(screen::glyphs::Sharp, x, 100);
     const ScreenPixels after = screen();

@@ -3,8 +3,6 @@
 namespace screen_test {
 namespace {
 
-using screen::VideoAccess;
-
 struct LineCase {
     const char* name;
     int x1, y1, x2, y2;
@@ -17,10 +15,7 @@ class DrawLineTest : public ScreenRig, public ::testing::WithParamInterface<Line
 
 TEST_P(DrawLineTest, SetsExactlyItsPixelsWithOneWritePerByte) {
     const LineCase& c = GetParam();
-    std::vector<VideoAccess> trace;
-    primitives.TraceVideo(&trace);
-    primitives.DrawLine(c.x1, c.y1, c.x2, c.y2, 9);
-    primitives.TraceVideo(nullptr);
+    const auto trace = videoAccessesOf(machine, [&] { primitives.DrawLine(c.x1, c.y1, c.x2, c.y2, 9); });
 
     EXPECT_EQ(screen().notColour(0), c.pixels);
     EXPECT_EQ(screen().withColour(9), c.pixels);

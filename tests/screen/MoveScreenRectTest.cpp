@@ -3,8 +3,6 @@
 namespace screen_test {
 namespace {
 
-using screen::VideoAccess;
-
 struct MoveCase {
     const char* name;
     int x1, y1, x2, y2, dx, dy;
@@ -80,9 +78,8 @@ class MoveRowOrderTest : public ScreenRig, public ::testing::WithParamInterface<
 
 TEST_P(MoveRowOrderTest, StartsAtTheRowTheOrderGives) {
     const OrderCase& c = GetParam();
-    std::vector<VideoAccess> trace;
-    primitives.TraceVideo(&trace);
-    primitives.MoveScreenRect(5, 10, 60, 30, c.dx, c.dy);
+    const auto trace =
+        videoAccessesOf(machine, [&] { primitives.MoveScreenRect(5, 10, 60, 30, c.dx, c.dy); });
     EXPECT_EQ(firstRead(trace) / 80, c.firstRow);
 }
 
@@ -98,9 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, MoveRowOrderTest,
 // The aligned move by (+8, 0) copies each row from right to left: the row's first byte is the
 // right edge, and its whole bytes go through the latches at falling addresses.
 TEST_F(ScreenRig, AlignedMoveRightCopiesEachRowRightToLeft) {
-    std::vector<VideoAccess> trace;
-    primitives.TraceVideo(&trace);
-    primitives.MoveScreenRect(5, 10, 60, 10, 8, 0);
+    const auto trace = videoAccessesOf(machine, [&] { primitives.MoveScreenRect(5, 10, 60, 10, 8, 0); });
     std::vector<uint16_t> sourceReads;
     for (size_t i = 0; i + 1 < trace.size(); ++i)
         if (trace[i].kind == VideoAccess::Kind::Read && trace[i + 1].kind == VideoAccess::Kind::Write &&
@@ -113,9 +108,7 @@ TEST_F(ScreenRig, AlignedMoveRightCopiesEachRowRightToLeft) {
 
 // A partial byte goes plane by plane, 3 down to 0, each through its own map mask and read map.
 TEST_F(ScreenRig, AlignedEdgeByteIsCopiedPlaneByPlaneFromPlaneThree) {
-    std::vector<VideoAccess> trace;
-    primitives.TraceVideo(&trace);
-    primitives.MoveScreenRect(9, 40, 12, 40, 8, 0);
+    const auto trace = videoAccessesOf(machine, [&] { primitives.MoveScreenRect(9, 40, 12, 40, 8, 0); });
     std::vector<uint8_t> planes;
     for (const VideoAccess& a : trace)
         if (a.kind == VideoAccess::Kind::MapMask) planes.push_back(a.value);
@@ -124,9 +117,7 @@ TEST_F(ScreenRig, AlignedEdgeByteIsCopiedPlaneByPlaneFromPlaneThree) {
 }
 
 TEST_F(ScreenRig, WholeBytesOfAnAlignedMoveAreOneReadAndOneWriteEach) {
-    std::vector<VideoAccess> trace;
-    primitives.TraceVideo(&trace);
-    primitives.MoveScreenRect(16, 0, 47, 9, 8, 20);
+    const auto trace = videoAccessesOf(machine, [&] { primitives.MoveScreenRect(16, 0, 47, 9, 8, 20); });
     EXPECT_EQ(countOf(trace, VideoAccess::Kind::Read), 40u);
     EXPECT_EQ(countOf(trace, VideoAccess::Kind::Write), 40u);
 }

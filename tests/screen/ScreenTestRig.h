@@ -11,6 +11,7 @@
 #include "machine/Machine.h"
 #include "support/GraphicsRig.h"
 #include "support/PlanarPicture.h"
+#include "screen/VideoTrace.h"
 
 namespace screen_test {
 
@@ -53,7 +54,7 @@ protected:
 };
 
 // Counts the accesses of one kind in a trace.
-inline size_t countOf(const std::vector<screen::VideoAccess>& trace, screen::VideoAccess::Kind kind) {
+inline size_t countOf(const std::vector<VideoAccess>& trace, VideoAccess::Kind kind) {
     return static_cast<size_t>(std::count_if(trace.begin(), trace.end(), [&](const auto& a) { return a.kind == kind; }));
 }
 

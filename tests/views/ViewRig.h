@@ -12,6 +12,7 @@
 #include "analysis/AnalysisFrame.h"
 #include "app/FileNamePrompt.h"
 #include "app/ShellRig.h"
+#include "screen/VideoTrace.h"
 #include "views/DataFileSaver.h"
 #include "views/DataFileTestSupport.h"
 #include "views/Layout.h"
@@ -51,11 +52,7 @@ protected:
     template <class Action>
     std::size_t videoAccessesOf(Action action)
     {
-        std::vector<screen::VideoAccess> accesses;
-        primitives.TraceVideo(&accesses);
-        action();
-        primitives.TraceVideo(nullptr);
-        return accesses.size();
+        return screen_test::videoAccessesOf(machine, action).size();
     }
 
     void setPower(std::size_t bin, std::int32_t value) { frame.power[bin - 1] = value; }

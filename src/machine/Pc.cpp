@@ -1,0 +1,42 @@
+#include "machine/Pc.h"
+
+#include "machine/DisplaySink.h"
+#include "machine/MachineConfig.h"
+
+namespace machine {
+
+namespace {
+
+std::uint32_t startTicks(const MachineConfig& config, const Clock& clock) {
+    return clock.isVirtual() ? config.initialTicks : Bios::ticksSinceHostMidnight();
+}
+
+}  // namespace
+
+Pc::Pc(const MachineConfig& config, std::unique_ptr<Clock> clock)
+    : clock_(std::move(clock)),
+      bus_(*clock_),
+      bios_(memory_, vectors_, bus_, startTicks(config, *clock_), [this] { poll(); }),
+      dos_(config.dos),
+      mouse_(config.mouseInstalled),
+      vga_(bus_, *clock_),
+      videoBios_(vga_) {}
+
+Pc::~Pc() = default;
+
+void Pc::int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx) {
+    const auto mode = static_cast<std::uint8_t>(regs.al() & ~VideoBios::kKeepMemory);
+    const bool offered = mode == VideoBios::kTextMode || mode == VideoBios::kGraphicsMode;
+    if (regs.ah() == 0x00 && offered && display_) {
+        std::string reason;
+        if (!display_->enterMode(mode, reason)) {
+            videoError_ = reason.empty() ? "the display cannot show video mode " +
+                                               std::to_string(mode) : reason;
+            return;
+        }
+        videoError_.clear();
+    }
+    videoBios_.int10(regs, esDx);
+}
+
+}  // namespace machine
