@@ -69,15 +69,8 @@ public:
     [[noreturn]] void terminate(int code);
     ExitChain& exitChain() { return exitChain_; }
 
-    // The program's data lives until the process ends, after its exit steps have run, as a DOS
-    // program's data segment does: what the steps still use (the sound card's state, its
-    // interrupt handler) is kept here rather than on a stack that a terminate unwinds.
-    void keepUntilExit(std::shared_ptr<void> data) { programData_.push_back(std::move(data)); }
-    void releaseProgramData() { programData_.clear(); }
-
 private:
     DosConfig config_;
-    std::vector<std::shared_ptr<void>> programData_;
     std::ostream* console_;
     DosHeap heap_;
     ExitChain exitChain_;

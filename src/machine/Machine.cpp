@@ -97,11 +97,9 @@ int Machine::run(const std::function<void()>& program) {
     } catch (...) {
         // Not an end the program asked for, but the hardware is still given back.
         dos_.exitChain().run(1);
-        dos_.releaseProgramData();
         throw;
     }
     code = dos_.exitChain().run(code);
-    dos_.releaseProgramData();
     return code;
 }
 

@@ -21,23 +21,6 @@ protected:
     std::string trace;
 };
 
-// Whether the program ends by returning or by terminate, what its exit steps use outlives them.
-TEST_F(ExitChainRun, ProgramDataLivesUntilTheStepsHaveRun) {
-    for (const bool terminates : {false, true}) {
-        std::weak_ptr<int> watched;
-        bool aliveInStep = false;
-        m.run([&] {
-            auto data = std::make_shared<int>(7);
-            watched = data;
-            m.dos().keepUntilExit(data);
-            m.dos().exitChain().install([&] { aliveInStep = !watched.expired(); });
-            if (terminates) m.dos().terminate(1);
-        });
-        EXPECT_TRUE(aliveInStep) << terminates;
-        EXPECT_TRUE(watched.expired()) << terminates;
-    }
-}
-
 TEST_F(ExitChainRun, NormalReturnGivesZeroAndRunsStepsInReverse) {
     const int code = m.run([&] {
         installStep('t');  // timer
