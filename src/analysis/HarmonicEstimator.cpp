@@ -86,26 +86,9 @@ double HarmonicEstimator::Fundamental(const AnalysisFrame& frame, double rate, u
 
 void HarmonicEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std::uint16_t bins, PitchResult& result)
 {
-    result.frequency = 0.0;
-    result.note = 0;
-    result.cents = 0;
-    result.tolerance = 1;
-    result.frequencyText.assign(kNoFrequencyText);
-
-    bins = static_cast<std::uint16_t>(std::min<unsigned>(bins, frame.length / 2u));
     // The working fields mean what they mean for the original rule, for whoever shows them.
-    PeakScan scan;
-    ScanPeaks(frame.power.get(), bins, scan);
-    result.strongestBin = scan.strongestBin;
-    result.strongestPower = static_cast<double>(scan.strongestPower);
-    std::uint16_t kept = 0;
-    for (std::uint16_t i = 0; i < scan.stored; ++i) {
-        const std::uint16_t candidate = scan.candidates[i];
-        if (std::int64_t{frame.power[candidate - 1]} * 32 > scan.strongestPower) {
-            result.candidates[kept++] = candidate;
-        }
-    }
-    result.candidateCount = kept;
+    FindCandidates(frame, bins, result);
+    bins = static_cast<std::uint16_t>(std::min<unsigned>(bins, frame.length / 2u));
 
     const double fundamental = Fundamental(frame, rate, bins);
     if (fundamental > 0.0) NameFrequency(table_, settings_, fundamental * rate / frame.length, prevCents_, result);

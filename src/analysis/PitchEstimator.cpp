@@ -125,7 +125,7 @@ PitchEstimator::PitchEstimator(const NoteTable& table, const PitchSettings& sett
 {
 }
 
-void PitchEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std::uint16_t bins, PitchResult& result)
+void FindCandidates(const AnalysisFrame& frame, std::uint16_t bins, PitchResult& result)
 {
     result.candidateCount = 0;
     result.strongestBin = 1;
@@ -154,7 +154,13 @@ void PitchEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std:
         }
     }
     result.candidateCount = kept;
+}
 
+void PitchEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std::uint16_t bins, PitchResult& result)
+{
+    FindCandidates(frame, bins, result);
+    bins = static_cast<std::uint16_t>(std::min<unsigned>(bins, frame.length / 2u));
+    const std::uint16_t kept = result.candidateCount;
     if (kept > 0) {
         const double position = InterpolatePeak(frame, result.candidates[0], settings_.interpolationFactor);
         NameFrequency(table_, settings_, position * rate / 2 / bins, prevCents_, result);

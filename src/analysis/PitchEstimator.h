@@ -28,6 +28,11 @@ struct PitchSettings {
     double interpolationFactor = 1.5026113;
 };
 
+// The start of every estimate: no frequency, no note, and the candidate peaks of the frame's
+// power spectrum over `bins` bins (at most length/2) that are stronger than a 32nd of the
+// strongest one, with the strongest itself.
+void FindCandidates(const AnalysisFrame& frame, std::uint16_t bins, PitchResult& result);
+
 // Fills the result for a fundamental found at `frequency` Hz: the nearest note and its
 // deviation, smoothed with the previous one (which it updates), the tolerance and the read-out
 // text when there is a note. Both estimators end this way.
