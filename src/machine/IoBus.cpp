@@ -5,19 +5,24 @@
 namespace machine {
 
 PortClaim::PortClaim(PortClaim&& other) noexcept
-    : bus_(std::exchange(other.bus_, nullptr)), slot_(std::exchange(other.slot_, -1)) {}
+    : bus_(std::exchange(other.bus_, nullptr)),
+      slot_(std::exchange(other.slot_, -1)),
+      first_(other.first_),
+      last_(other.last_) {}
 
 PortClaim& PortClaim::operator=(PortClaim&& other) noexcept {
     if (this != &other) {
         release();
         bus_ = std::exchange(other.bus_, nullptr);
         slot_ = std::exchange(other.slot_, -1);
+        first_ = other.first_;
+        last_ = other.last_;
     }
     return *this;
 }
 
 void PortClaim::release() {
-    if (bus_) bus_->release(slot_);
+    if (bus_) bus_->release(slot_, first_, last_);
     bus_ = nullptr;
     slot_ = -1;
 }
@@ -33,36 +38,48 @@ PortClaim IoBus::claim(std::uint16_t first, std::uint16_t last, ReadHandler read
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     }
-    claims_[static_cast<std::size_t>(slot)] = {std::move(read), std::move(write), first, last};
+    claims_[static_cast<std::size_t>(slot)] = {std::move(read), std::move(write)};
     for (std::uint32_t port = first; port <= last; ++port) owner_[port] = slot;
-    return PortClaim(*this, slot);
+    return PortClaim(*this, slot, first, last);
 }
 
-void IoBus::release(std::int32_t slot) {
-    Claim& claim = claims_[static_cast<std::size_t>(slot)];
-    for (std::uint32_t port = claim.first; port <= claim.last; ++port)
+void IoBus::release(std::int32_t slot, std::uint16_t first, std::uint16_t last) {
+    for (std::uint32_t port = first; port <= last; ++port)
         if (owner_[port] == slot) owner_[port] = -1;
-    claim = {};
+    claims_[static_cast<std::size_t>(slot)] = {};
     freeSlots_.push_back(slot);
 }
 
+inline std::uint8_t IoBus::answer(std::uint16_t port) {
+    const auto index = owner_[port];
+    if (index < 0 || !claims_[index].read) return 0xFF;
+    return claims_[index].read(port);
+}
+
+inline void IoBus::deliver(std::uint16_t port, std::uint8_t value) {
+    const auto index = owner_[port];
+    if (index < 0 || !claims_[index].write) return;
+    claims_[index].write(port, value);
+}
+
+// The tap is looked at before the device is, so the untapped access ends with the device's call.
 std::uint8_t IoBus::inb(std::uint16_t port) {
     clock_.spend(kAccessCost);
     ++accesses_;
-    const auto index = owner_[port];
-    const std::uint8_t value = index < 0 || !claims_[index].read ? 0xFF : claims_[index].read(port);
     if (tap_) [[unlikely]]
-        return tap_->portRead(port, value);
-    return value;
+        return tap_->portRead(port, answer(port));
+    return answer(port);
 }
 
 void IoBus::outb(std::uint16_t port, std::uint8_t value) {
     clock_.spend(kAccessCost);
     ++accesses_;
-    const auto index = owner_[port];
-    if (index >= 0 && claims_[index].write) claims_[index].write(port, value);
-    if (tap_) [[unlikely]]
+    if (tap_) [[unlikely]] {
+        deliver(port, value);
         tap_->portWritten(port, value);
+        return;
+    }
+    deliver(port, value);
 }
 
 void IoBus::outw(std::uint16_t port, std::uint16_t value) {

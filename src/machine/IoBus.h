@@ -26,10 +26,13 @@ public:
 
 private:
     friend class IoBus;
-    PortClaim(IoBus& bus, std::int32_t slot) : bus_(&bus), slot_(slot) {}
+    PortClaim(IoBus& bus, std::int32_t slot, std::uint16_t first, std::uint16_t last)
+        : bus_(&bus), slot_(slot), first_(first), last_(last) {}
 
     IoBus* bus_ = nullptr;
     std::int32_t slot_ = -1;
+    std::uint16_t first_ = 0;
+    std::uint16_t last_ = 0;
 };
 
 // The 64 K port space of the ISA bus. Devices claim port ranges with read and write handlers; an
@@ -64,20 +67,22 @@ public:
 
 private:
     friend class PortClaim;
-    void release(std::int32_t slot);
+    void release(std::int32_t slot, std::uint16_t first, std::uint16_t last);
+    // The owner's answer, or FFh; the owner's write, or nothing.
+    std::uint8_t answer(std::uint16_t port);
+    void deliver(std::uint16_t port, std::uint8_t value);
 
+    // The handlers only: their ranges are in the claims, so an access indexes whole cache lines.
     struct Claim {
         ReadHandler read;
         WriteHandler write;
-        std::uint16_t first = 0;
-        std::uint16_t last = 0;
     };
     Clock& clock_;
     std::vector<std::int32_t> owner_;  // per port: index into claims_, or -1
     std::vector<Claim> claims_;
     std::vector<std::int32_t> freeSlots_;
-    Tap* tap_ = nullptr;
     std::uint64_t accesses_ = 0;
+    Tap* tap_ = nullptr;
 };
 
 }  // namespace machine

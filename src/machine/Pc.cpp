@@ -24,6 +24,17 @@ Pc::Pc(const MachineConfig& config, std::unique_ptr<Clock> clock)
 
 Pc::~Pc() = default;
 
+std::uint8_t Pc::tappedReadVideo(std::uint16_t offset) {
+    const std::uint8_t value = vga_.readMemory(offset);
+    tap_->videoRead(offset, value);
+    return value;
+}
+
+void Pc::tappedWriteVideo(std::uint16_t offset, std::uint8_t value) {
+    vga_.writeMemory(offset, value);
+    tap_->videoWritten(offset, value);
+}
+
 void Pc::int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx) {
     const auto mode = static_cast<std::uint8_t>(regs.al() & ~VideoBios::kKeepMemory);
     const bool offered = mode == VideoBios::kTextMode || mode == VideoBios::kGraphicsMode;

@@ -65,16 +65,17 @@ public:
 
     // Video memory at A000:offset, through the graphics controller (a read loads the latches).
     // The tap is asked here, at the CPU's access, so the card's own loops carry no test for it.
+    // A tapped access takes a way of its own, out of line: the untapped one is the card's alone
+    // after a test of one pointer, and stays small enough to inline into drawing loops.
     std::uint8_t readVideo(std::uint16_t offset) {
-        const std::uint8_t value = vga_.readMemory(offset);
         if (tap_) [[unlikely]]
-            tap_->videoRead(offset, value);
-        return value;
+            return tappedReadVideo(offset);
+        return vga_.readMemory(offset);
     }
     void writeVideo(std::uint16_t offset, std::uint8_t value) {
-        vga_.writeMemory(offset, value);
         if (tap_) [[unlikely]]
-            tap_->videoWritten(offset, value);
+            return tappedWriteVideo(offset, value);
+        vga_.writeMemory(offset, value);
     }
     // int 10h. A mode set that the display refuses changes nothing; videoError() tells why.
     void int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx = {});
@@ -93,6 +94,8 @@ private:
     Pc(const MachineConfig& config, std::unique_ptr<Clock> clock);
     ~Pc();
     Machine& machine();
+    [[gnu::cold]] std::uint8_t tappedReadVideo(std::uint16_t offset);
+    [[gnu::cold]] void tappedWriteVideo(std::uint16_t offset, std::uint8_t value);
 
     std::unique_ptr<Clock> clock_;
     IoBus bus_;
@@ -102,11 +105,13 @@ private:
     Bios bios_;
     Dos dos_;
     MouseDriver mouse_;
+    // On video memory (the bus holds its own), beside the card so that a drawing loop's test of
+    // it finds the cache line the card's memory path has loaded.
+    Tap* tap_ = nullptr;
     Vga vga_;
     VideoBios videoBios_;
     DisplaySink* display_ = nullptr;
     std::string videoError_;
-    Tap* tap_ = nullptr;  // on video memory; the bus holds its own
 };
 
 }  // namespace machine
