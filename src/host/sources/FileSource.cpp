@@ -58,15 +58,22 @@ OpenedSource FileSource::open(const std::string& path) {
         ::close(fd);
         return OpenedSource::failure("cannot decode audio file " + quoted(path) + ": " + fault);
     }
+    // Integer samples decode to finite values; only the other encodings can hold a broken one.
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    const bool integerSamples = subtype >= SF_FORMAT_PCM_S8 && subtype <= SF_FORMAT_PCM_U8;
     return {std::unique_ptr<FileSource>(new FileSource(file, fd,
                                                        static_cast<unsigned>(info.samplerate),
-                                                       static_cast<unsigned>(info.channels))),
+                                                       static_cast<unsigned>(info.channels),
+                                                       !integerSamples)),
             {}};
 }
 
-FileSource::FileSource(SNDFILE* file, int descriptor, unsigned rate, unsigned channels)
-    : file_(file), descriptor_(descriptor), fileRate_(rate), channels_(channels) {
-    interleaved_.resize(kBlockFrames * channels_);
+FileSource::FileSource(SNDFILE* file, int descriptor, unsigned rate, unsigned channels,
+                       bool mayBeNonFinite)
+    : file_(file), descriptor_(descriptor), fileRate_(rate), channels_(channels),
+      mayBeNonFinite_(mayBeNonFinite), history_(kHistoryLimit) {
+    if (channels_ > 1) interleaved_.resize(kBlockFrames * channels_);
+    input_.resize(kBlockFrames);
     // Knowing about an empty file at once lets it report that it has ended before any read.
     decode();
 }
@@ -78,22 +85,20 @@ FileSource::~FileSource() {
 
 bool FileSource::decode() {
     if (decodeEnded_) return false;
-    const sf_count_t got = sf_readf_float(file_, interleaved_.data(), kBlockFrames);
+    if (inputFirst_ == inputEnd_) inputFirst_ = inputEnd_ = 0;
+    // Room is only ever added, never cleared: the decoder writes every sample it counts.
+    if (input_.size() < inputEnd_ + kBlockFrames) input_.resize(inputEnd_ + kBlockFrames);
+    const auto at = inputEnd_;
+    const sf_count_t got = sf_readf_float(file_, channels_ == 1 ? input_.data() + at : interleaved_.data(),
+                                          kBlockFrames);
     if (got <= 0) {
         // The end, or a block that cannot be decoded: either way nothing more will come.
         decodeEnded_ = true;
         return false;
     }
-    if (inputFirst_ == input_.size()) {
-        input_.clear();
-        inputFirst_ = 0;
-    }
     const auto frames = static_cast<std::size_t>(got);
-    const auto at = input_.size();
-    input_.resize(at + frames);
-    if (channels_ == 1) {
-        std::copy_n(interleaved_.data(), frames, input_.data() + at);
-    } else {
+    inputEnd_ = at + frames;
+    if (channels_ > 1) {
         const float* frame = interleaved_.data();
         for (std::size_t i = 0; i < frames; ++i, frame += channels_) {
             float sum = 0.0f;
@@ -105,33 +110,41 @@ bool FileSource::decode() {
 }
 
 void FileSource::keepHistory(const float* fed, std::size_t n) {
-    history_.insert(history_.end(), fed, fed + n);
-    if (history_.size() > 2 * kHistoryLimit)
-        history_.erase(history_.begin(), history_.end() - static_cast<std::ptrdiff_t>(kHistoryLimit));
+    if (n > kHistoryLimit) {
+        fed += n - kHistoryLimit;
+        n = kHistoryLimit;
+    }
+    const std::size_t head = historyEnd_ % kHistoryLimit;
+    const std::size_t first = std::min(n, kHistoryLimit - head);
+    std::copy_n(fed, first, history_.data() + head);
+    std::copy_n(fed + first, n - first, history_.data());
+    historyEnd_ += n;
+    historyCount_ = std::min(kHistoryLimit, historyCount_ + n);
 }
 
 bool FileSource::produce() {
     if (!resampler_) {
-        return inputFirst_ < input_.size() || decode();
+        return inputFirst_ < inputEnd_ || decode();
     }
     if (outputFirst_ == output_.size()) {
         output_.clear();
         outputFirst_ = 0;
     }
-    if (inputFirst_ == input_.size() && !decode()) {
+    if (inputFirst_ == inputEnd_ && !decode()) {
         if (flushed_) return false;
         flushed_ = true;
         resampler_->flush(output_);
         return outputFirst_ < output_.size();
     }
     float* fed = input_.data() + inputFirst_;
-    const std::size_t n = input_.size() - inputFirst_;
+    const std::size_t n = inputEnd_ - inputFirst_;
     // A broken sample would poison the filter for good; as silence it costs one click.
-    for (std::size_t i = 0; i < n; ++i)
-        if (!std::isfinite(fed[i])) fed[i] = 0.0f;
+    if (mayBeNonFinite_)
+        for (std::size_t i = 0; i < n; ++i)
+            if (!std::isfinite(fed[i])) fed[i] = 0.0f;
     resampler_->process(fed, n, output_);
     keepHistory(fed, n);
-    inputFirst_ = input_.size();
+    inputFirst_ = inputEnd_;
     return true;
 }
 
@@ -142,12 +155,17 @@ void FileSource::changeRate(unsigned rate) {
         const double owed = resampler_->pendingOutput() +
                             static_cast<double>(output_.size() - outputFirst_);
         const double back = std::round(owed * fileRate_ / resampler_->outRate());
-        const auto frames = std::min(history_.size(), static_cast<std::size_t>(std::max(0.0, back)));
-        input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(inputFirst_));
-        input_.insert(input_.begin(), history_.end() - static_cast<std::ptrdiff_t>(frames),
-                      history_.end());
+        const auto frames = std::min(historyCount_, static_cast<std::size_t>(std::max(0.0, back)));
+        std::vector<float> again(frames + (inputEnd_ - inputFirst_) + kBlockFrames);
+        for (std::size_t i = 0; i < frames; ++i)
+            again[i] = history_[(historyEnd_ - frames + i) % kHistoryLimit];
+        std::copy(input_.begin() + static_cast<std::ptrdiff_t>(inputFirst_),
+                  input_.begin() + static_cast<std::ptrdiff_t>(inputEnd_), again.begin() + static_cast<std::ptrdiff_t>(frames));
+        inputEnd_ = frames + (inputEnd_ - inputFirst_);
         inputFirst_ = 0;
-        history_.resize(history_.size() - frames);
+        input_ = std::move(again);
+        historyEnd_ -= frames;
+        historyCount_ -= frames;
         output_.clear();
         outputFirst_ = 0;
         resampler_.reset();
@@ -158,18 +176,19 @@ void FileSource::changeRate(unsigned rate) {
 }
 
 bool FileSource::drained() const {
-    return resampler_ ? outputFirst_ == output_.size() : inputFirst_ == input_.size();
+    return resampler_ ? outputFirst_ == output_.size() : inputFirst_ == inputEnd_;
 }
 
 std::size_t FileSource::read(float* out, std::size_t n, unsigned rate) {
     if (rate == 0) return 0;
     if (rate != rate_) changeRate(rate);
-    std::vector<float>& ready = resampler_ ? output_ : input_;
-    std::size_t& first = resampler_ ? outputFirst_ : inputFirst_;
     std::size_t written = 0;
     while (written < n) {
-        if (first == ready.size() && !produce()) break;
-        const auto take = std::min(n - written, ready.size() - first);
+        if (drained() && !produce()) break;
+        const std::vector<float>& ready = resampler_ ? output_ : input_;
+        std::size_t& first = resampler_ ? outputFirst_ : inputFirst_;
+        const std::size_t end = resampler_ ? output_.size() : inputEnd_;
+        const auto take = std::min(n - written, end - first);
         std::copy_n(ready.data() + first, take, out + written);
         first += take;
         written += take;
@@ -182,7 +201,7 @@ std::size_t FileSource::read(float* out, std::size_t n, unsigned rate) {
 
 bool FileSource::ended() const {
     if (!drained() || !decodeEnded_) return false;
-    if (resampler_) return flushed_ && inputFirst_ == input_.size();
+    if (resampler_) return flushed_ && inputFirst_ == inputEnd_;
     return true;
 }
 

@@ -31,7 +31,8 @@ public:
     unsigned channels() const { return channels_; }
 
 private:
-    FileSource(sf_private_tag* file, int descriptor, unsigned rate, unsigned channels);
+    FileSource(sf_private_tag* file, int descriptor, unsigned rate, unsigned channels,
+               bool mayBeNonFinite);
 
     void changeRate(unsigned rate);
     // Decodes the next block into input_; false at the end of what can be decoded.
@@ -47,20 +48,28 @@ private:
     unsigned fileRate_;
     unsigned channels_;
     unsigned rate_ = 0;  // the rate last asked for; 0 before the first read
+    // Whether the encoding can give a sample that is not a finite number (floating point ones).
+    bool mayBeNonFinite_;
     bool decodeEnded_ = false;
     bool flushed_ = false;
 
+    // The frames of a multi-channel file as decoded, before they are mixed to mono.
     std::vector<float> interleaved_;
-    // Mono samples at the file's rate not yet delivered (equal rates) or not yet resampled.
+    // Mono samples at the file's rate not yet delivered (equal rates) or not yet resampled:
+    // input_[inputFirst_, inputEnd_); the vector's size is room, kept from block to block.
     std::vector<float> input_;
     std::size_t inputFirst_ = 0;
+    std::size_t inputEnd_ = 0;
     // Resampled samples not yet delivered.
     std::vector<float> output_;
     std::size_t outputFirst_ = 0;
     std::unique_ptr<Resampler> resampler_;
-    // The last samples given to the resampler: when the card changes its rate, what the old
-    // resampler still held is fed again to the new one, so no sound is lost.
+    // The last samples given to the resampler, a ring of historyCount_ of them ending before
+    // history_[historyEnd_ % size]: when the card changes its rate, what the old resampler still
+    // held is fed again to the new one, so no sound is lost.
     std::vector<float> history_;
+    std::size_t historyEnd_ = 0;
+    std::size_t historyCount_ = 0;
 };
 
 }  // namespace host
