@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -115,6 +116,11 @@ int Host::run(const ProgramMaker& makeProgram) {
         }
     }
 
+    // The pictures kept for a snapshot are only taken when one can be asked for.
+    keepPictures_ = !options_.snapshotPath.empty() ||
+                    std::any_of(script.events.begin(), script.events.end(), [](const ScriptEvent& e) {
+                        return e.action == ScriptEvent::Action::Snapshot;
+                    });
     if (!options_.snapshotPath.empty()) {
         if (const std::string why = cannotCreate(options_.snapshotPath); !why.empty()) {
             printError("cannot write the snapshot " + options_.snapshotPath + ": " + why);
@@ -232,6 +238,7 @@ bool Host::enterMode(std::uint8_t mode, std::string& reason) {
     const bool fromGraphics =
         machine_ && machine_->videoBios().mode() == machine::VideoBios::kGraphicsMode;
     if (!showMode(mode, reason)) return false;
+    if (!keepPictures_) return true;
     if (fromGraphics) {
         RgbImage picture = captureScreen(machine_->vga());
         if (!lastGraphicsPicture_ || !isBlank(picture)) lastGraphicsPicture_ = std::move(picture);
@@ -247,7 +254,8 @@ void Host::requestEnd() {
     machine::Machine& m = *machine_;
     // The program's shutdown may restore the palette before it leaves the graphics mode: the
     // picture of the run is the one on the screen when its end was asked for.
-    if (m.videoBios().mode() == machine::VideoBios::kGraphicsMode) endPicture_ = captureScreen(m.vga());
+    if (keepPictures_ && m.videoBios().mode() == machine::VideoBios::kGraphicsMode)
+        endPicture_ = captureScreen(m.vga());
     m.bios().pushKey(machine::keys::kEsc);
     m.schedule(m.clock().now() + kEndGrace, [this, &m] {
         if (programRunning_) m.dos().terminate(0);
