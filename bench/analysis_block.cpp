@@ -1,6 +1,12 @@
 // The per-block analysis path and the transform at its heart, side by side with FFTW's and
 // kissfft's single-precision real transforms of the same length. Compare the ratios within
 // one run (use --benchmark_repetitions and --benchmark_enable_random_interleaving=true).
+//
+// Like with like: OurTransform copies the 16-bit block in, windows it, transforms it and
+// computes 512 powers; the peers' *Work rows do the same (16-bit samples in, times a float Hann
+// window, the real transform, |X|^2 of bins 0 to 511), FFTW with a MEASURE plan and with an
+// ESTIMATE plan. The bare-transform rows beside them time the peers' transform of a block
+// already in place and nothing else.
 
 #include <benchmark/benchmark.h>
 
@@ -138,46 +144,95 @@ void OurTransformPlain(benchmark::State& state)
 }
 BENCHMARK(OurTransformPlain);
 
-std::vector<float> FloatBlock()
+std::vector<float> HannWindow()
 {
-    const auto block = NormalisedBlock();
-    return {block.begin(), block.end()};
+    std::vector<float> window(kLength);
+    for (unsigned t = 0; t < kLength; ++t)
+        window[t] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * t / kLength));
+    return window;
 }
 
+// A peer's share of the work around its transform: the 16-bit block in through the window, and
+// the 512 powers out. Real and imaginary parts of bin k are at spectrum[2k] and [2k + 1].
+struct PeerWork {
+    std::vector<std::int16_t> block = NormalisedBlock();
+    std::vector<float> window = HannWindow();
+    std::vector<float> power = std::vector<float>(kLength / 2);
+
+    // Plain loops over unaliased arrays, which the compiler vectorises.
+    void windowInto(float* __restrict in) const
+    {
+        const std::int16_t* __restrict samples = block.data();
+        const float* __restrict weights = window.data();
+        for (unsigned t = 0; t < kLength; ++t) in[t] = static_cast<float>(samples[t]) * weights[t];
+    }
+    void powersFrom(const float* __restrict spectrum)
+    {
+        float* __restrict to = power.data();
+        for (unsigned k = 0; k < kLength / 2; ++k)
+            to[k] = spectrum[2 * k] * spectrum[2 * k] + spectrum[2 * k + 1] * spectrum[2 * k + 1];
+    }
+};
+
 #if defined(KORAVEL_BENCH_FFTW)
-void FftwFloatRealTransform(benchmark::State& state)
+// The block in place, the plan made once.
+void FftwTransform(benchmark::State& state, unsigned flags, bool work)
 {
     auto* in = static_cast<float*>(fftwf_malloc(sizeof(float) * kLength));
     auto* out = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * (kLength / 2 + 1)));
-    fftwf_plan plan = fftwf_plan_dft_r2c_1d(kLength, in, out, FFTW_ESTIMATE);
-    const auto block = FloatBlock();
-    std::copy(block.begin(), block.end(), in);
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(kLength, in, out, flags);
+    PeerWork peer;
+    peer.windowInto(in);
     for (auto _ : state) {
+        if (work) peer.windowInto(in);
         fftwf_execute(plan);
-        benchmark::DoNotOptimize(out[40][0]);
+        if (work) {
+            peer.powersFrom(&out[0][0]);
+            benchmark::DoNotOptimize(peer.power[40]);
+        } else {
+            benchmark::DoNotOptimize(out[40][0]);
+        }
         benchmark::ClobberMemory();
     }
     fftwf_destroy_plan(plan);
     fftwf_free(out);
     fftwf_free(in);
 }
-BENCHMARK(FftwFloatRealTransform);
+void FftwMeasureWork(benchmark::State& state) { FftwTransform(state, FFTW_MEASURE, true); }
+void FftwEstimateWork(benchmark::State& state) { FftwTransform(state, FFTW_ESTIMATE, true); }
+void FftwMeasureBareTransform(benchmark::State& state) { FftwTransform(state, FFTW_MEASURE, false); }
+void FftwEstimateBareTransform(benchmark::State& state) { FftwTransform(state, FFTW_ESTIMATE, false); }
+BENCHMARK(FftwMeasureWork);
+BENCHMARK(FftwEstimateWork);
+BENCHMARK(FftwMeasureBareTransform);
+BENCHMARK(FftwEstimateBareTransform);
 #endif
 
 #if defined(KORAVEL_BENCH_KISSFFT)
-void KissFftFloatRealTransform(benchmark::State& state)
+void KissFftTransform(benchmark::State& state, bool work)
 {
     kiss_fftr_cfg config = kiss_fftr_alloc(kLength, 0, nullptr, nullptr);
-    const auto in = FloatBlock();
+    std::vector<float> in(kLength);
     std::vector<kiss_fft_cpx> out(kLength / 2 + 1);
+    PeerWork peer;
+    peer.windowInto(in.data());
     for (auto _ : state) {
+        if (work) peer.windowInto(in.data());
         kiss_fftr(config, in.data(), out.data());
-        benchmark::DoNotOptimize(out[40].r);
+        if (work) {
+            peer.powersFrom(&out[0].r);
+            benchmark::DoNotOptimize(peer.power[40]);
+        } else {
+            benchmark::DoNotOptimize(out[40].r);
+        }
         benchmark::ClobberMemory();
     }
     kiss_fftr_free(config);
 }
-BENCHMARK(KissFftFloatRealTransform);
+void KissFftWork(benchmark::State& state) { KissFftTransform(state, true); }
+void KissFftBareTransform(benchmark::State& state) { KissFftTransform(state, false); }
+BENCHMARK(KissFftWork);
+BENCHMARK(KissFftBareTransform);
 #endif
 
 } // namespace
