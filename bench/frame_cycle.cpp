@@ -8,11 +8,17 @@
 //
 // The pitch view takes 360 frames after each Draw and then draws nothing, so the view is
 // drawn afresh (outside the timing) every 360 frames to keep its segment in every cycle.
+//
+// The card's input is made before the timing, not in it: five seconds of the source at the rate
+// the card asks for are rendered once, and the card reads them over and over. Made as the card
+// reads, the tone (its sines and noise) cost more than the cycle itself.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/Program.h"
@@ -27,14 +33,45 @@ constexpr int kViewFrames = 360;
 
 enum Input { SteadyTone = 0, Silence = 1 };
 
+// A source's first five seconds at the card's rate, rendered when the card first asks for that
+// rate, then played again and again.
+class Replay : public machine::AudioSource {
+public:
+    explicit Replay(std::unique_ptr<machine::AudioSource> source) : source_(std::move(source)) {}
+
+    std::size_t read(float* out, std::size_t n, unsigned rate) override {
+        if (rate != rate_) {
+            rate_ = rate;
+            samples_.assign(static_cast<std::size_t>(rate) * 5, 0.0f);
+            samples_.resize(source_->read(samples_.data(), samples_.size(), rate));
+            at_ = 0;
+        }
+        if (samples_.empty()) return 0;
+        for (std::size_t written = 0; written < n;) {
+            const std::size_t take = std::min(n - written, samples_.size() - at_);
+            std::copy_n(samples_.data() + at_, take, out + written);
+            written += take;
+            at_ = (at_ + take) % samples_.size();
+        }
+        return n;
+    }
+    bool ended() const override { return false; }
+
+private:
+    std::unique_ptr<machine::AudioSource> source_;
+    std::vector<float> samples_;
+    unsigned rate_ = 0;
+    std::size_t at_ = 0;
+};
+
 std::unique_ptr<machine::AudioSource> makeInput(Input input) {
-    if (input == Silence) return std::make_unique<host::SilenceSource>();
+    if (input == Silence) return std::make_unique<Replay>(std::make_unique<host::SilenceSource>());
     host::ToneSettings tone;
     tone.frequency = 440.0;
     tone.amplitude = 0.5;
     tone.harmonics = {0.5, 0.3, 0.1};
     tone.noise = 0.01;
-    return std::make_unique<host::ToneSource>(tone);
+    return std::make_unique<Replay>(std::make_unique<host::ToneSource>(tone));
 }
 
 void BM_FrameCycle(benchmark::State& state, Input which) {
