@@ -15,7 +15,7 @@ if (($#)); then exec "$koravel" "$@"; fi
 missing=""
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   missing="no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
-elif "$koravel" --list-devices 2>/dev/null | grep -q "^No audio capture devices found"; then
+elif ! devices=$("$koravel" --list-devices 2>/dev/null) || grep -q "^No audio capture devices found" <<<"$devices"; then
   missing="no audio capture device"
 fi
 if [[ -z $missing ]]; then exec "$koravel"; fi
