@@ -25,20 +25,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 rm -f "$out/frames.log" "$out/live.code" "$out/esc.ms" "$out/exit.ms"
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-session=$out/session
-app=""
-player=""
-cleanup() {
-  [[ -n $player ]] && kill "$player" 2>/dev/null || true
-  [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  "$here/live_session.sh" down "$session" || true
-}
-trap cleanup EXIT
-"$here/live_session.sh" up "$session"
-# shellcheck disable=SC1091
-. "$session/env"
+# shellcheck source=live_run.sh
+. "$here/live_run.sh"
 
 sox -D -n -r 48000 -c 1 -b 16 "$out/tone.wav" synth 3 sine 440 vol 0.5 fade t 0.01 3 0.01
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

@@ -13,21 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 rm -f "$out/window.png" "$out/frames.log" "$out/live.code"
-# Under the leak checker: what the desktop bus and sound libraries keep is not the program's.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-session=$out/session
-app=""
-player=""
-cleanup() {
-  [[ -n $player ]] && kill "$player" 2>/dev/null || true
-  [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  "$here/live_session.sh" down "$session" || true
-}
-trap cleanup EXIT
-"$here/live_session.sh" up "$session"
-# shellcheck disable=SC1091
-. "$session/env"
+# shellcheck source=live_run.sh
+. "$here/live_run.sh"
 
 sox -D -n -r 48000 -c 1 -b 16 "$out/tone.wav" synth 6 sine 440 vol 0.5 fade t 0.01 6 0.01
 
