@@ -3,7 +3,7 @@
 # environment, and stops the program ($app), the player ($player) and the servers on exit.
 # shellcheck shell=bash
 # Under the leak checker: what the desktop bus and sound libraries keep is not the program's.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 session=$out/session
 app=""
