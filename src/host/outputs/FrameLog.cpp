@@ -18,24 +18,11 @@ constexpr std::array<const char*, 12> kColumns = {"frame", "time", "peak", "gain
 
 }  // namespace
 
-FrameLog::FrameLog(const std::string& path, LogFormat format) : output_(path), format_(format) {
-    // A file has its header even when no frame ever runs; on standard output the header waits
-    // for the first frame, so that the console lines of the start come before it.
-    if (output_.ok() && !output_.toStandardOutput()) {
-        const std::string top = header(format_);
-        if (!top.empty()) output_.writeLine(top);
-        headerWritten_ = true;
-    }
-}
+FrameLog::FrameLog(const std::string& path, LogFormat format) : format_(format), output_(path, header(format)) {}
 
 std::string FrameLog::header(LogFormat format) { return recordHeader(kColumns, format); }
 
 bool FrameLog::write(const app::FrameReport& report, double inputTime) {
-    if (!headerWritten_) {
-        const std::string top = header(format_);
-        if (!top.empty()) output_.writeLine(top);
-        headerWritten_ = true;
-    }
     return output_.writeLine(line(report, inputTime, format_));
 }
 

@@ -32,9 +32,8 @@ public:
     [[nodiscard]] static int midiNumber(int note);
 
 private:
-    TextOutput output_;
     LogFormat format_;
-    bool headerWritten_ = false;
+    TextOutput output_;
 };
 
 }  // namespace host

@@ -11,7 +11,7 @@ namespace {
 constexpr std::array<const char*, 7> kColumns = {"onset", "end", "name", "midi", "frequency", "cents", "frames"};
 }  // namespace
 
-NoteLog::NoteLog(const std::string& path, LogFormat format) : output_(path), format_(format) {}
+NoteLog::NoteLog(const std::string& path, LogFormat format) : format_(format), output_(path, header(format)) {}
 
 std::string NoteLog::header(LogFormat format) { return recordHeader(kColumns, format); }
 
@@ -28,11 +28,6 @@ std::string NoteLog::line(const NoteEvent& event, LogFormat format) {
 }
 
 bool NoteLog::put(const NoteEvent& event) {
-    if (!headerWritten_) {
-        const std::string top = header(format_);
-        if (!top.empty()) output_.writeLine(top);
-        headerWritten_ = true;
-    }
     return output_.writeLine(line(event, format_));
 }
 
@@ -53,12 +48,6 @@ bool NoteLog::finish() {
     if (finished_) return output_.ok();
     finished_ = true;
     if (const auto last = tracker_.finish()) put(*last);
-    // A file has its header even when no note was heard.
-    if (!headerWritten_ && !output_.toStandardOutput()) {
-        const std::string top = header(format_);
-        if (!top.empty()) output_.writeLine(top);
-        headerWritten_ = true;
-    }
     return output_.finish();
 }
 

@@ -27,10 +27,9 @@ public:
 private:
     bool put(const NoteEvent& event);
 
-    TextOutput output_;
     LogFormat format_;
+    TextOutput output_;
     NoteTracker tracker_;
-    bool headerWritten_ = false;
     bool finished_ = false;
 };
 

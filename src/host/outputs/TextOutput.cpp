@@ -8,7 +8,8 @@
 namespace host {
 
 
-TextOutput::TextOutput(std::string path) : path_(std::move(path)) {
+TextOutput::TextOutput(std::string path, std::string header)
+    : path_(std::move(path)), header_(std::move(header)), headerWritten_(header_.empty()) {
     if (toStandardOutput()) {
         file_ = stdout;
         return;
@@ -38,8 +39,15 @@ void TextOutput::fail(const char* doing) {
     error_ = std::string(doing) + " " + where + ": " + std::strerror(errno != 0 ? errno : EIO);
 }
 
+bool TextOutput::putHeader() {
+    if (headerWritten_) return true;
+    headerWritten_ = true;
+    return writeLine(header_);
+}
+
 bool TextOutput::writeLine(const std::string& line) {
     if (!ok() || file_ == nullptr) return false;
+    if (!putHeader()) return false;
     errno = 0;
     if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF ||
         (toStandardOutput() && std::fflush(file_) != 0)) {
@@ -49,7 +57,15 @@ bool TextOutput::writeLine(const std::string& line) {
     return true;
 }
 
+void TextOutput::abandon() {
+    if (file_ != nullptr && !toStandardOutput()) std::fclose(file_);
+    file_ = nullptr;
+    if (replacing_) replacing_->abandon();
+    replacing_.reset();
+}
+
 bool TextOutput::finish() {
+    if (file_ != nullptr && !toStandardOutput()) putHeader();
     if (file_ != nullptr) {
         errno = 0;
         const bool flushed = std::fflush(file_) == 0;

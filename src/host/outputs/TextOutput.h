@@ -16,8 +16,10 @@ namespace host {
 // is written as it is.
 class TextOutput {
 public:
-    // Check error() afterwards: a file that cannot be created fails at once.
-    explicit TextOutput(std::string path);
+    // Check error() afterwards: a file that cannot be created fails at once. A header (none when
+    // empty) goes before the first line; a file gets it even when no line ever comes, standard
+    // output only with the first line, so that console lines of the start come before it.
+    explicit TextOutput(std::string path, std::string header = {});
     ~TextOutput();
     TextOutput(const TextOutput&) = delete;
     TextOutput& operator=(const TextOutput&) = delete;
@@ -34,11 +36,18 @@ public:
     // watcher reading line by line.
     bool writeLine(const std::string& line);
     bool finish();
+    // Gives up before anything was meant to be kept: a file is never put in place, and an older
+    // one of its name stays as it was.
+    void abandon();
 
 private:
     void fail(const char* doing);
 
+    bool putHeader();
+
     std::string path_;
+    std::string header_;
+    bool headerWritten_ = false;
     std::unique_ptr<views::ReplacingFile> replacing_;
     std::FILE* file_ = nullptr;
     std::string error_;

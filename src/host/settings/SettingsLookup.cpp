@@ -74,8 +74,6 @@ std::size_t linesOf(const std::string& text) {
 
 }  // namespace
 
-std::size_t FoundSettings::lineCount() const { return linesOf(text); }
-
 FoundSettings findSettings(const HostOptions& options, const EnvironmentReader& environment) {
     FoundSettings found;
     std::string path = options.settingsPath;

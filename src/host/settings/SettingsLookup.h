@@ -21,8 +21,6 @@ struct FoundSettings {
     std::string error;           // a --settings file that cannot be read: the run stops (exit 2)
     std::string notice;          // a file found but refused: the run goes on without it
 
-    bool any() const { return !path.empty() || fileLines < lineCount(); }
-    std::size_t lineCount() const;
 };
 
 using EnvironmentReader = std::function<const char*(const char*)>;
