@@ -16,11 +16,16 @@
 
 namespace host {
 
+DataFileKind dataFileKindOf(const std::string& argument) {
+    if (argument.find(".osc") != std::string::npos) return DataFileKind::Osc;
+    if (argument.find(".spc") != std::string::npos) return DataFileKind::Spc;
+    if (argument.find(".ptc") != std::string::npos) return DataFileKind::Ptc;
+    return DataFileKind::None;
+}
+
 std::string whyDataFileCannotBeShown(const std::string& argument) {
-    const bool osc = argument.find(".osc") != std::string::npos;
-    const bool spc = !osc && argument.find(".spc") != std::string::npos;
-    const bool ptc = !osc && !spc && argument.find(".ptc") != std::string::npos;
-    if (!osc && !spc && !ptc) return {};
+    const DataFileKind kind = dataFileKindOf(argument);
+    if (kind == DataFileKind::None) return {};
     struct stat status {};
     if (::stat(argument.c_str(), &status) != 0) return std::strerror(errno);
     if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
@@ -29,10 +34,10 @@ std::string whyDataFileCannotBeShown(const std::string& argument) {
     std::ifstream file(argument, std::ios::binary);
     if (!file) return std::strerror(errno);
     std::size_t rows = 0;
-    if (osc) {
+    if (kind == DataFileKind::Osc) {
         views::ScopeSamples samples;
         rows = views::readOsc(file, samples);
-    } else if (spc) {
+    } else if (kind == DataFileKind::Spc) {
         std::vector<std::int32_t> power(512);
         rows = views::readSpc(file, power);
     } else {

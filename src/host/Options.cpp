@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/Version.h"
+#include "host/DataFileCheck.h"
 #include "host/Numbers.h"
 #include "host/headless/Script.h"
 
@@ -221,13 +222,6 @@ namespace {
 // The options that may be given more than once.
 bool repeatable(const std::string& name) { return name == "--set"; }
 
-// The program's own test for a data file, in its order and case.
-bool namesDataFile(const std::string& argument) {
-    for (const char* kind : {".osc", ".spc", ".ptc"})
-        if (argument.find(kind) != std::string::npos) return true;
-    return false;
-}
-
 }  // namespace
 
 OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioProbe& isAudio) {
@@ -297,7 +291,7 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioPro
     // "koravel song.wav" tunes the recording rather than showing it as a data file.
     if (!options.programArguments.empty() && isAudio) {
         const std::string& first = options.programArguments.front();
-        if (!namesDataFile(first) && isAudio(first)) {
+        if (dataFileKindOf(first) == DataFileKind::None && isAudio(first)) {
             if (seen.contains("--input"))
                 return usageError("both --input and \"" + first + "\" name the input; give one");
             options.input = InputSpec{};
