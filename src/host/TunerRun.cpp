@@ -30,7 +30,12 @@ TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& 
             startFailure_ = "cannot create " + options.recordPath + ": " + why;
         recorder_ = std::make_unique<WavRecorder>(options.recordPath);
     }
-    if (!startFailure_.empty()) return;
+    if (!startFailure_.empty()) {
+        // Nothing ran: an older log or list of notes of the name stays as it was.
+        if (log_) log_->output().abandon();
+        if (notes_) notes_->output().abandon();
+        return;
+    }
 
     if (const std::string why = whyDataFileCannotBeShown(options.firstArgument()); !why.empty())
         printNotice("cannot show " + options.firstArgument() + ": " + why);

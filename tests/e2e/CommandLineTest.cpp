@@ -154,6 +154,18 @@ TEST(CommandLine, ASignalEndsTheRunWithEveryOutputComplete) {
     }
 }
 
+// A run that cannot start leaves an older log of the name as it was.
+TEST(CommandLine, AStartThatFailsKeepsTheOlderLog) {
+    WorkDir dir;
+    dir.write("frames.log", "yesterday's log\n");
+    const Outcome run = runIn(dir, "", {"--headless", "--input=silence", kQuick, "--log=frames.log", "--record=$DIR/no/r.wav"});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(dir.read("frames.log"), "yesterday's log\n");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 3u) << "frames.log and the run's own .out and .err, no temporary file";
+}
+
 // A reader that goes away (head) ends the run quietly, as SIGPIPE would, with nothing to report.
 TEST(CommandLine, AClosedPipeEndsTheRunQuietly) {
     WorkDir dir;
