@@ -284,9 +284,6 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioPro
         return usageError(error.what());
     }
     options.mouse = !table.noMouse();
-    // A headless run listens to a device in real time: the device sets the pace, not the machine.
-    const bool virtualByDefault = options.headless && options.input.kind != InputSpec::Kind::Capture;
-    options.clock = table.clock().value_or(virtualByDefault ? machine::ClockKind::Virtual : machine::ClockKind::Live);
 
     // "koravel song.wav" tunes the recording rather than showing it as a data file.
     if (!options.programArguments.empty() && isAudio) {
@@ -300,6 +297,10 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioPro
             options.programArguments.erase(options.programArguments.begin());
         }
     }
+    // Decided once the first word may have become the input. A headless run that listens to a
+    // device goes in real time: the device sets the pace, not the machine.
+    const bool virtualByDefault = options.headless && options.input.kind != InputSpec::Kind::Capture;
+    options.clock = table.clock().value_or(virtualByDefault ? machine::ClockKind::Virtual : machine::ClockKind::Live);
     return {std::move(options), 0, {}};
 }
 

@@ -134,6 +134,7 @@ TEST(Options, AnAudioFileAsTheFirstWordIsTheInput) {
     EXPECT_EQ(song.options->input.kind, InputSpec::Kind::File);
     EXPECT_EQ(song.options->input.path, "song.wav");
     EXPECT_TRUE(song.options->programArguments.empty());
+    EXPECT_EQ(song.options->clock, machine::ClockKind::Virtual);  // a file runs as fast as it can
     // A data file stays the program's, even when it is audio too; other words stay as well.
     for (const std::string word : {"take.ptc.wav", "notes.txt"}) {
         const auto kept = parseOptions({word}, probe);
