@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <cstring>
@@ -138,6 +139,38 @@ TEST(FileSource, AChangeOfRateLosesNoSound) {
         EXPECT_NEAR(second[i], expectedAt(1.0 + static_cast<double>(i) / 44100.0), 0.02) << i;
     for (const std::size_t i : {2205u, 11025u})
         EXPECT_NEAR(third[i], expectedAt(2.0 + static_cast<double>(i) / 22050.0), 0.02) << i;
+}
+
+// Far into a file the source has moved what it keeps of the input more than once; a change of
+// rate there still takes up exactly where the card left off.
+TEST(FileSource, AChangeOfRateLongIntoTheFileLosesNoSound) {
+    TempDir dir;
+    const std::string path = dir.file("longer.wav");
+    const unsigned fileRate = 44100;
+    const double frequency = 500.5;
+    const double amplitude = 0.5;
+    ASSERT_TRUE(testing::writeFloats(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, fileRate, 1,
+                                     testing::sine(frequency, fileRate, 12 * fileRate, amplitude)));
+    const auto expectedAt = [&](double seconds) {
+        return amplitude * std::sin(2.0 * std::numbers::pi * frequency * seconds);
+    };
+    auto source = openOrFail(path);
+    // Blocks of an odd size, as the card takes them, for eight seconds.
+    std::vector<float> block(1031);
+    std::size_t taken = 0;
+    while (taken < 8 * 11025) {
+        const std::size_t n = std::min(block.size(), 8 * 11025 - taken);
+        ASSERT_EQ(source->read(block.data(), n, 11025), n);
+        taken += n;
+    }
+    const auto own = readSome(*source, 44100, 44100);
+    const auto other = readSome(*source, 22050, 22050);
+    ASSERT_EQ(own.size(), 44100u);
+    ASSERT_EQ(other.size(), 22050u);
+    for (const std::size_t i : {0u, 1u, 2u, 100u, 44099u})
+        EXPECT_NEAR(own[i], expectedAt(8.0 + static_cast<double>(i) / 44100.0), 0.02) << i;
+    for (const std::size_t i : {2205u, 11025u})
+        EXPECT_NEAR(other[i], expectedAt(9.0 + static_cast<double>(i) / 22050.0), 0.02) << i;
 }
 
 TEST(FileSource, AnEmptyFileHasEndedAtOnce) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ private:
     bool produce();
     // Whether the samples waiting to be delivered have run out.
     bool drained() const;
-    void keepHistory(const float* fed, std::size_t n);
+    // Moves what input_ must keep to its front, so that a block can be decoded after it.
+    void makeRoom();
 
     sf_private_tag* file_;
     int descriptor_;
@@ -56,20 +58,18 @@ private:
     // The frames of a multi-channel file as decoded, before they are mixed to mono.
     std::vector<float> interleaved_;
     // Mono samples at the file's rate not yet delivered (equal rates) or not yet resampled:
-    // input_[inputFirst_, inputEnd_); the vector's size is room, kept from block to block.
+    // input_[inputFirst_, inputEnd_). Before them lie the last historyCount_ samples given to
+    // the resampler: when the card changes its rate, what the old resampler still held is fed
+    // again to the new one, so no sound is lost. They stay where they were decoded, and only
+    // the last of them move, when the room after inputEnd_ runs out.
     std::vector<float> input_;
     std::size_t inputFirst_ = 0;
     std::size_t inputEnd_ = 0;
-    // Resampled samples not yet delivered.
-    std::vector<float> output_;
+    std::size_t historyCount_ = 0;
+    // Resampled samples not yet delivered, in the resampler's own room.
+    std::span<const float> output_;
     std::size_t outputFirst_ = 0;
     std::unique_ptr<Resampler> resampler_;
-    // The last samples given to the resampler, a ring of historyCount_ of them ending before
-    // history_[historyEnd_ % size]: when the card changes its rate, what the old resampler still
-    // held is fed again to the new one, so no sound is lost.
-    std::vector<float> history_;
-    std::size_t historyEnd_ = 0;
-    std::size_t historyCount_ = 0;
 };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <span>
 #include <vector>
 
 struct soxr;
@@ -20,19 +21,22 @@ public:
     unsigned inRate() const { return inRate_; }
     unsigned outRate() const { return outRate_; }
 
-    // Takes all n input samples and appends whatever output is ready to out.
-    void process(const float* in, std::size_t n, std::vector<float>& out);
-    // No more input: appends the rest of the output.
-    void flush(std::vector<float>& out);
+    // Takes all n input samples and gives whatever output is ready, in room of its own that the
+    // next call reuses.
+    std::span<const float> process(const float* in, std::size_t n);
+    // No more input: gives the rest of the output, as process() does.
+    std::span<const float> flush();
     // Output samples owed for input already taken.
     double pendingOutput() const;
 
 private:
-    void run(const float* in, std::size_t n, std::vector<float>& out);
+    std::span<const float> run(const float* in, std::size_t n);
 
     unsigned inRate_;
     unsigned outRate_;
     soxr* soxr_;
+    // Only ever grown, so that no call pays for clearing room the converter writes anyway.
+    std::vector<float> out_;
 };
 
 }  // namespace host
