@@ -12,7 +12,10 @@ Resampler::Resampler(unsigned inRate, unsigned outRate)
     soxr_error_t error = nullptr;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
-    soxr_ = soxr_create(inRate, outRate, 1, &error, &io, &quality, nullptr);
+    // One thread whatever OMP_NUM_THREADS says: a mono stream in blocks of a few thousand
+    // samples gains nothing from more, and the machine's other threads would wait on them.
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    soxr_ = soxr_create(inRate, outRate, 1, &error, &io, &quality, &runtime);
     // soxr only fails on impossible rates or when memory runs out; the file's rate is checked
     // when it is opened and the card's is always a few thousand a second.
     if (soxr_ == nullptr)

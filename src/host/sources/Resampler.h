@@ -8,7 +8,9 @@ struct soxr;
 namespace host {
 
 // A mono stream converter from one rate to another: libsoxr at its medium quality, 16-bit
-// precision, far finer than the card's 8 bits at two thirds of the cost of the high one. Output
+// precision, on one thread. Its cost hardly depends on its filter: the low recipe, or 15 bits
+// (the fewest it takes) with a passband cut to 0.8 of the card's band, save no more than 5 %
+// and give up flatness; docs/resampling.md has the figures against the other libraries. Output
 // lags input by the filter's delay; flush() hands out what is still inside once the input has
 // ended.
 class Resampler {
