@@ -6,6 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "AudioTestSupport.h"
 #include "SoundFileFixtures.h"
@@ -56,6 +59,28 @@ INSTANTIATE_TEST_SUITE_P(Formats, EqualRate,
                          ::testing::Values(PassCase{"pcm16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
                                            PassCase{"pcm16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}),
                          [](const auto& test) { return std::string(test.param.name).substr(6); });
+
+// A file is read in large pieces of the source's own; a pipe, which cannot be read ahead or
+// gone back in, as libsndfile reads it. Both give the same samples.
+TEST(FileSource, AWavThroughAPipeGivesWhatTheFileGives) {
+    TempDir dir;
+    const std::string path = dir.file("tone.wav");
+    ASSERT_TRUE(testing::writeShorts(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, 1, testing::allShortValues()));
+    const auto fromFile = readAll(*openOrFail(path), 22050, 1000);
+
+    const std::string pipe = dir.file("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ifstream in(path, std::ios::binary);
+        std::ofstream out(pipe, std::ios::binary);
+        out << in.rdbuf();
+    });
+    auto source = openOrFail(pipe);
+    const auto fromPipe = source ? readAll(*source, 22050, 1000) : std::vector<float>{};
+    writer.join();
+    EXPECT_GT(fromFile.size(), 130000u);
+    EXPECT_TRUE(sameBits(fromPipe, fromFile));
+}
 
 TEST(FileSource, FloatSamplesPassThroughBitForBit) {
     TempDir dir;

@@ -40,13 +40,22 @@ OpenedSource FileSource::open(const std::string& path) {
         return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " +
                                      std::strerror(errno));
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (::fstat(fd, &status) != 0) status.st_mode = 0;
+    if (S_ISDIR(status.st_mode)) {
         ::close(fd);
         return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " +
                                      std::strerror(EISDIR));
     }
     SF_INFO info{};
-    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    // A regular file is read in large pieces of our own; anything else (a pipe) as it comes.
+    std::unique_ptr<FileSourceReader> reader;
+    SNDFILE* file = nullptr;
+    if (S_ISREG(status.st_mode)) {
+        reader = std::make_unique<FileSourceReader>(fd);
+        file = reader->open(info);
+    } else {
+        file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    }
     if (file == nullptr) {
         const std::string reason = withoutFinalStop(sf_strerror(nullptr));
         ::close(fd);
@@ -64,17 +73,17 @@ OpenedSource FileSource::open(const std::string& path) {
     // Integer samples decode to finite values; only the other encodings can hold a broken one.
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     const bool integerSamples = subtype >= SF_FORMAT_PCM_S8 && subtype <= SF_FORMAT_PCM_U8;
-    return {std::unique_ptr<FileSource>(new FileSource(file, fd,
+    return {std::unique_ptr<FileSource>(new FileSource(file, fd, std::move(reader),
                                                        static_cast<unsigned>(info.samplerate),
                                                        static_cast<unsigned>(info.channels),
                                                        !integerSamples)),
             {}};
 }
 
-FileSource::FileSource(SNDFILE* file, int descriptor, unsigned rate, unsigned channels,
-                       bool mayBeNonFinite)
-    : file_(file), descriptor_(descriptor), fileRate_(rate), channels_(channels),
-      mayBeNonFinite_(mayBeNonFinite) {
+FileSource::FileSource(SNDFILE* file, int descriptor, std::unique_ptr<FileSourceReader> reader,
+                       unsigned rate, unsigned channels, bool mayBeNonFinite)
+    : file_(file), descriptor_(descriptor), reader_(std::move(reader)), fileRate_(rate),
+      channels_(channels), mayBeNonFinite_(mayBeNonFinite) {
     if (channels_ > 1) interleaved_.resize(kBlockFrames * channels_);
     input_.resize(kInputRoom);
     // Knowing about an empty file at once lets it report that it has ended before any read.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sources/FileSourceReader.h"
 #include "host/sources/OpenedSource.h"
 #include "host/sources/Resampler.h"
 #include "machine/AudioSource.h"
@@ -32,8 +33,8 @@ public:
     unsigned channels() const { return channels_; }
 
 private:
-    FileSource(sf_private_tag* file, int descriptor, unsigned rate, unsigned channels,
-               bool mayBeNonFinite);
+    FileSource(sf_private_tag* file, int descriptor, std::unique_ptr<FileSourceReader> reader,
+               unsigned rate, unsigned channels, bool mayBeNonFinite);
 
     void changeRate(unsigned rate);
     // Decodes the next block into input_; false at the end of what can be decoded.
@@ -47,6 +48,7 @@ private:
 
     sf_private_tag* file_;
     int descriptor_;
+    std::unique_ptr<FileSourceReader> reader_;  // what file_ reads through; none for a pipe
     unsigned fileRate_;
     unsigned channels_;
     unsigned rate_ = 0;  // the rate last asked for; 0 before the first read
