@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "AudioTestSupport.h"
 #include "SoundFileFixtures.h"
@@ -55,6 +59,28 @@ INSTANTIATE_TEST_SUITE_P(Formats, EqualRate,
                          ::testing::Values(PassCase{"pcm16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
                                            PassCase{"pcm16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}),
                          [](const auto& test) { return std::string(test.param.name).substr(6); });
+
+// A file is read in large pieces of the source's own; a pipe, which cannot be read ahead or
+// gone back in, as libsndfile reads it. Both give the same samples.
+TEST(FileSource, AWavThroughAPipeGivesWhatTheFileGives) {
+    TempDir dir;
+    const std::string path = dir.file("tone.wav");
+    ASSERT_TRUE(testing::writeShorts(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, 1, testing::allShortValues()));
+    const auto fromFile = readAll(*openOrFail(path), 22050, 1000);
+
+    const std::string pipe = dir.file("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ifstream in(path, std::ios::binary);
+        std::ofstream out(pipe, std::ios::binary);
+        out << in.rdbuf();
+    });
+    auto source = openOrFail(pipe);
+    const auto fromPipe = source ? readAll(*source, 22050, 1000) : std::vector<float>{};
+    writer.join();
+    EXPECT_GT(fromFile.size(), 130000u);
+    EXPECT_TRUE(sameBits(fromPipe, fromFile));
+}
 
 TEST(FileSource, FloatSamplesPassThroughBitForBit) {
     TempDir dir;
@@ -138,6 +164,38 @@ TEST(FileSource, AChangeOfRateLosesNoSound) {
         EXPECT_NEAR(second[i], expectedAt(1.0 + static_cast<double>(i) / 44100.0), 0.02) << i;
     for (const std::size_t i : {2205u, 11025u})
         EXPECT_NEAR(third[i], expectedAt(2.0 + static_cast<double>(i) / 22050.0), 0.02) << i;
+}
+
+// Far into a file the source has moved what it keeps of the input more than once; a change of
+// rate there still takes up exactly where the card left off.
+TEST(FileSource, AChangeOfRateLongIntoTheFileLosesNoSound) {
+    TempDir dir;
+    const std::string path = dir.file("longer.wav");
+    const unsigned fileRate = 44100;
+    const double frequency = 500.5;
+    const double amplitude = 0.5;
+    ASSERT_TRUE(testing::writeFloats(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, fileRate, 1,
+                                     testing::sine(frequency, fileRate, 12 * fileRate, amplitude)));
+    const auto expectedAt = [&](double seconds) {
+        return amplitude * std::sin(2.0 * std::numbers::pi * frequency * seconds);
+    };
+    auto source = openOrFail(path);
+    // Blocks of an odd size, as the card takes them, for eight seconds.
+    std::vector<float> block(1031);
+    std::size_t taken = 0;
+    while (taken < 8 * 11025) {
+        const std::size_t n = std::min(block.size(), 8 * 11025 - taken);
+        ASSERT_EQ(source->read(block.data(), n, 11025), n);
+        taken += n;
+    }
+    const auto own = readSome(*source, 44100, 44100);
+    const auto other = readSome(*source, 22050, 22050);
+    ASSERT_EQ(own.size(), 44100u);
+    ASSERT_EQ(other.size(), 22050u);
+    for (const std::size_t i : {0u, 1u, 2u, 100u, 44099u})
+        EXPECT_NEAR(own[i], expectedAt(8.0 + static_cast<double>(i) / 44100.0), 0.02) << i;
+    for (const std::size_t i : {2205u, 11025u})
+        EXPECT_NEAR(other[i], expectedAt(9.0 + static_cast<double>(i) / 22050.0), 0.02) << i;
 }
 
 TEST(FileSource, AnEmptyFileHasEndedAtOnce) {

@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t kBlockFrames = 4096;
 // Far more than the high-quality filter's delay at any rate the card can ask for.
 constexpr std::size_t kHistoryLimit = 16384;
+// Decoded input is kept in place for many blocks, so that the history moves once in a while
+// rather than being copied sample by sample.
+constexpr std::size_t kInputRoom = kHistoryLimit + 32 * kBlockFrames;
 // Beyond any real recording; a header claiming more is broken, and the resampler could not
 // bridge it to the card's few thousand samples a second.
 constexpr int kHighestFileRate = 1'000'000;
@@ -37,13 +40,22 @@ OpenedSource FileSource::open(const std::string& path) {
         return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " +
                                      std::strerror(errno));
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (::fstat(fd, &status) != 0) status.st_mode = 0;
+    if (S_ISDIR(status.st_mode)) {
         ::close(fd);
         return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " +
                                      std::strerror(EISDIR));
     }
     SF_INFO info{};
-    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    // A regular file is read in large pieces of our own; anything else (a pipe) as it comes.
+    std::unique_ptr<FileSourceReader> reader;
+    SNDFILE* file = nullptr;
+    if (S_ISREG(status.st_mode)) {
+        reader = std::make_unique<FileSourceReader>(fd);
+        file = reader->open(info);
+    } else {
+        file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    }
     if (file == nullptr) {
         const std::string reason = withoutFinalStop(sf_strerror(nullptr));
         ::close(fd);
@@ -61,19 +73,19 @@ OpenedSource FileSource::open(const std::string& path) {
     // Integer samples decode to finite values; only the other encodings can hold a broken one.
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     const bool integerSamples = subtype >= SF_FORMAT_PCM_S8 && subtype <= SF_FORMAT_PCM_U8;
-    return {std::unique_ptr<FileSource>(new FileSource(file, fd,
+    return {std::unique_ptr<FileSource>(new FileSource(file, fd, std::move(reader),
                                                        static_cast<unsigned>(info.samplerate),
                                                        static_cast<unsigned>(info.channels),
                                                        !integerSamples)),
             {}};
 }
 
-FileSource::FileSource(SNDFILE* file, int descriptor, unsigned rate, unsigned channels,
-                       bool mayBeNonFinite)
-    : file_(file), descriptor_(descriptor), fileRate_(rate), channels_(channels),
-      mayBeNonFinite_(mayBeNonFinite), history_(kHistoryLimit) {
+FileSource::FileSource(SNDFILE* file, int descriptor, std::unique_ptr<FileSourceReader> reader,
+                       unsigned rate, unsigned channels, bool mayBeNonFinite)
+    : file_(file), descriptor_(descriptor), reader_(std::move(reader)), fileRate_(rate),
+      channels_(channels), mayBeNonFinite_(mayBeNonFinite) {
     if (channels_ > 1) interleaved_.resize(kBlockFrames * channels_);
-    input_.resize(kBlockFrames);
+    input_.resize(kInputRoom);
     // Knowing about an empty file at once lets it report that it has ended before any read.
     decode();
 }
@@ -85,9 +97,8 @@ FileSource::~FileSource() {
 
 bool FileSource::decode() {
     if (decodeEnded_) return false;
-    if (inputFirst_ == inputEnd_) inputFirst_ = inputEnd_ = 0;
-    // Room is only ever added, never cleared: the decoder writes every sample it counts.
-    if (input_.size() < inputEnd_ + kBlockFrames) input_.resize(inputEnd_ + kBlockFrames);
+    if (inputFirst_ == inputEnd_ && historyCount_ == 0) inputFirst_ = inputEnd_ = 0;
+    if (input_.size() < inputEnd_ + kBlockFrames) makeRoom();
     const auto at = inputEnd_;
     const sf_count_t got = sf_readf_float(file_, channels_ == 1 ? input_.data() + at : interleaved_.data(),
                                           kBlockFrames);
@@ -109,32 +120,29 @@ bool FileSource::decode() {
     return true;
 }
 
-void FileSource::keepHistory(const float* fed, std::size_t n) {
-    if (n > kHistoryLimit) {
-        fed += n - kHistoryLimit;
-        n = kHistoryLimit;
-    }
-    const std::size_t head = historyEnd_ % kHistoryLimit;
-    const std::size_t first = std::min(n, kHistoryLimit - head);
-    std::copy_n(fed, first, history_.data() + head);
-    std::copy_n(fed + first, n - first, history_.data());
-    historyEnd_ += n;
-    historyCount_ = std::min(kHistoryLimit, historyCount_ + n);
+void FileSource::makeRoom() {
+    const std::size_t kept = std::min(historyCount_, kHistoryLimit);
+    const std::size_t from = inputFirst_ - kept;
+    std::copy(input_.begin() + static_cast<std::ptrdiff_t>(from),
+              input_.begin() + static_cast<std::ptrdiff_t>(inputEnd_), input_.begin());
+    inputEnd_ -= from;
+    inputFirst_ = kept;
+    historyCount_ = kept;
+    // Room is only ever added, never cleared: the decoder writes every sample it counts.
+    if (input_.size() < inputEnd_ + kBlockFrames) input_.resize(inputEnd_ + kBlockFrames);
 }
 
 bool FileSource::produce() {
     if (!resampler_) {
         return inputFirst_ < inputEnd_ || decode();
     }
-    if (outputFirst_ == output_.size()) {
-        output_.clear();
-        outputFirst_ = 0;
-    }
+    outputFirst_ = 0;
+    output_ = {};
     if (inputFirst_ == inputEnd_ && !decode()) {
         if (flushed_) return false;
         flushed_ = true;
-        resampler_->flush(output_);
-        return outputFirst_ < output_.size();
+        output_ = resampler_->flush();
+        return !output_.empty();
     }
     float* fed = input_.data() + inputFirst_;
     const std::size_t n = inputEnd_ - inputFirst_;
@@ -142,8 +150,8 @@ bool FileSource::produce() {
     if (mayBeNonFinite_)
         for (std::size_t i = 0; i < n; ++i)
             if (!std::isfinite(fed[i])) fed[i] = 0.0f;
-    resampler_->process(fed, n, output_);
-    keepHistory(fed, n);
+    output_ = resampler_->process(fed, n);
+    historyCount_ += n;
     inputFirst_ = inputEnd_;
     return true;
 }
@@ -155,18 +163,11 @@ void FileSource::changeRate(unsigned rate) {
         const double owed = resampler_->pendingOutput() +
                             static_cast<double>(output_.size() - outputFirst_);
         const double back = std::round(owed * fileRate_ / resampler_->outRate());
-        const auto frames = std::min(historyCount_, static_cast<std::size_t>(std::max(0.0, back)));
-        std::vector<float> again(frames + (inputEnd_ - inputFirst_) + kBlockFrames);
-        for (std::size_t i = 0; i < frames; ++i)
-            again[i] = history_[(historyEnd_ - frames + i) % kHistoryLimit];
-        std::copy(input_.begin() + static_cast<std::ptrdiff_t>(inputFirst_),
-                  input_.begin() + static_cast<std::ptrdiff_t>(inputEnd_), again.begin() + static_cast<std::ptrdiff_t>(frames));
-        inputEnd_ = frames + (inputEnd_ - inputFirst_);
-        inputFirst_ = 0;
-        input_ = std::move(again);
-        historyEnd_ -= frames;
-        historyCount_ -= frames;
-        output_.clear();
+        const auto frames = std::min({historyCount_, kHistoryLimit,
+                                      static_cast<std::size_t>(std::max(0.0, back))});
+        inputFirst_ -= frames;
+        historyCount_ = 0;
+        output_ = {};
         outputFirst_ = 0;
         resampler_.reset();
     }
@@ -185,11 +186,11 @@ std::size_t FileSource::read(float* out, std::size_t n, unsigned rate) {
     std::size_t written = 0;
     while (written < n) {
         if (drained() && !produce()) break;
-        const std::vector<float>& ready = resampler_ ? output_ : input_;
+        const float* ready = resampler_ ? output_.data() : input_.data();
         std::size_t& first = resampler_ ? outputFirst_ : inputFirst_;
         const std::size_t end = resampler_ ? output_.size() : inputEnd_;
         const auto take = std::min(n - written, end - first);
-        std::copy_n(ready.data() + first, take, out + written);
+        std::copy_n(ready + first, take, out + written);
         first += take;
         written += take;
     }

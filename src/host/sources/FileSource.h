@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "host/sources/FileSourceReader.h"
 #include "host/sources/OpenedSource.h"
 #include "host/sources/Resampler.h"
 #include "machine/AudioSource.h"
@@ -31,8 +33,8 @@ public:
     unsigned channels() const { return channels_; }
 
 private:
-    FileSource(sf_private_tag* file, int descriptor, unsigned rate, unsigned channels,
-               bool mayBeNonFinite);
+    FileSource(sf_private_tag* file, int descriptor, std::unique_ptr<FileSourceReader> reader,
+               unsigned rate, unsigned channels, bool mayBeNonFinite);
 
     void changeRate(unsigned rate);
     // Decodes the next block into input_; false at the end of what can be decoded.
@@ -41,10 +43,12 @@ private:
     bool produce();
     // Whether the samples waiting to be delivered have run out.
     bool drained() const;
-    void keepHistory(const float* fed, std::size_t n);
+    // Moves what input_ must keep to its front, so that a block can be decoded after it.
+    void makeRoom();
 
     sf_private_tag* file_;
     int descriptor_;
+    std::unique_ptr<FileSourceReader> reader_;  // what file_ reads through; none for a pipe
     unsigned fileRate_;
     unsigned channels_;
     unsigned rate_ = 0;  // the rate last asked for; 0 before the first read
@@ -56,20 +60,18 @@ private:
     // The frames of a multi-channel file as decoded, before they are mixed to mono.
     std::vector<float> interleaved_;
     // Mono samples at the file's rate not yet delivered (equal rates) or not yet resampled:
-    // input_[inputFirst_, inputEnd_); the vector's size is room, kept from block to block.
+    // input_[inputFirst_, inputEnd_). Before them lie the last historyCount_ samples given to
+    // the resampler: when the card changes its rate, what the old resampler still held is fed
+    // again to the new one, so no sound is lost. They stay where they were decoded, and only
+    // the last of them move, when the room after inputEnd_ runs out.
     std::vector<float> input_;
     std::size_t inputFirst_ = 0;
     std::size_t inputEnd_ = 0;
-    // Resampled samples not yet delivered.
-    std::vector<float> output_;
+    std::size_t historyCount_ = 0;
+    // Resampled samples not yet delivered, in the resampler's own room.
+    std::span<const float> output_;
     std::size_t outputFirst_ = 0;
     std::unique_ptr<Resampler> resampler_;
-    // The last samples given to the resampler, a ring of historyCount_ of them ending before
-    // history_[historyEnd_ % size]: when the card changes its rate, what the old resampler still
-    // held is fed again to the new one, so no sound is lost.
-    std::vector<float> history_;
-    std::size_t historyEnd_ = 0;
-    std::size_t historyCount_ = 0;
 };
 
 }  // namespace host
