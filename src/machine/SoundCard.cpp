@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace machine {
@@ -424,12 +425,10 @@ void SoundCard::moveHostPaced() {
 }
 
 std::uint32_t SoundCard::offerPending(std::uint32_t most) {
-    std::uint32_t took = 0;
-    while (took < most && pendingFirst_ < pending_.size()) {
-        if (!dma_.deviceToMemory(pending_[pendingFirst_])) break;
-        ++pendingFirst_;
-        ++took;
-    }
+    const auto offered = std::min<std::size_t>(most, pending_.size() - pendingFirst_);
+    const auto took = static_cast<std::uint32_t>(
+        dma_.deviceToMemoryRun(std::span<const std::uint8_t>(pending_.data() + pendingFirst_, offered)));
+    pendingFirst_ += took;
     transfer_.moved += took;
     bytesMoved_ += took;
     if (pendingFirst_ == pending_.size()) {
