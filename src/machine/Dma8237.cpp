@@ -1,15 +1,13 @@
 #include "machine/Dma8237.h"
 
+#include <algorithm>
+
 namespace machine {
 
 namespace {
 // Page register port of each channel.
 constexpr std::array<std::uint16_t, 8> kPagePorts = {0x87, 0x83, 0x81, 0x82,
                                                      0x8F, 0x8B, 0x89, 0x8A};
-constexpr std::uint8_t kTransferMask = 0x0C;
-constexpr std::uint8_t kWriteToMemory = 0x04;
-constexpr std::uint8_t kAutoInit = 0x10;
-constexpr std::uint8_t kDecrement = 0x20;
 
 std::uint8_t byteOf(std::uint16_t value, bool high) {
     return static_cast<std::uint8_t>(high ? value >> 8 : value);
@@ -113,24 +111,54 @@ void Dma8237::writeController(int index, unsigned reg, std::uint8_t value) {
 }
 
 bool Dma8237::Channel::deviceToMemory(std::uint8_t byte) {
-    if (masked || terminalCount || (mode & kTransferMask) != kWriteToMemory) return false;
+    if (!takesBytes()) return false;
     const std::uint32_t physical = static_cast<std::uint32_t>(page) << 16 | address;
     // Pages above the first megabyte have no memory behind them here: the byte is lost.
     if (physical < Memory::kSize) memory->writePhysical(physical, byte);
     address = static_cast<std::uint16_t>((mode & kDecrement) != 0 ? address - 1 : address + 1);
     const bool passedZero = count == 0;
     count = static_cast<std::uint16_t>(count - 1);
-    if (passedZero) {
-        *statusBit = true;
-        if ((mode & kAutoInit) != 0) {
-            address = baseAddress;
-            count = baseCount;
-        } else {
-            terminalCount = true;
-            masked = true;
-        }
-    }
+    if (passedZero) reachTerminalCount();
     return true;
+}
+
+std::size_t Dma8237::Channel::deviceToMemoryRun(std::span<const std::uint8_t> bytes) {
+    std::size_t moved = 0;
+    while (moved < bytes.size() && takesBytes()) {
+        // A run stops where the count passes 0 or the address wraps within its page, so within
+        // it the bytes lie side by side and a page is in the first megabyte or wholly above it.
+        const bool down = (mode & kDecrement) != 0;
+        const std::size_t toTerminal = std::size_t{count} + 1;
+        const std::size_t toWrap = down ? std::size_t{address} + 1 : 0x10000 - std::size_t{address};
+        const std::size_t run = std::min({bytes.size() - moved, toTerminal, toWrap});
+        const std::uint32_t physical = static_cast<std::uint32_t>(page) << 16 | address;
+        if (physical < Memory::kSize) {
+            const std::uint8_t* from = bytes.data() + moved;
+            if (down) {
+                std::uint8_t* to = memory->data() + physical;
+                for (std::size_t i = 0; i < run; ++i) *(to - i) = from[i];
+            } else {
+                std::copy_n(from, run, memory->data() + physical);
+            }
+        }
+        const auto step = static_cast<std::uint16_t>(run);
+        address = static_cast<std::uint16_t>(down ? address - step : address + step);
+        count = static_cast<std::uint16_t>(count - step);
+        moved += run;
+        if (run == toTerminal) reachTerminalCount();
+    }
+    return moved;
+}
+
+void Dma8237::Channel::reachTerminalCount() {
+    *statusBit = true;
+    if ((mode & kAutoInit) != 0) {
+        address = baseAddress;
+        count = baseCount;
+    } else {
+        terminalCount = true;
+        masked = true;
+    }
 }
 
 }  // namespace machine

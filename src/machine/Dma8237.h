@@ -19,7 +19,7 @@ namespace machine {
 // written and read through the controller's flip-flop, low byte first; reads give the current
 // values, which is how a program sees how far a transfer has got.
 //
-// A device moves one byte at a time through its channel (channel(n)): the byte lands at
+// A device moves bytes through its channel (channel(n)), one or a run at a time: each lands at
 // page * 64K + address, the address goes up (or down, as the mode says, wrapping within its
 // 64 KB page as on the chip), the count goes down, and the count passing from 0 to FFFFh is
 // terminal count: count + 1 bytes move. Then the channel masks itself, unless the mode asks for
@@ -45,8 +45,20 @@ public:
     std::uint8_t page(int n) const { return channels_[static_cast<std::size_t>(n & 7)].page; }
 
 private:
+    static constexpr std::uint8_t kTransferMask = 0x0C;
+    static constexpr std::uint8_t kWriteToMemory = 0x04;
+    static constexpr std::uint8_t kAutoInit = 0x10;
+    static constexpr std::uint8_t kDecrement = 0x20;
+
     struct Channel : DmaChannel {
         bool deviceToMemory(std::uint8_t byte) override;
+        // Whole stretches at a time, each up to terminal count or the end of the page, with
+        // everything a byte at a time would do at the exact byte where it happens.
+        std::size_t deviceToMemoryRun(std::span<const std::uint8_t> bytes) override;
+        bool takesBytes() const {
+            return !masked && !terminalCount && (mode & kTransferMask) == kWriteToMemory;
+        }
+        void reachTerminalCount();
 
         Memory* memory = nullptr;
         std::uint16_t baseAddress = 0, address = 0;

@@ -30,6 +30,11 @@ void PortClaim::release() {
 IoBus::IoBus(Clock& clock) : clock_(clock), owner_(0x10000, -1) {}
 
 PortClaim IoBus::claim(std::uint16_t first, std::uint16_t last, ReadHandler read, WriteHandler write) {
+    return claim(first, last, std::move(read), std::move(write), nullptr);
+}
+
+PortClaim IoBus::claim(std::uint16_t first, std::uint16_t last, ReadHandler read, WriteHandler write,
+                       WordWriteHandler writeWord) {
     std::int32_t slot;
     if (freeSlots_.empty()) {
         slot = static_cast<std::int32_t>(claims_.size());
@@ -38,7 +43,7 @@ PortClaim IoBus::claim(std::uint16_t first, std::uint16_t last, ReadHandler read
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     }
-    claims_[static_cast<std::size_t>(slot)] = {std::move(read), std::move(write)};
+    claims_[static_cast<std::size_t>(slot)] = {std::move(read), std::move(write), std::move(writeWord)};
     for (std::uint32_t port = first; port <= last; ++port) owner_[port] = slot;
     return PortClaim(*this, slot, first, last);
 }
@@ -82,7 +87,7 @@ void IoBus::outb(std::uint16_t port, std::uint8_t value) {
     deliver(port, value);
 }
 
-void IoBus::outw(std::uint16_t port, std::uint16_t value) {
+void IoBus::outwAsBytes(std::uint16_t port, std::uint16_t value) {
     outb(port, static_cast<std::uint8_t>(value & 0xFF));
     outb(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
 }

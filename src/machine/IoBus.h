@@ -42,6 +42,7 @@ class IoBus {
 public:
     using ReadHandler = std::function<std::uint8_t(std::uint16_t port)>;
     using WriteHandler = std::function<void(std::uint16_t port, std::uint8_t value)>;
+    using WordWriteHandler = std::function<void(std::uint16_t port, std::uint16_t value)>;
 
     static constexpr Nanos kAccessCost = kMicrosecond;
 
@@ -52,11 +53,33 @@ public:
     // Claims ports first..last (inclusive). A later claim of the same port replaces the earlier;
     // when either ends, the ports it still holds are unclaimed.
     PortClaim claim(std::uint16_t first, std::uint16_t last, ReadHandler read, WriteHandler write);
+    // As above; a 16-bit OUT to a port whose next port this claim holds too goes to writeWord
+    // in one call (when no tap is fitted). It must end as the two byte writes would, low byte
+    // first, and may not look at machine time, which has moved on by both accesses when it runs:
+    // an index register and its data register, written together as drawing code does.
+    PortClaim claim(std::uint16_t first, std::uint16_t last, ReadHandler read, WriteHandler write,
+                    WordWriteHandler writeWord);
 
     std::uint8_t inb(std::uint16_t port);
     void outb(std::uint16_t port, std::uint8_t value);
-    // A 16-bit OUT: the low byte goes to port, the high byte to port + 1.
-    void outw(std::uint16_t port, std::uint16_t value);
+    // A 16-bit OUT: the low byte goes to port, the high byte to port + 1. Inline, as drawing
+    // code sets a VGA register this way before every byte it paints: when one claim holds both
+    // ports and takes words, the two accesses cost their time and make one call.
+    void outw(std::uint16_t port, std::uint16_t value) {
+        const auto next = static_cast<std::uint16_t>(port + 1);
+        const auto index = owner_[port];
+        if (!tap_ && index >= 0 && owner_[next] == index) [[likely]] {
+            const WordWriteHandler& writeWord = claims_[static_cast<std::size_t>(index)].writeWord;
+            if (writeWord) [[likely]] {
+                clock_.spend(kAccessCost);
+                clock_.spend(kAccessCost);
+                accesses_ += 2;
+                writeWord(port, value);
+                return;
+            }
+        }
+        outwAsBytes(port, value);
+    }
 
     // Every later access is shown to the tap (nullptr takes it off).
     void setTap(Tap* tap) { tap_ = tap; }
@@ -68,6 +91,7 @@ public:
 private:
     friend class PortClaim;
     void release(std::int32_t slot, std::uint16_t first, std::uint16_t last);
+    void outwAsBytes(std::uint16_t port, std::uint16_t value);
     // The owner's answer, or FFh; the owner's write, or nothing.
     std::uint8_t answer(std::uint16_t port);
     void deliver(std::uint16_t port, std::uint8_t value);
@@ -76,6 +100,7 @@ private:
     struct Claim {
         ReadHandler read;
         WriteHandler write;
+        WordWriteHandler writeWord;
     };
     Clock& clock_;
     std::vector<std::int32_t> owner_;  // per port: index into claims_, or -1

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace machine {
@@ -25,15 +26,21 @@ constexpr std::uint8_t kUndrivenStatusBits = 0x7F;
 // Pulling the source in chunks of this many samples keeps the per-byte cost to the conversion
 // and the channel, while bounding the card's buffer.
 constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kConversionGroup = 16;
+static_assert(kChunk % kConversionGroup == 0);
 
 // x in -1..1 to an unsigned 8-bit sample: round(x * 128) + 128, halves rounded up, clamped to
 // 0..255. A NaN (a broken source) reads as silence.
+//
+// Selects, not branches, so that a chunk of samples converts in vector steps. The clamp turns a
+// NaN into 0, which the last select replaces; truncating the clamped level, never negative, is
+// its floor.
 std::uint8_t toUnsigned8(float x) {
     const float level = x * 128.0f + 128.5f;
-    if (std::isnan(level)) return kSilence;
-    if (level <= 0.0f) return 0;
-    if (level >= 255.0f) return 255;
-    return static_cast<std::uint8_t>(level);  // truncation of a positive value is floor
+    const float above = level > 0.0f ? level : 0.0f;
+    const float clamped = above < 255.0f ? above : 255.0f;
+    const int value = static_cast<int>(clamped);
+    return static_cast<std::uint8_t>(level == level ? value : kSilence);
 }
 
 // The register file after a mixer reset: voice, master and MIDI at level 12 of 15, CD, line and
@@ -55,6 +62,7 @@ SoundCard::SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, Ir
     setTimeConstant(kPowerOnTimeConstant);
     resetMixer();
     chunk_.resize(kChunk);
+    converted_.resize(kChunk);
     if (!config_.present) return;
     const auto first = config_.basePort;
     const auto last = static_cast<std::uint16_t>(
@@ -424,12 +432,10 @@ void SoundCard::moveHostPaced() {
 }
 
 std::uint32_t SoundCard::offerPending(std::uint32_t most) {
-    std::uint32_t took = 0;
-    while (took < most && pendingFirst_ < pending_.size()) {
-        if (!dma_.deviceToMemory(pending_[pendingFirst_])) break;
-        ++pendingFirst_;
-        ++took;
-    }
+    const auto offered = std::min<std::size_t>(most, pending_.size() - pendingFirst_);
+    const auto took = static_cast<std::uint32_t>(
+        dma_.deviceToMemoryRun(std::span<const std::uint8_t>(pending_.data() + pendingFirst_, offered)));
+    pendingFirst_ += took;
     transfer_.moved += took;
     bytesMoved_ += took;
     if (pendingFirst_ == pending_.size()) {
@@ -489,9 +495,17 @@ void SoundCard::appendSamples(std::size_t n) {
         pending_.clear();
         pendingFirst_ = 0;
     }
-    const auto at = pending_.size();
-    pending_.resize(at + n);
-    for (std::size_t i = 0; i < n; ++i) pending_[at + i] = toUnsigned8(chunk_[i]);
+    // Whole groups, a few samples past n: the chunk always holds something (the last reads, or
+    // zeros). A group of fixed length into a local array is a loop the compiler turns into a few
+    // vector steps, with no tail and nothing that might overlap the samples.
+    const float* from = chunk_.data();
+    std::uint8_t* to = converted_.data();
+    for (std::size_t group = 0; group < n; group += kConversionGroup) {
+        std::array<std::uint8_t, kConversionGroup> bytes;
+        for (std::size_t i = 0; i < kConversionGroup; ++i) bytes[i] = toUnsigned8(from[group + i]);
+        std::copy(bytes.begin(), bytes.end(), to + group);
+    }
+    pending_.insert(pending_.end(), to, to + n);
 }
 
 void SoundCard::finishTransferIfDue(Nanos now) {

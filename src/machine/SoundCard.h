@@ -200,6 +200,7 @@ private:
     std::vector<std::uint8_t> pending_;
     std::size_t pendingFirst_ = 0;
     std::vector<float> chunk_;
+    std::vector<std::uint8_t> converted_;  // chunk_ as the ADC's bytes
     // Samples of the host's stream still to come for moments the card sampled as silence.
     std::size_t lateSamples_ = 0;
 

@@ -7,7 +7,7 @@ VgaDataPath::VgaDataPath() {
     setMapMask(0);
 }
 
-void VgaDataPath::setGraphics(std::uint8_t index, std::uint8_t value) {
+void VgaDataPath::setOtherGraphics(std::uint8_t index, std::uint8_t value) {
     switch (index) {
         case kSetReset:
             setReset_ = spreadPlanes(value);
@@ -34,11 +34,7 @@ void VgaDataPath::setGraphics(std::uint8_t index, std::uint8_t value) {
             deriveMasks();
             break;
         case kColourDontCare: caredPlanes_ = spreadPlanes(value); break;
-        case kBitMask:
-            bitMask_ = value * 0x01010101u;
-            markPlain(kBitMask, value == 0xFF);
-            deriveMasks();
-            break;
+        case kBitMask: setBitMask(value); break;
         default: break;
     }
 }
@@ -55,8 +51,7 @@ void VgaDataPath::deriveData() {
 }
 
 void VgaDataPath::deriveMasks() {
-    // Write mode 1 ignores the bit mask.
-    fromData_ = (writeMode_ == 1 ? ~0u : bitMask_) & mapMask_;
+    fromData_ = fromDataOf(writeMode_, bitMask_, mapMask_);
     unnarrowed_ = writeMode_ == 3 ? 0u : ~0u;
     keptPlanes_ = ~mapMask_;
 }

@@ -26,7 +26,14 @@ public:
     VgaDataPath();
 
     // A new value in graphics controller register `index` (others than the above are ignored).
-    void setGraphics(std::uint8_t index, std::uint8_t value);
+    // The bit mask, which drawing code sets before nearly every byte, is done here inline.
+    void setGraphics(std::uint8_t index, std::uint8_t value) {
+        if (index == kBitMask) {
+            setBitMask(value);
+            return;
+        }
+        setOtherGraphics(index, value);
+    }
     // A new sequencer map mask.
     void setMapMask(std::uint8_t value) {
         mapMask_ = spreadPlanes(value);
@@ -61,6 +68,16 @@ public:
     static std::uint32_t spreadPlanes(std::uint8_t bits) { return kPlaneBytes[bits & 0x0Fu]; }
 
 private:
+    void setOtherGraphics(std::uint8_t index, std::uint8_t value);
+    void setBitMask(std::uint8_t value) {
+        bitMask_ = value * 0x01010101u;
+        markPlain(kBitMask, value == 0xFF);
+        fromData_ = fromDataOf(writeMode_, bitMask_, mapMask_);
+    }
+    // Write mode 1 ignores the bit mask.
+    static std::uint32_t fromDataOf(unsigned writeMode, std::uint32_t bitMask, std::uint32_t mapMask) {
+        return (writeMode == 1 ? ~0u : bitMask) & mapMask;
+    }
     void markPlain(std::uint8_t index, bool plain) {
         const auto bit = static_cast<std::uint16_t>(1u << index);
         notPlain_ = static_cast<std::uint16_t>(plain ? notPlain_ & ~bit : notPlain_ | bit);

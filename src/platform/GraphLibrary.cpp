@@ -233,8 +233,8 @@ void GraphLibrary::outTextXY(int x, int y, std::string_view text) {
             const int bx = (gx - shift) / 8;
             const auto leftPart = static_cast<uint8_t>(bits >> shift);
             const auto rightPart = static_cast<uint8_t>(bits << (8 - shift));
-            paintRow(bx * 8, bx * 8 + 7, top + row, leftPart);
-            if (shift != 0) paintRow(bx * 8 + 8, bx * 8 + 15, top + row, rightPart);
+            paintByte(bx, top + row, leftPart);
+            if (shift != 0) paintByte(bx + 1, top + row, rightPart);
         }
     }
     video_.normal();

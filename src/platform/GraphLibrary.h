@@ -134,6 +134,12 @@ private:
     void fail(int code);
     // Paints the pixels of row y from x1 to x2 (inclusive, clipped) whose pattern bit is set.
     void paintRow(int x1, int x2, int y, uint8_t pattern);
+    // The pixels of pattern in video byte column bx of row y, as paintRow over that byte's eight
+    // pixels does: nothing off the screen, nothing for an empty pattern.
+    void paintByte(int bx, int y, uint8_t pattern) {
+        if (pattern == 0 || y < 0 || y >= PlanarVideo::kHeight || bx < 0 || bx >= PlanarVideo::kBytesPerRow) return;
+        video_.paint(PlanarVideo::offsetOf(bx, y), pattern);
+    }
 
     machine::Pc& machine_;
     PlanarVideo video_;

@@ -5,6 +5,17 @@ namespace screen {
 
 using platform::VideoRegisters;
 
+namespace {
+
+// The whole bytes of a row, count of them from offset, in the mode the bar has set: a loop of
+// its own, away from the register writes around it, so that it keeps everything it needs in
+// registers.
+[[gnu::noinline]] void writeWholeBytes(VideoRegisters& video, uint16_t offset, int count) {
+    for (int i = 0; i < count; ++i, ++offset) video.write(offset, 0xFF);
+}
+
+}  // namespace
+
 void Primitives::FillBar(int x1, int y1, int x2, int y2, int colour) {
     x1 = word(x1);
     y1 = word(y1);
@@ -30,8 +41,9 @@ void Primitives::FillBar(int x1, int y1, int x2, int y2, int colour) {
                 continue;
             }
             paintPartialByte(row, leftMask);
-            auto offset = static_cast<uint16_t>(row + 1);
-            for (int column = firstColumn + 1; column < endColumn; ++column, ++offset) video_.write(offset, 0xFF);
+            const int whole = endColumn - firstColumn - 1;
+            writeWholeBytes(video_, static_cast<uint16_t>(row + 1), whole);
+            const auto offset = static_cast<uint16_t>(row + 1 + whole);
             if (rightMask != 0) paintPartialByte(offset, rightMask);
         }
     }

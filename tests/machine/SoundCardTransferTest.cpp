@@ -78,12 +78,18 @@ TEST(SoundCardTransfer, SamplesBecomeUnsignedBytesWithSilenceAt128) {
         {-1.0f / 256, 128},  {127.0f / 128, 255}, {-127.0f / 128, 1},
         {std::numeric_limits<float>::quiet_NaN(), 128},
         {std::numeric_limits<float>::infinity(), 255},
+        {-std::numeric_limits<float>::infinity(), 0},
+        {-std::numeric_limits<float>::quiet_NaN(), 128},
+        {126.4f / 128, 254},  {-128.4f / 128, 0},  {-128.6f / 128, 0},
     };
+    // Three times over, so that the cases fall at every place of the card's conversion steps.
     std::vector<float> samples;
     std::vector<std::uint8_t> expected;
-    for (const auto& c : cases) {
-        samples.push_back(c.sample);
-        expected.push_back(c.byte);
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            samples.push_back(c.sample);
+            expected.push_back(c.byte);
+        }
     }
     CardRig rig;
     ListSource source(samples);

@@ -1,6 +1,8 @@
 // The card's registers as the program reaches them through the ports.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "VgaTestRig.h"
 
 namespace machine::vga_test {
@@ -15,6 +17,40 @@ TEST(VgaPorts, SixteenBitOutSetsIndexThenRegister) {
     EXPECT_EQ(rig.bus.inb(0x3CF), 0x0A);
     EXPECT_EQ(rig.vga.sequencerRegister(2), 0x03);
     EXPECT_EQ(rig.bus.inb(0x3C5), 0x03);
+}
+
+// A drawing's register writes, as 16-bit OUTs and as the two byte OUTs they stand for, with
+// repeats of values the registers hold: the card ends in the same state, and paints the same.
+TEST(VgaPorts, SixteenBitOutsDoWhatTheirTwoByteOutsDo) {
+    const std::uint16_t writes[][2] = {
+        {0x3C4, 0x0F02}, {0x3CE, 0x0F01}, {0x3CE, 0x0500}, {0x3CE, 0x8108}, {0x3CE, 0x8108},
+        {0x3CE, 0x0A05}, {0x3CE, 0x0A05}, {0x3CE, 0x0007}, {0x3CE, 0x1803}, {0x3CE, 0x3C08},
+        {0x3C4, 0x0602}, {0x3C4, 0x0602}, {0x3CE, 0x0305}, {0x3CE, 0xFF08}, {0x3CE, 0x0203},
+        {0x3C4, 0x0001}, {0x3CE, 0x0204}, {0x3CE, 0x0018}, {0x3CE, 0x0100}, {0x3CE, 0x0005},
+    };
+    VgaRig byWords, byBytes;
+    for (std::size_t i = 0; i < std::size(writes); ++i) {
+        const auto port = writes[i][0];
+        const auto value = writes[i][1];
+        byWords.bus.outw(port, value);
+        byBytes.bus.outb(port, static_cast<std::uint8_t>(value));
+        byBytes.bus.outb(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
+        const auto offset = static_cast<std::uint16_t>(80 * i + 3);
+        for (VgaRig* rig : {&byWords, &byBytes}) {
+            (void)rig->vga.readMemory(static_cast<std::uint16_t>(offset + 80));
+            rig->vga.writeMemory(offset, static_cast<std::uint8_t>(0x5A + i));
+        }
+        for (std::uint8_t index = 0; index < 16; ++index)
+            ASSERT_EQ(byWords.vga.graphicsRegister(index), byBytes.vga.graphicsRegister(index)) << i;
+        for (std::uint8_t index = 0; index < 8; ++index)
+            ASSERT_EQ(byWords.vga.sequencerRegister(index), byBytes.vga.sequencerRegister(index)) << i;
+        ASSERT_EQ(byWords.bus.inb(0x3CE), byBytes.bus.inb(0x3CE)) << i;
+        ASSERT_EQ(byWords.bus.inb(0x3C4), byBytes.bus.inb(0x3C4)) << i;
+        for (int plane = 0; plane < 4; ++plane)
+            ASSERT_EQ(byWords.vga.planeByte(plane, offset), byBytes.vga.planeByte(plane, offset)) << i;
+    }
+    EXPECT_EQ(byWords.clock.now(), byBytes.clock.now());
+    EXPECT_EQ(byWords.bus.accessCount(), byBytes.bus.accessCount());
 }
 
 TEST(VgaPorts, EveryGraphicsControllerRegisterIsKept) {

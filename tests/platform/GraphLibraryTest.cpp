@@ -79,6 +79,46 @@ INSTANTIATE_TEST_SUITE_P(Justifications, TextPlacementTest,
                                            Placement{LeftText, BottomText, 100, 43},
                                            Placement{RightText, TopText, 93, 50}));
 
+struct ClippedText {
+    const char* name;
+    int x, y;
+};
+
+class ClippedTextTest : public GraphLibraryTest, public ::testing::WithParamInterface<ClippedText> {};
+
+// Text running off any edge of the screen shows the part on it and touches no other pixel, nor
+// the memory past the last visible row.
+TEST_P(ClippedTextTest, ShowsOnlyThePartOnTheScreen) {
+    const ClippedText c = GetParam();
+    const std::string text = "AW#";
+    graph.setColour(11);
+    graph.outTextXY(c.x, c.y, text);
+    const auto& font = Font8x8();
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const int column = x - c.x, row = y - c.y;
+            bool ink = false;
+            if (column >= 0 && column < 8 * static_cast<int>(text.size()) && row >= 0 && row < 8) {
+                const Glyph8x8& glyph = font[static_cast<unsigned char>(text[static_cast<size_t>(column / 8)])];
+                ink = (glyph[static_cast<size_t>(row)] >> (7 - column % 8) & 1) != 0;
+            }
+            ASSERT_EQ(pixelAt(m, x, y), ink ? 11 : 0) << "at " << x << "," << y;
+        }
+    }
+    for (unsigned offset = 80 * 480; offset < 0x10000; ++offset)
+        for (int plane = 0; plane < 4; ++plane)
+            ASSERT_EQ(m.vga().planeByte(plane, static_cast<uint16_t>(offset)), 0) << offset;
+    EXPECT_TRUE(inNormalState(m));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ClippedTextTest,
+                         ::testing::Values(ClippedText{"OffTheLeft", -11, 30}, ClippedText{"OffTheRight", 627, 30},
+                                           ClippedText{"RightEdgeAligned", 616, 100},
+                                           ClippedText{"OffTheTop", 200, -5}, ClippedText{"OffTheBottom", 301, 476},
+                                           ClippedText{"OffTheCorner", -3, 475}, ClippedText{"WhollyOff", -30, 10},
+                                           ClippedText{"Inside", 333, 222}),
+                         [](const ::testing::TestParamInfo<ClippedText>& text) { return std::string(text.param.name); });
+
 TEST_F(GraphLibraryTest, RightJustifiedTextEndsAtXAndLeavesTheBackgroundAlone) {
     for (int x = 0; x < 40; ++x) setPixel(m, x, 20, 9);
     graph.setColour(1);
