@@ -82,7 +82,8 @@ TEST(LiveCapture, ItIsBackOnceADeviceOpenedAgainDeliversAndHearsOnlyItsSound) {
     ASSERT_TRUE(keepUntil([&] { rig.read(0); }, [&] { return !rig.capture->hostPaced(); }));
     ::testing::internal::CaptureStderr();
     rig.device->serverUp = true;
-    ASSERT_TRUE(keepUntil([&] { rig.read(0); }, [&] { return rig.device->started != 0; }));
+    // The device opened again on the reopener's thread counts once the machine's thread has taken it.
+    ASSERT_TRUE(keepUntil([&] { rig.read(0); }, [&] { return rig.capture->isOpen(); }));
     // Open again, but a sound server that has just started may be slow to hand over sound: until
     // it does, the card stays on its own clock.
     EXPECT_FALSE(rig.capture->hostPaced());
@@ -107,7 +108,7 @@ TEST(LiveCapture, AnOpenThatHangsDoesNotHoldUpTheMachinesThread) {
     EXPECT_TRUE(rig.device->openHanging);
     rig.device->serverUp = true;
     rig.device->letOpensGo();
-    ASSERT_TRUE(keepUntil([&] { rig.read(0); }, [&] { return rig.device->started != 0; }));
+    ASSERT_TRUE(keepUntil([&] { rig.read(0); }, [&] { return rig.capture->isOpen(); }));
     ::testing::internal::GetCapturedStderr();
 }
 
@@ -118,7 +119,7 @@ TEST(LiveCapture, ADeviceThatFailsAtTheStartIsSaidOnceAndOpenedLater) {
     rig.read(0);
     EXPECT_FALSE(rig.capture->hostPaced());
     rig.device->serverUp = true;
-    ASSERT_TRUE(keepUntil([&] { rig.read(0); }, [&] { return rig.device->started != 0; }));
+    ASSERT_TRUE(keepUntil([&] { rig.read(0); }, [&] { return rig.capture->isOpen(); }));
     rig.device->deliver(3, 0.0f);
     rig.read();
     EXPECT_TRUE(rig.capture->hostPaced());
@@ -138,7 +139,7 @@ TEST(LiveCapture, ADeviceOpenedAgainAtARateNoLongerWantedIsClosedAndOpenedAtTheN
     std::vector<float> out(8);
     // The card changes its rate while the device is away.
     ASSERT_TRUE(keepUntil([&] { rig.capture->read(out.data(), 0, 20000); },
-                          [&] { return rig.device->started != 0; }));
+                          [&] { return rig.capture->isOpen() && rig.capture->openRate() == 20000u; }));
     EXPECT_EQ(rig.device->lastRate, 20000u);
     EXPECT_EQ(rig.capture->openRate(), 20000u);
     ::testing::internal::GetCapturedStderr();
