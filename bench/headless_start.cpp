@@ -5,6 +5,7 @@
 // first block of the file. /bin/true started the same way is the floor any process pays.
 //
 //   build/<dir>/bench/bench_headless_start --benchmark_repetitions=5
+//   KORAVEL=other/koravel build/<dir>/bench/bench_headless_start   # another build of the program
 //
 // The file is written once into the temporary folder.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -113,7 +115,8 @@ void BM_HeadlessStartToFirstBlock(benchmark::State& state) {
     double line = 0.0;
     double end = 0.0;
     for (auto _ : state) {
-        const Timing t = timeRun({KORAVEL_PROGRAM, "--headless", "--input=" + file, "--log=-"}, 3);
+        const char* other = std::getenv("KORAVEL");
+        const Timing t = timeRun({other != nullptr ? other : KORAVEL_PROGRAM, "--headless", "--input=" + file, "--log=-"}, 3);
         if (!t.ok) {
             state.SkipWithError("the run did not log its first block and end with exit code 0");
             return;
