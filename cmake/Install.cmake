@@ -1,5 +1,6 @@
-# What `cmake --install` puts under the prefix (DESTDIR is honoured): the program, its manual
-# page, the desktop entry, the icons, the AppStream metainfo and the documentation.
+# What `cmake --install` puts under the prefix (DESTDIR is honoured): the program and the module
+# it loads for a window or an audio device, its manual page, the desktop entry, the icons, the
+# AppStream metainfo and the documentation.
 #
 # KORAVEL_DEBIAN_LAYOUT lays the documentation out as a Debian package wants it: the manual page
 # and the changelog compressed, the licence in the copyright file. scripts/package.sh turns it on.
@@ -17,6 +18,9 @@ file(MAKE_DIRECTORY ${koravel_built})
 find_program(KORAVEL_GZIP gzip REQUIRED)
 
 install(TARGETS koravel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The part of the program that needs SDL goes to the program's own folder under the library
+# folder (KORAVEL_LIVE_MODULE_DIR), where the program looks for it from its own path.
+install(TARGETS koravel-live LIBRARY DESTINATION ${KORAVEL_LIVE_MODULE_DIR})
 
 # A man page compressed as Debian wants it: gzip -9n, no name or time stamp inside.
 function(koravel_gzipped source target)

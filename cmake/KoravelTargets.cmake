@@ -1,18 +1,30 @@
 # Every folder's sources are picked up by pattern, so adding a file to a subsystem needs no
 # edit here. Headers are included relative to src/ ("machine/IoBus.h").
 
+# ONLY and EXCEPT keep or drop the sources whose path matches a pattern; KIND is the kind of
+# library (STATIC unless given).
 function(koravel_folder_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ONLY;EXCEPT;KIND" "")
   set(sources "")
-  foreach(folder IN LISTS ARGN)
+  foreach(folder IN LISTS arg_UNPARSED_ARGUMENTS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  if(arg_ONLY)
+    list(FILTER sources INCLUDE REGEX "${arg_ONLY}")
+  endif()
+  if(arg_EXCEPT)
+    list(FILTER sources EXCLUDE REGEX "${arg_EXCEPT}")
+  endif()
+  if(NOT arg_KIND)
+    set(arg_KIND STATIC)
+  endif()
   if(NOT sources)
     set(placeholder ${CMAKE_BINARY_DIR}/generated/${name}_empty.cpp)
     file(WRITE ${placeholder} "// no sources yet\n")
     set(sources ${placeholder})
   endif()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${arg_KIND} ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
 endfunction()
 
@@ -41,7 +53,11 @@ function(koravel_test_program name folder sources serial)
     KORAVEL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     KORAVEL_BINARY="$<TARGET_FILE:koravel>")
   if(folder MATCHES "^(e2e|app|host)$")
-    add_dependencies(${name} koravel)  # these run the real program
+    add_dependencies(${name} koravel koravel-live)  # these run the real program
+  endif()
+  if(koravel_live IN_LIST ARGN)
+    # The host finds the live parts linked into the program by their entry's name.
+    set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES RUN_SERIAL ${serial})

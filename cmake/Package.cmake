@@ -1,6 +1,7 @@
 # The Debian package, made by CPack from the install rules: `cpack -G DEB` in the build folder,
 # or scripts/package.sh, which builds it as a Debian package should be built. The runtime
-# libraries it depends on are found by dpkg-shlibdeps from the program itself.
+# libraries it depends on are found by dpkg-shlibdeps from the program and from the module it
+# loads for a window or an audio device, which alone needs SDL: the package depends on both.
 
 set(CPACK_PACKAGE_NAME koravel)
 set(CPACK_PACKAGE_VENDOR "The KORAVEL developers")

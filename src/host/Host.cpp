@@ -1,7 +1,5 @@
 #include "host/Host.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,13 +10,13 @@
 #include <utility>
 
 #include "host/ExecutablePath.h"
+#include "host/LiveParts.h"
 #include "host/Messages.h"
 #include "host/ScreenImage.h"
 #include "host/SignalWatch.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/Script.h"
 #include "host/headless/ScriptRunner.h"
-#include "host/live/LiveHost.h"
 #include "host/outputs/OutputCheck.h"
 #include "host/settings/SettingsLookup.h"
 #include "host/settings/SettingsReport.h"
@@ -105,7 +103,6 @@ int Host::run(const ProgramEntry& program) {
 
 int Host::run(const ProgramMaker& makeProgram) {
     // Ctrl+C, a termination request or a closed terminal end the run as Esc does.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const SignalWatch signals;
     ScriptParse script;
     if (!options_.scriptPath.empty()) {
@@ -277,10 +274,12 @@ bool Host::snapshot(const std::string& path) {
 
 int runHost(const HostOptions& options, const ProgramMaker& makeProgram) {
     if (options.headless) return HeadlessHost(options).run(makeProgram);
-    const int code = LiveHost(options).run(makeProgram);
-    // Everything SDL started for the run goes, its connections to the desktop too.
-    SDL_Quit();
-    return code;
+    const FoundLiveParts live = findLiveParts();
+    if (!live.parts) {
+        printError(live.error);
+        return 1;
+    }
+    return live.parts->runLive(options, makeProgram);
 }
 
 }  // namespace host

@@ -1,6 +1,5 @@
 #include "host/Main.h"
 
-#include <SDL.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -8,17 +7,17 @@
 #include <string>
 
 #include "host/Host.h"
+#include "host/LiveParts.h"
 #include "host/Messages.h"
 #include "host/Options.h"
 #include "host/TunerRun.h"
 #include "host/sources/FileSource.h"
-#include "host/sources/SdlCapture.h"
 
 namespace host {
 namespace {
 
-int listCaptureDevices() {
-    const SdlCapture::DeviceList list = SdlCapture::listDevices();
+int listCaptureDevices(const LiveParts& live) {
+    const CaptureDeviceList list = live.captureDevices();
     if (!list.error.empty()) {
         printError("no audio driver could start: " + list.error);
         return 1;
@@ -36,20 +35,10 @@ int listCaptureDevices() {
 }
 
 // The drivers this SDL was built with, for a wrong --audio-driver.
-std::string audioDrivers() {
+std::string audioDrivers(const LiveParts& live) {
     std::string names;
-    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) names += (names.empty() ? "" : ", ") + std::string(SDL_GetAudioDriver(i));
+    for (const std::string& name : live.audioDrivers()) names += (names.empty() ? "" : ", ") + name;
     return names;
-}
-
-bool chooseAudioDriver(const std::string& name) {
-    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
-        if (name == SDL_GetAudioDriver(i)) {
-            SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
-            return true;
-        }
-    }
-    return false;
 }
 
 // Only a regular file is tried: opening a FIFO or a device to see whether it is audio would
@@ -70,12 +59,20 @@ int runMain(int argc, char** argv) {
         return parsed.exitCode;
     }
     const HostOptions& options = *parsed.options;
-    if (!options.audioDriver.empty() && !chooseAudioDriver(options.audioDriver)) {
-        printError("--audio-driver=" + options.audioDriver + ": no such audio driver; this build offers " +
-                   audioDrivers());
-        return 2;
+    // Only what needs SDL loads it.
+    if (!options.audioDriver.empty() || options.listDevices) {
+        const FoundLiveParts live = findLiveParts();
+        if (!live.parts) {
+            printError(live.error);
+            return 1;
+        }
+        if (!options.audioDriver.empty() && !live.parts->useAudioDriver(options.audioDriver)) {
+            printError("--audio-driver=" + options.audioDriver + ": no such audio driver; this build offers " +
+                       audioDrivers(*live.parts));
+            return 2;
+        }
+        if (options.listDevices) return listCaptureDevices(*live.parts);
     }
-    if (options.listDevices) return listCaptureDevices();
 
     try {
         return runHost(options, [&options](machine::Machine& machine, HostRun& host) {

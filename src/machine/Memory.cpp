@@ -1,5 +1,7 @@
 #include "machine/Memory.h"
 
+#include <new>
+
 namespace machine {
 
 namespace {
@@ -8,7 +10,9 @@ std::uint16_t nextOffset(std::uint16_t offset, unsigned step) {
 }
 }  // namespace
 
-Memory::Memory() : bytes_(kSize, 0) {}
+Memory::Memory() : bytes_(static_cast<std::uint8_t*>(std::calloc(kSize, 1))) {
+    if (!bytes_) throw std::bad_alloc();
+}
 
 std::uint8_t Memory::peekb(std::uint16_t segment, std::uint16_t offset) const {
     return bytes_[physical(segment, offset)];

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace machine {
 
@@ -35,11 +36,17 @@ public:
     void writePhysicalDword(std::uint32_t address, std::uint32_t value);
 
     // Direct view for bulk copies (the card's buffer into the analysis): kSize bytes.
-    const std::uint8_t* data() const { return bytes_.data(); }
-    std::uint8_t* data() { return bytes_.data(); }
+    const std::uint8_t* data() const { return bytes_.get(); }
+    std::uint8_t* data() { return bytes_.get(); }
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    struct Free {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+    // From calloc: a block this large comes as pages the system zeroes when they are first
+    // touched, so a run pays only for the few kilobytes the program uses, not for clearing and
+    // faulting in the whole megabyte before it starts.
+    std::unique_ptr<std::uint8_t[], Free> bytes_;
 };
 
 }  // namespace machine

@@ -21,9 +21,11 @@ need() {
 }
 # The regular files and links under a folder, relative to it, sorted.
 files_under() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
+# The library folder as the build was configured (lib, or lib/<multiarch> under /usr).
+libdir() { sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt"; }
 expected_files() {
   if [[ -f "$build/data/koravel.1" ]]; then cat "$source/tests/install/expected-files.txt"
-  else grep -v '^share/man/' "$source/tests/install/expected-files.txt"; fi | LC_ALL=C sort
+  else grep -v '^share/man/' "$source/tests/install/expected-files.txt"; fi | sed "s|@LIBDIR@|$(libdir)|" | LC_ALL=C sort
 }
 # A fresh folder for one check, under the work folder.
 scratch() { local dir="$work/$check"; chmod -R u+w "$dir" 2>/dev/null || true; rm -rf "$dir"; mkdir -p "$dir"; echo "$dir"; }
@@ -63,6 +65,33 @@ run)
   ok=$(awk -F'\t' '$8 == "A4" && $11 == "ok" && $5 > 439.5 && $5 < 440.5' log.txt | wc -l)
   ((ok >= 5)) || fail "only $ok frames read A4 at 440 Hz:"$'\n'"$(cat log.txt)"
   "$prefix/bin/koravel" --version | grep -qx 'koravel [0-9.]*' || fail "--version says $("$prefix/bin/koravel" --version)"
+  ;;
+
+live-part)
+  # SDL is in the module the program loads for a window, a capture device or the list of them,
+  # not in the program: a run over a file or a tone never loads it.
+  need readelf
+  module="$prefix/$(libdir)/koravel/koravel-live.so"
+  [[ -f $module ]] || fail "no $module"
+  ! readelf -d "$prefix/bin/koravel" | grep -q 'NEEDED.*libSDL2' || fail "bin/koravel needs SDL itself"
+  readelf -d "$module" | grep -q 'NEEDED.*libSDL2' || fail "the module does not need SDL"
+  here=$(scratch)
+  cd "$here"
+  status=0
+  SDL_AUDIODRIVER=dummy "$prefix/bin/koravel" --list-devices >out.txt 2>err.txt || status=$?
+  [[ $status -eq 0 ]] || fail "--list-devices: exit status $status: $(cat err.txt)"
+  [[ $(head -n 1 out.txt) == "Audio driver: dummy" ]] || fail "--list-devices says: $(cat out.txt)"
+  # A copy of the tree without the module: what needs it says so in one line; the rest runs.
+  cp -a "$prefix" without
+  rm "without/$(libdir)/koravel/koravel-live.so"
+  status=0
+  SDL_AUDIODRIVER=dummy without/bin/koravel --list-devices >out.txt 2>err.txt || status=$?
+  [[ $status -eq 1 ]] || fail "--list-devices without the module: exit status $status"
+  [[ $(wc -l <err.txt) -eq 1 ]] && grep -q "koravel-live.so" err.txt ||
+    fail "--list-devices without the module says: $(cat err.txt)"
+  status=0
+  without/bin/koravel --headless --input=tone:440 --seconds=1 --log=- >log.txt 2>err.txt || status=$?
+  [[ $status -eq 0 && -s log.txt ]] || fail "a tone without the module: exit status $status: $(cat err.txt)"
   ;;
 
 save-here)

@@ -1,6 +1,6 @@
 #include "host/sources/SourceFactory.h"
 
-#include "host/sources/CaptureInput.h"
+#include "host/LiveParts.h"
 #include "host/sources/DemoSource.h"
 #include "host/sources/FileSource.h"
 #include "host/sources/SilenceSource.h"
@@ -10,8 +10,11 @@ namespace host {
 
 OpenedSource openSource(const InputSpec& spec, std::function<void()> wakeUp, bool deviceNow) {
     switch (spec.kind) {
-        case InputSpec::Kind::Capture:
-            return openCaptureInput(spec.device, std::move(wakeUp), deviceNow);
+        case InputSpec::Kind::Capture: {
+            const FoundLiveParts live = findLiveParts();
+            if (!live.parts) return OpenedSource::failure(live.error);
+            return live.parts->openCapture(spec.device, std::move(wakeUp), deviceNow);
+        }
         case InputSpec::Kind::Silence:
             return {std::make_unique<SilenceSource>(), {}};
         case InputSpec::Kind::Tone: {

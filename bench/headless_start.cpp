@@ -1,0 +1,145 @@
+// The fixed cost of a headless run: the program started as a process, as a batch job starts it,
+// over a one-second 44.1 kHz file, logging to a pipe. Timed from the start of the process to
+// the log line of the first block of the file (the second frame; the first is the block heard
+// during the rate measurement), and to the end of the run. The goal is at most 5 ms to the
+// first block of the file. /bin/true started the same way is the floor any process pays.
+//
+//   build/<dir>/bench/bench_headless_start --benchmark_repetitions=5
+//   KORAVEL=other/koravel build/<dir>/bench/bench_headless_start   # another build of the program
+//
+// The file is written once into the temporary folder.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kFileRate = 44100;
+
+std::string oneSecondFile() {
+    const auto path = std::filesystem::temp_directory_path() / "koravel_bench_1s.wav";
+    if (std::filesystem::exists(path)) return path.string();
+    std::vector<std::int16_t> samples(kFileRate);
+    for (int i = 0; i < kFileRate; ++i)
+        samples[static_cast<std::size_t>(i)] =
+            static_cast<std::int16_t>(std::lround(16000.0 * std::sin(2 * std::numbers::pi * 440.0 * i / kFileRate)));
+    std::ofstream out(path, std::ios::binary);
+    const auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(kFileRate);
+    put32(kFileRate * 2);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    return path.string();
+}
+
+struct Timing {
+    double toLine = 0.0;  // seconds to the wanted line, 0 when there was none
+    double toEnd = 0.0;
+    bool ok = false;
+};
+
+// Starts args with standard output on a pipe; times the line-th line and the end.
+Timing timeRun(std::vector<std::string> args, int line) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    Timing timing;
+    if (spawned != 0) {
+        ::close(out[0]);
+        return timing;
+    }
+    int lines = 0;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] == '\n' && ++lines == line)
+                timing.toLine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    timing.toEnd = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timing.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (line == 0 || timing.toLine > 0.0);
+    return timing;
+}
+
+void report(benchmark::State& state, double line, double end) {
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["to_end_ms"] = 1e3 * end / n;
+    if (line > 0.0) state.counters["to_first_block_ms"] = 1e3 * line / n;
+}
+
+// The header, the rate measurement's block, then the file's first block.
+void BM_HeadlessStartToFirstBlock(benchmark::State& state) {
+    const std::string file = oneSecondFile();
+    double line = 0.0;
+    double end = 0.0;
+    for (auto _ : state) {
+        const char* other = std::getenv("KORAVEL");
+        const Timing t = timeRun({other != nullptr ? other : KORAVEL_PROGRAM, "--headless", "--input=" + file, "--log=-"}, 3);
+        if (!t.ok) {
+            state.SkipWithError("the run did not log its first block and end with exit code 0");
+            return;
+        }
+        state.SetIterationTime(t.toLine);
+        line += t.toLine;
+        end += t.toEnd;
+    }
+    report(state, line, end);
+}
+BENCHMARK(BM_HeadlessStartToFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_ProcessFloor(benchmark::State& state) {
+    double end = 0.0;
+    for (auto _ : state) {
+        const Timing t = timeRun({"/bin/true"}, 0);
+        state.SetIterationTime(t.toEnd);
+        end += t.toEnd;
+    }
+    report(state, 0.0, end);
+}
+BENCHMARK(BM_ProcessFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace
+
+BENCHMARK_MAIN();
