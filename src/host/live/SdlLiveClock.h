@@ -24,6 +24,7 @@ public:
     void spend(machine::Nanos cost) override { wall_.spend(cost); }
     void catchUp(machine::Nanos next) override { wall_.catchUp(next); }
     void waitUntil(machine::Nanos deadline) override;
+    machine::Nanos sleepUntil(machine::Nanos deadline) override;
     void wake() override;
     bool isVirtual() const override { return false; }
 
@@ -38,8 +39,6 @@ public:
     void wakeEventTaken();
 
 private:
-    void sleepUntil(machine::Nanos deadline);
-
     machine::LiveClock wall_;
     bool eventsReady_ = false;
     std::uint32_t wakeEvent_ = 0;
