@@ -35,6 +35,7 @@ machine::Nanos SdlLiveClock::sleepUntil(machine::Nanos deadline) {
     // Something arrived since the last wait: the machine looks at it before it sleeps.
     if (wakeRequested_.exchange(false)) return wall_.wall();
     const machine::Nanos left = deadline - wall_.wall();
+    if (left >= kShortestEventWait && beforeSleep_ && beforeSleep_()) return wall_.wall();
     // Without a window there are no window events to wait for; a wait shorter than SDL's
     // millisecond (a DSP command's busy time) needs none either: the host fetches them every few
     // milliseconds anyway.

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 #include "machine/LiveClock.h"
@@ -28,6 +29,9 @@ public:
     void wake() override;
     bool isVirtual() const override { return false; }
 
+    // Asked on the program's thread before a wait of a millisecond or more sleeps; true when it
+    // did something (showed a picture) that ends the wait instead.
+    void setBeforeSleep(std::function<bool()> beforeSleep) { beforeSleep_ = std::move(beforeSleep); }
     // The window opened or closed: which wait to use.
     void setWindowOpen(bool open) { windowOpen_.store(open); }
     // True once after a wait in SDL's event wait ended, which has fetched the window system's
@@ -46,6 +50,7 @@ private:
     std::atomic<bool> wakePosted_{false};     // a wake-up event is in SDL's queue
     std::atomic<bool> wakeRequested_{false};  // wake() came after the last wait began
     bool eventWaitEnded_ = false;  // the program's thread only
+    std::function<bool()> beforeSleep_;
 };
 
 }  // namespace host
