@@ -53,12 +53,13 @@ pacat --record --rate=10309 --channels=1 --format=float32le --latency-msec=25 >/
 recorder=$!
 sleep 5
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# One line per thread: its id, its voluntary context switches, its name.
+# One line per thread: its id, its voluntary context switches, its name, its user + system time.
 wakeups() {
   local task
   for task in /proc/"$1"/task/*; do
-    awk -v id="${task##*/}" '/^Name:/ {name = $2} /^voluntary_ctxt_switches:/ {n = $2}
-      END {print id, n, name}' "$task/status" 2>/dev/null || true
+    awk -v id="${task##*/}" -v cpu="$(sed 's/.*) //' "$task/stat" 2>/dev/null | awk '{print $12 + $13}')" \
+      '/^Name:/ {name = $2} /^voluntary_ctxt_switches:/ {n = $2} END {print id, n, name, cpu}' \
+      "$task/status" 2>/dev/null || true
   done
 }
 w0=$(wakeups "$app")
@@ -82,8 +83,9 @@ awk -v t0="$t0" -v t1="$t1" -v r0="$r0" -v r1="$r1" -v s0="$s0" -v s1="$s1" -v h
   printf "bare recorder (pacat, 25 ms) in the same run: %.2f %%; the tuner above it: %+.2f %%\n", bare, tuner - bare
   printf "memory: VmRSS %.1f MB, VmHWM %.1f MB\n", rss / 1024, hwm / 1024 }'
 # Threads that came or went within the 20 s are left out: their rate would be over part of it.
-awk -v s0="$s0" -v s1="$s1" -v who="tuner" 'NR == FNR {before[$1] = $2; next}
-  ($1 in before) {printf "wake-ups per second, %s thread %s (%s): %.1f\n", who, $1, $3, ($2 - before[$1]) / (s1 - s0)}' \
+awk -v s0="$s0" -v s1="$s1" -v hz="$hz" 'NR == FNR {before[$1] = $2; cpu[$1] = $4; next}
+  ($1 in before) {printf "wake-ups per second, tuner thread %s (%s): %.1f, cpu %.2f %%\n", $1, $3,
+    ($2 - before[$1]) / (s1 - s0), 100 * ($4 - cpu[$1]) / hz / (s1 - s0)}' \
   <(echo "$w0") <(echo "$w1")
 awk -v s0="$s0" -v s1="$s1" 'NR == FNR {before[$1] = $2; next}
   ($1 in before) {total += $2 - before[$1]} END {printf "wake-ups per second, bare recorder (all threads): %.1f\n", total / (s1 - s0)}' \
