@@ -23,4 +23,16 @@ bool PollUntil(machine::Pc& machine, machine::Nanos limit, Predicate done) {
     return true;
 }
 
+// As PollUntil, for a wait that only a device's interrupt ends: done() reads nothing the timer's
+// interrupt changes (see Pc::pollAwaitingDevice).
+template <typename Predicate>
+bool PollUntilDeviceInterrupt(machine::Pc& machine, machine::Nanos limit, Predicate done) {
+    const machine::Nanos start = machine.clock().now();
+    while (!done()) {
+        if (machine.clock().now() - start >= limit) return false;
+        machine.pollAwaitingDevice();
+    }
+    return true;
+}
+
 }  // namespace audio

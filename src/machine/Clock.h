@@ -28,6 +28,10 @@ public:
     // A poll point with nothing to do before `deadline`: the virtual clock jumps there, the live
     // clock sleeps until then or until wake() is called from another thread, and catches up.
     virtual void waitUntil(Nanos deadline) = 0;
+    // A poll point that may sleep past due events: the live clock sleeps until `deadline` or
+    // until woken, without moving machine time, and gives the wall time at which it woke; the
+    // poll points after it then catch up event by event. A clock without a wall does not sleep.
+    virtual Nanos sleepUntil(Nanos /*deadline*/) { return now(); }
     // Safe from any thread: host input or audio has arrived.
     virtual void wake() = 0;
     virtual bool isVirtual() const = 0;

@@ -18,7 +18,7 @@ void LiveClock::waitUntil(Nanos deadline) {
     catchUp(deadline);
 }
 
-void LiveClock::sleepUntil(Nanos deadline) {
+Nanos LiveClock::sleepUntil(Nanos deadline) {
     // kNever and other far deadlines would overflow the time point; an hour is "until woken".
     const Nanos farthest = wall() + 3600 * kSecond;
     if (deadline > farthest) deadline = farthest;
@@ -26,6 +26,7 @@ void LiveClock::sleepUntil(Nanos deadline) {
     const auto until = start_ + std::chrono::nanoseconds(deadline);
     woken_.wait_until(lock, until, [this] { return wakePending_; });
     wakePending_ = false;
+    return wall();
 }
 
 void LiveClock::wake() {

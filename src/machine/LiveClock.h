@@ -27,8 +27,8 @@ public:
     // except by what bus accesses cost.
     Nanos wall() const;
     // Sleeps until the wall clock reaches the deadline or wake() is called, without moving
-    // machine time.
-    void sleepUntil(Nanos deadline);
+    // machine time; gives the wall time it woke at.
+    Nanos sleepUntil(Nanos deadline) override;
 
 private:
     using SteadyClock = std::chrono::steady_clock;

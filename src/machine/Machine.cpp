@@ -22,6 +22,10 @@ constexpr std::uint8_t kIrq2Vector = 0x0A;
 // Nested deliveries (handlers that enable interrupts) are bounded by the priority levels; this
 // only stops a runaway.
 constexpr int kMaxDeliveryDepth = 32;
+// How long a live wait that needs no tick may sleep when nothing else is due: the capture
+// device's health is looked at only at poll points, and a wait's own time limit is seen only when
+// machine time moves.
+constexpr Nanos kLongestSleepPastTicks = 250 * kMillisecond;
 
 std::unique_ptr<Clock> makeClock(ClockKind kind) {
     if (kind == ClockKind::Live) return std::make_unique<LiveClock>();
@@ -121,22 +125,32 @@ void Machine::detach(TimedDevice& device) {
     devices_.erase(std::remove(devices_.begin(), devices_.end(), &device), devices_.end());
 }
 
-void Pc::poll() {
-    Machine& wired = machine();
+void Pc::poll() { machine().pollPoint(true); }
+
+void Pc::pollAwaitingDevice() { machine().pollPoint(false); }
+
+void Machine::pollPoint(bool ticksAwaited) {
     // Live machine time moves on to the wall clock, event by event: after a stall of the host
     // thread each due event still happens at its own time, one poll point after the other.
-    if (!clock_->isVirtual()) clock_->catchUp(wired.nextEventAt(vga_.retraceWatched()));
+    if (!clock_->isVirtual()) clock_->catchUp(nextEventAt(vga_.retraceWatched()));
     // Whatever is due now comes first. Only when nothing happened does the machine wait, and then
     // it serves the event it waited for at once: a loop that polls for a flag an interrupt sets
     // leaves the loop at the moment of the interrupt, not one event later.
-    if (wired.service()) return;
-    wired.waitForNextEvent();
-    wired.service();
+    if (service()) return;
+    waitForNextEvent(ticksAwaited);
+    service();
 }
 
 bool Machine::service() {
     const Nanos now = clock_->now();
-    for (TimedDevice* device : devices_) device->advanceTo(now);
+    // While ticks a sleep passed are caught up, a device the host feeds takes nothing yet: what
+    // the host brought came after them. Its own events are never due before that moment, or the
+    // sleep would have ended there.
+    const bool hostHeld = now < hostHeldUntil_;
+    for (TimedDevice* device : devices_) {
+        if (hostHeld && device != &pit_ && device != &vga_ && device->nextEventAt() > now) continue;
+        device->advanceTo(now);
+    }
     bool happened = deliverInterrupts();
     if (schedule_.runDue(now)) {
         happened = true;
@@ -162,19 +176,25 @@ bool Machine::deliverInterrupts() {
     return delivered;
 }
 
-Nanos Machine::nextEventAt(bool retraceMatters) const {
+Nanos Machine::nextEventAt(bool retraceMatters, bool tickMatters) const {
     Nanos next = schedule_.nextAt();
     for (const TimedDevice* device : devices_) {
         if (device == &vga_ && !retraceMatters) continue;
+        if (device == &pit_ && !tickMatters) continue;
         next = std::min(next, device->nextEventAt());
     }
     return next;
 }
 
-void Machine::waitForNextEvent() {
+void Machine::waitForNextEvent(bool ticksAwaited) {
     const Nanos now = clock_->now();
     const bool retraceWatched = vga_.takeRetraceWatched();
     const bool retraceMatters = clock_->isVirtual() || retraceWatched;
+    // With interrupts disabled a tick would stay pending and merge with the next: not skipped.
+    if (!clock_->isVirtual() && !ticksAwaited && interruptsEnabled_) {
+        sleepPastTicks(retraceMatters);
+        return;
+    }
     Nanos next = nextEventAt(retraceMatters);
     if (clock_->isVirtual()) {
         // Nothing scheduled at all: let a millisecond pass so that waiting loops still end.
@@ -185,6 +205,22 @@ void Machine::waitForNextEvent() {
     } else {
         clock_->waitUntil(liveWaitLimit_ == kNever ? next : std::min(next, now + liveWaitLimit_));
     }
+}
+
+void Machine::sleepPastTicks(bool retraceMatters) {
+    const Nanos now = clock_->now();
+    const Nanos deadline = std::min(nextEventAt(retraceMatters, false),
+                                    now + std::min(liveWaitLimit_, kLongestSleepPastTicks));
+    if (pit_.nextEventAt() >= deadline) {
+        clock_->waitUntil(deadline);
+        return;
+    }
+    // The wall clock may pass ticks now. What woke the sleep arrived at about the moment it woke,
+    // and no later than the deadline, the first event other than a tick.
+    const Nanos woke = clock_->sleepUntil(deadline);
+    if (woke > pit_.nextEventAt()) hostHeldUntil_ = std::min(woke, deadline);
+    // The first tick passed, or the wall clock; the poll points after this one deliver the rest.
+    clock_->catchUp(nextEventAt(retraceMatters));
 }
 
 }  // namespace machine

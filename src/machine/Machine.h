@@ -62,15 +62,25 @@ public:
 
 private:
     friend class Pc;  // its poll point and sti() are done here
+    // A poll point; `ticksAwaited` false when the program's loop has no use for a tick at its own
+    // moment on the wall clock (Pc::pollAwaitingDevice).
+    void pollPoint(bool ticksAwaited);
     bool service();  // true when a handler or a host event ran
     bool deliverInterrupts();
-    // The earliest time a device or a scheduled action is due; the retrace only if it matters.
-    Nanos nextEventAt(bool retraceMatters) const;
-    void waitForNextEvent();
+    // The earliest time a device or a scheduled action is due; the retrace only if it matters,
+    // the timer's tick only if it is awaited.
+    Nanos nextEventAt(bool retraceMatters, bool tickMatters = true) const;
+    void waitForNextEvent(bool ticksAwaited);
+    void sleepPastTicks(bool retraceMatters);
 
     // How long a live poll point may sleep: host input that cannot wake the clock must still
     // be seen soon.
     Nanos liveWaitLimit_ = kNever;
+    // After a live wait that slept past timer ticks: until machine time reaches the moment it
+    // woke, the poll points deliver those ticks, and the devices fed by the host (the card's
+    // captured samples, the window's input) are left where they are, so that nothing that arrived
+    // during the sleep is seen at a machine time before a tick it came after.
+    Nanos hostHeldUntil_ = 0;
     int deliveryDepth_ = 0;
     Pic8259 masterPic_;
     Pic8259 slavePic_;

@@ -50,6 +50,12 @@ public:
     // are delivered. If none were, the machine waits for its next event (live: at most about
     // 1 ms, or until the host wakes it) and delivers what that brought.
     void poll();
+    // The poll point of a loop that waits for a device's interrupt (a capture block's end) and
+    // looks at nothing the timer's interrupt changes, as a program that halts until the card's
+    // interrupt would. Every tick is still delivered at its own machine time, in order, before
+    // anything that came later; a live machine merely need not wake for it on the wall clock, and
+    // delivers it when it wakes for something else.
+    void pollAwaitingDevice();
 
     // Machine time.
     Clock& clock() { return *clock_; }

@@ -30,6 +30,7 @@ LiveHost::~LiveHost() = default;
 
 std::unique_ptr<machine::Clock> LiveHost::makeClock() {
     auto clock = std::make_unique<SdlLiveClock>();
+    clock->setBeforeSleep([this] { return presentBeforeWait(); });
     clock_ = clock.get();
     return clock;
 }
@@ -51,11 +52,13 @@ bool LiveHost::showMode(std::uint8_t mode, std::string& reason) {
 void LiveHost::setWindowOpen(bool open) {
     if (!open) window_.close();
     if (clock_) clock_->setWindowOpen(open);
-    if (open)
+    pacing_.restart();
+    if (open) {
         changedRows_.set();
-    else
+        pacing_.drawn(true, 0);
+    } else {
         changedRows_.reset();
-    presentedOnce_ = false;
+    }
 }
 
 void LiveHost::starting(machine::Machine& machine) {
@@ -79,24 +82,35 @@ void LiveHost::advanceTo(machine::Nanos now) {
         lastPump_ = now;
         takeEvents();
     }
-    if (machine_) changedRows_ |= machine_->vga().takeChangedRows();
-    if (changedRows_.any() && window_.isOpen() &&
-        (!presentedOnce_ || now - lastPresent_ >= kFrameInterval)) {
-        present(now);
-    }
+    takeChangedRows(now);
+    if (window_.isOpen() && pacing_.dueWhileDrawing(now)) present(now);
 }
 
 machine::Nanos LiveHost::nextEventAt() const {
-    if (!changedRows_.any() || !window_.isOpen()) return machine::kNever;
-    return presentedOnce_ ? lastPresent_ + kFrameInterval : 0;
+    return window_.isOpen() ? pacing_.nextAt() : machine::kNever;
+}
+
+void LiveHost::takeChangedRows(machine::Nanos now) {
+    if (!machine_) return;
+    const machine::Vga::Rows fresh = machine_->vga().takeChangedRows();
+    changedRows_ |= fresh;
+    pacing_.drawn(fresh.any(), now);
+}
+
+bool LiveHost::presentBeforeWait() {
+    if (!machine_ || !window_.isOpen()) return false;
+    const machine::Nanos now = machine_->clock().now();
+    takeChangedRows(now);
+    if (!pacing_.dueBeforeWait(now)) return false;
+    present(now);
+    return true;
 }
 
 void LiveHost::present(machine::Nanos now) {
     // Rows nobody wrote to since the last picture are still right in frame_ and in the window.
     machine_->vga().render(frame_.data(), changedRows_);
     window_.present(frame_.data(), changedRows_);
-    lastPresent_ = now;
-    presentedOnce_ = true;
+    pacing_.presented(now);
     changedRows_.reset();
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "host/live/PresentPacing.h"
 #include "host/live/SdlWindow.h"
 #include "machine/TimedDevice.h"
 #include "machine/Vga.h"
@@ -13,7 +14,8 @@ class SdlLiveClock;
 // The interactive run: the window opens when the program enters the graphics mode and closes
 // when it leaves it; SDL's events are taken at the machine's poll points, on the program's
 // thread, into the mouse driver and the keyboard buffer; the rows of the picture that video
-// memory changed are presented at most 60 times a second. Closing the window is pressing Esc.
+// memory changed are presented at most 60 times a second, when the program waits (see
+// PresentPacing). Closing the window is pressing Esc.
 class LiveHost : public Host, private machine::TimedDevice {
 public:
     static constexpr machine::Nanos kFrameInterval = machine::kSecond / 60;
@@ -34,6 +36,9 @@ private:
     machine::Nanos nextEventAt() const override;
 
     void takeEvents();
+    void takeChangedRows(machine::Nanos now);
+    // Before the machine sleeps: true when a picture was shown, which ends the wait.
+    bool presentBeforeWait();
     void present(machine::Nanos now);
     void setWindowOpen(bool open);
 
@@ -41,9 +46,8 @@ private:
     SdlLiveClock* clock_ = nullptr;  // owned by the machine; nullptr on a virtual clock
     machine::Machine* machine_ = nullptr;
     machine::Vga::Rows changedRows_;  // not yet presented
-    machine::Nanos lastPresent_ = 0;
+    PresentPacing pacing_{kFrameInterval};
     machine::Nanos lastPump_ = 0;
-    bool presentedOnce_ = false;
     std::vector<std::uint32_t> frame_;
 };
 

@@ -31,23 +31,22 @@ void SdlLiveClock::waitUntil(machine::Nanos deadline) {
     wall_.catchUp(deadline);
 }
 
-void SdlLiveClock::sleepUntil(machine::Nanos deadline) {
+machine::Nanos SdlLiveClock::sleepUntil(machine::Nanos deadline) {
     // Something arrived since the last wait: the machine looks at it before it sleeps.
-    if (wakeRequested_.exchange(false)) return;
+    if (wakeRequested_.exchange(false)) return wall_.wall();
     const machine::Nanos left = deadline - wall_.wall();
+    if (left >= kShortestEventWait && beforeSleep_ && beforeSleep_()) return wall_.wall();
     // Without a window there are no window events to wait for; a wait shorter than SDL's
     // millisecond (a DSP command's busy time) needs none either: the host fetches them every few
     // milliseconds anyway.
-    if (!windowOpen_.load() || !eventsReady_ || left < kShortestEventWait) {
-        wall_.sleepUntil(deadline);
-        return;
-    }
+    if (!windowOpen_.load() || !eventsReady_ || left < kShortestEventWait) return wall_.sleepUntil(deadline);
     // Whole milliseconds, rounded up so the wait does not end just short of the deadline; an
     // hour at most, as "until something happens".
     const machine::Nanos ms = std::min<machine::Nanos>(
         (left + machine::kMillisecond - 1) / machine::kMillisecond, 3'600'000);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
     eventWaitEnded_ = true;
+    return wall_.wall();
 }
 
 void SdlLiveClock::wakeEventTaken() { wakePosted_.store(false); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 #include "machine/LiveClock.h"
@@ -24,9 +25,13 @@ public:
     void spend(machine::Nanos cost) override { wall_.spend(cost); }
     void catchUp(machine::Nanos next) override { wall_.catchUp(next); }
     void waitUntil(machine::Nanos deadline) override;
+    machine::Nanos sleepUntil(machine::Nanos deadline) override;
     void wake() override;
     bool isVirtual() const override { return false; }
 
+    // Asked on the program's thread before a wait of a millisecond or more sleeps; true when it
+    // did something (showed a picture) that ends the wait instead.
+    void setBeforeSleep(std::function<bool()> beforeSleep) { beforeSleep_ = std::move(beforeSleep); }
     // The window opened or closed: which wait to use.
     void setWindowOpen(bool open) { windowOpen_.store(open); }
     // True once after a wait in SDL's event wait ended, which has fetched the window system's
@@ -38,8 +43,6 @@ public:
     void wakeEventTaken();
 
 private:
-    void sleepUntil(machine::Nanos deadline);
-
     machine::LiveClock wall_;
     bool eventsReady_ = false;
     std::uint32_t wakeEvent_ = 0;
@@ -47,6 +50,7 @@ private:
     std::atomic<bool> wakePosted_{false};     // a wake-up event is in SDL's queue
     std::atomic<bool> wakeRequested_{false};  // wake() came after the last wait began
     bool eventWaitEnded_ = false;  // the program's thread only
+    std::function<bool()> beforeSleep_;
 };
 
 }  // namespace host
