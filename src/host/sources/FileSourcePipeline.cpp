@@ -111,9 +111,14 @@ void FileSourcePipeline::changeRate(unsigned rate) {
 
 bool FileSourcePipeline::nextChunk() {
     if (runEnded_) return false;
+    bool wakeWorker = false;
     {
         std::unique_lock lock(mutex_);
-        readerWakes_.wait(lock, [this] { return !ready_.empty() || readyEnded_; });
+        if (ready_.empty() && !readyEnded_) {
+            readerAsleep_ = true;
+            readerWakes_.wait(lock, [this] { return !ready_.empty() || readyEnded_; });
+            readerAsleep_ = false;
+        }
         if (ready_.empty()) {
             if (failure_) std::rethrow_exception(failure_);
             runEnded_ = true;
@@ -124,10 +129,11 @@ bool FileSourcePipeline::nextChunk() {
         readerAt_ = chunk_.to;
         keepFrom_ = std::max(start_.from,
                              chunk_.from - static_cast<std::int64_t>(shape_.historyLimit));
+        wakeWorker = workerAsleep_ && madeTo_ - readerAt_ <= aheadLimit_ / 2;
     }
     hasChunk_ = true;
     offset_ = 0;
-    workerWakes_.notify_one();
+    if (wakeWorker) workerWakes_.notify_one();
     return true;
 }
 
@@ -138,18 +144,29 @@ void FileSourcePipeline::work() {
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    // Once it has made the most it may, the worker sleeps until the reader has taken half of it:
+    // one wake-up a second of input rather than one a chunk.
+    bool refilling = true;
     for (;;) {
         Start wanted;
         std::int64_t keepFrom = 0;
         {
             std::unique_lock lock(mutex_);
-            workerWakes_.wait(lock, [&] {
-                return stop_ || wanted_.generation != runGeneration_ ||
-                       (runGeneration_ != 0 && !runFinished_ && madeTo_ - readerAt_ < aheadLimit_);
-            });
+            const auto mayGoOn = [&] {
+                if (stop_ || wanted_.generation != runGeneration_) return true;
+                if (runGeneration_ == 0 || runFinished_) return false;
+                const std::int64_t ahead = madeTo_ - readerAt_;
+                return refilling ? ahead < aheadLimit_ : ahead <= aheadLimit_ / 2;
+            };
+            if (!mayGoOn()) {
+                workerAsleep_ = true;
+                workerWakes_.wait(lock, mayGoOn);
+                workerAsleep_ = false;
+            }
             if (stop_) return;
             wanted = wanted_;
             keepFrom = keepFrom_;
+            if (wanted.generation != runGeneration_) madeTo_ = wanted.from;
         }
         Chunk chunk;
         bool made = false;
@@ -162,16 +179,22 @@ void FileSourcePipeline::work() {
             failure = std::current_exception();
             runFinished_ = true;
         }
-        if (made) madeTo_ = chunk.to;
-        else runFinished_ = true;
+        if (!made) runFinished_ = true;
+        bool wakeReader = false;
         {
             const std::lock_guard lock(mutex_);
             if (wanted_.generation != runGeneration_) continue;  // the reader has moved on
-            if (made) ready_.push_back(std::move(chunk));
-            else readyEnded_ = true;
+            if (made) {
+                madeTo_ = chunk.to;
+                ready_.push_back(std::move(chunk));
+            } else {
+                readyEnded_ = true;
+            }
             if (failure) failure_ = failure;
+            refilling = madeTo_ - readerAt_ < aheadLimit_;
+            wakeReader = readerAsleep_;
         }
-        readerWakes_.notify_one();
+        if (wakeReader) readerWakes_.notify_one();
     }
 }
 
@@ -183,7 +206,6 @@ void FileSourcePipeline::startRun(const Start& start) {
     flushed_ = false;
     runFinished_ = false;
     position_ = start.to;
-    madeTo_ = start.from;
     taken_ = 0;
     if (start.resampled) resampler_ = std::make_unique<Resampler>(shape_.fileRate, start.rate);
 }
@@ -214,24 +236,36 @@ bool FileSourcePipeline::makeChunk(Chunk& chunk) {
 }
 
 void FileSourcePipeline::convert(Chunk& chunk, std::int64_t from, std::int64_t to, bool scrub) {
-    // The input, gathered from the blocks it lies in.
-    fed_.clear();
-    for (const Block& block : blocks_) {
-        if (block.to() <= from || block.from >= to) continue;
-        const auto first = std::max(from, block.from) - block.from;
-        const auto last = std::min(to, block.to()) - block.from;
-        fed_.insert(fed_.end(), block.samples.begin() + first, block.samples.begin() + last);
-    }
-    if (scrub && shape_.mayBeNonFinite) silenceNonFinite(fed_.data(), fed_.size());
     chunk.from = from;
     chunk.to = to;
+    scrub = scrub && shape_.mayBeNonFinite;
+    // The input where it was decoded when it lies in one block and stays as it is; otherwise
+    // gathered from the blocks it lies in, and silenced where it must be, leaving them as decoded.
+    const float* input = nullptr;
+    std::size_t n = 0;
+    for (const Block& block : blocks_) {
+        if (block.to() <= from || block.from >= to) continue;
+        const auto first = static_cast<std::size_t>(std::max(from, block.from) - block.from);
+        const auto last = static_cast<std::size_t>(std::min(to, block.to()) - block.from);
+        if (input == nullptr && !scrub && block.from <= from && to <= block.to()) {
+            input = block.samples.data() + first;
+            n = last - first;
+            break;
+        }
+        if (input == nullptr) fed_.clear();
+        fed_.insert(fed_.end(), block.samples.begin() + static_cast<std::ptrdiff_t>(first),
+                    block.samples.begin() + static_cast<std::ptrdiff_t>(last));
+        input = fed_.data();
+        n = fed_.size();
+    }
+    if (scrub) silenceNonFinite(fed_.data(), n);
     if (!resampler_) {
-        chunk.samples = fed_;
+        chunk.samples.assign(input, input + n);
         return;
     }
-    const auto out = resampler_->process(fed_.data(), fed_.size());
+    const auto out = resampler_->process(input, n);
     chunk.samples.assign(out.begin(), out.end());
-    taken_ += static_cast<std::int64_t>(fed_.size());
+    taken_ += static_cast<std::int64_t>(n);
     chunk.taken = taken_;
     chunk.owed = resampler_->pendingOutput();
 }
@@ -240,7 +274,13 @@ const FileSourcePipeline::Block* FileSourcePipeline::blockAt(std::int64_t from) 
     for (const Block& block : blocks_)
         if (block.from == from) return &block;
     if (decodeEnded_ || from != decodedTo_) return nullptr;
-    std::vector<float> samples(shape_.blockFrames);
+    // The room of a block dropped before, so that decoding asks for no new memory.
+    std::vector<float> samples;
+    if (!spare_.empty()) {
+        samples = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    samples.resize(shape_.blockFrames);
     const std::size_t got = decode_(samples.data());
     if (got == 0) {
         decodeEnded_ = true;
@@ -253,7 +293,10 @@ const FileSourcePipeline::Block* FileSourcePipeline::blockAt(std::int64_t from) 
 }
 
 void FileSourcePipeline::dropBlocksBefore(std::int64_t from) {
-    while (!blocks_.empty() && blocks_.front().to() <= from) blocks_.pop_front();
+    while (!blocks_.empty() && blocks_.front().to() <= from) {
+        spare_.push_back(std::move(blocks_.front().samples));
+        blocks_.pop_front();
+    }
 }
 
 }  // namespace host

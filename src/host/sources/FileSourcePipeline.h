@@ -108,6 +108,7 @@ private:
     // Worker only.
     BlockDecoder decode_;
     std::deque<Block> blocks_;
+    std::vector<std::vector<float>> spare_;
     bool decodeEnded_ = false;
     std::uint64_t runGeneration_ = 0;
     Start run_;
@@ -116,7 +117,6 @@ private:
     bool flushed_ = false;
     bool runFinished_ = false;
     std::int64_t position_ = 0;  // where the next block starts
-    std::int64_t madeTo_ = 0;    // where the last chunk made ends
     std::int64_t decodedTo_ = 0;
     std::int64_t taken_ = 0;
     std::vector<float> fed_;
@@ -132,6 +132,9 @@ private:
     std::exception_ptr failure_;
     std::int64_t readerAt_ = 0;   // where the chunk being read ends
     std::int64_t keepFrom_ = 0;   // no change of rate can go back before this input sample
+    std::int64_t madeTo_ = 0;     // where the worker's last chunk ends
+    bool workerAsleep_ = false;
+    bool readerAsleep_ = false;
 
     std::thread worker_;
 };
