@@ -81,7 +81,8 @@ Transcript follow(machine::AudioSource& source, const Plan& plan) {
 }
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
 
 void expectSame(const std::string& path, const Plan& plan, const std::string& what) {

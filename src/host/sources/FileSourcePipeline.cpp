@@ -30,7 +30,6 @@ FileSourcePipeline::FileSourcePipeline(Shape shape, std::vector<float> firstBloc
     decodedTo_ = static_cast<std::int64_t>(firstBlock.size());
     if (firstBlock.empty()) decodeEnded_ = true;
     else blocks_.push_back({0, std::move(firstBlock)});
-    worker_ = std::thread([this] { work(); });
 }
 
 FileSourcePipeline::~FileSourcePipeline() {
@@ -39,7 +38,7 @@ FileSourcePipeline::~FileSourcePipeline() {
         stop_ = true;
     }
     workerWakes_.notify_one();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 // ---- The reader: the card's thread.
@@ -101,6 +100,9 @@ void FileSourcePipeline::changeRate(unsigned rate) {
         keepFrom_ = next.from;
     }
     workerWakes_.notify_one();
+    // Only a source that is read needs its worker: one opened to see whether it can be read
+    // never starts it.
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     start_ = next;
     rate_ = rate;
     chunk_ = {};
