@@ -13,6 +13,8 @@ namespace {
 // through every wait of the machine, little enough to hold.
 constexpr unsigned kSecondsAhead = 2;
 constexpr std::size_t kBlocksAheadAtLeast = 4;
+constexpr std::size_t kChunksPerWake = 4;
+constexpr std::size_t kReturnedAtMost = 8;
 
 void silenceNonFinite(float* samples, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
@@ -126,6 +128,8 @@ bool FileSourcePipeline::nextChunk() {
             runEnded_ = true;
             return false;
         }
+        // The room of the chunk read goes back to the worker for a chunk to come.
+        if (hasChunk_ && returned_.size() < kReturnedAtMost) returned_.push_back(std::move(chunk_.samples));
         chunk_ = std::move(ready_.front());
         ready_.pop_front();
         readerAt_ = chunk_.to;
@@ -149,6 +153,7 @@ void FileSourcePipeline::work() {
     // Once it has made the most it may, the worker sleeps until the reader has taken half of it:
     // one wake-up a second of input rather than one a chunk.
     bool refilling = true;
+    std::vector<float> room;
     for (;;) {
         Start wanted;
         std::int64_t keepFrom = 0;
@@ -169,8 +174,13 @@ void FileSourcePipeline::work() {
             wanted = wanted_;
             keepFrom = keepFrom_;
             if (wanted.generation != runGeneration_) madeTo_ = wanted.from;
+            if (!returned_.empty()) {
+                room = std::move(returned_.back());
+                returned_.pop_back();
+            }
         }
         Chunk chunk;
+        chunk.samples = std::move(room);
         bool made = false;
         std::exception_ptr failure;
         try {
@@ -194,7 +204,9 @@ void FileSourcePipeline::work() {
             }
             if (failure) failure_ = failure;
             refilling = madeTo_ - readerAt_ < aheadLimit_;
-            wakeReader = readerAsleep_;
+            // A reader that has caught up is woken for a few chunks at a time, unless this is the
+            // last the worker makes before it sleeps.
+            wakeReader = readerAsleep_ && (ready_.size() >= kChunksPerWake || !made || !refilling);
         }
         if (wakeReader) readerWakes_.notify_one();
     }

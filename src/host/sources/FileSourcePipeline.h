@@ -128,6 +128,7 @@ private:
     bool stop_ = false;
     Start wanted_;
     std::deque<Chunk> ready_;
+    std::vector<std::vector<float>> returned_;  // room of chunks read, for the worker to reuse
     bool readyEnded_ = false;
     std::exception_ptr failure_;
     std::int64_t readerAt_ = 0;   // where the chunk being read ends
