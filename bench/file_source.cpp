@@ -1,7 +1,8 @@
 // Ten minutes of an audio file read as the sound card reads it, in 1024-sample blocks at the
-// card's 10309 samples per second: once resampled from 44100 Hz, once at its own rate. Together
-// with the card's own share (card_capture), this is what a headless run of a long recording
-// costs.
+// card's 10309 samples per second: once resampled from 44100 Hz, once at its own rate, each
+// decoded ahead on the source's worker (as the program reads a file) and on the caller's thread.
+// Together with the card's own share (card_capture), this is what a headless run of a long
+// recording costs. The time is the wall time; the worker's CPU time is not in it.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -39,12 +40,13 @@ std::string tenMinuteFile(unsigned rate) {
     return path.string();
 }
 
-void readTenMinutes(benchmark::State& state, unsigned fileRate) {
+void readTenMinutes(benchmark::State& state, unsigned fileRate,
+                    host::FileSource::Decoding decoding = host::FileSource::Decoding::Ahead) {
     const std::string path = tenMinuteFile(fileRate);
     std::vector<float> block(kBlock);
     std::size_t samples = 0;
     for (auto _ : state) {
-        auto opened = host::FileSource::open(path);
+        auto opened = host::FileSource::open(path, decoding);
         samples = 0;
         while (!opened.source->ended()) samples += opened.source->read(block.data(), kBlock, kCardRate);
         benchmark::DoNotOptimize(samples);
@@ -55,9 +57,17 @@ void readTenMinutes(benchmark::State& state, unsigned fileRate) {
 
 void BM_TenMinutesResampledFrom44100(benchmark::State& state) { readTenMinutes(state, 44100); }
 void BM_TenMinutesAtTheCardsRate(benchmark::State& state) { readTenMinutes(state, kCardRate); }
+void BM_TenMinutesResampledFrom44100OnTheCallersThread(benchmark::State& state) {
+    readTenMinutes(state, 44100, host::FileSource::Decoding::OnTheCallersThread);
+}
+void BM_TenMinutesAtTheCardsRateOnTheCallersThread(benchmark::State& state) {
+    readTenMinutes(state, kCardRate, host::FileSource::Decoding::OnTheCallersThread);
+}
 
-BENCHMARK(BM_TenMinutesResampledFrom44100)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TenMinutesAtTheCardsRate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TenMinutesResampledFrom44100)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TenMinutesAtTheCardsRate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TenMinutesResampledFrom44100OnTheCallersThread)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TenMinutesAtTheCardsRateOnTheCallersThread)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

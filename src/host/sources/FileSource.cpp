@@ -34,7 +34,7 @@ std::string withoutFinalStop(std::string text) {
 
 }  // namespace
 
-OpenedSource FileSource::open(const std::string& path) {
+OpenedSource FileSource::open(const std::string& path, Decoding decoding) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " +
@@ -76,21 +76,31 @@ OpenedSource FileSource::open(const std::string& path) {
     return {std::unique_ptr<FileSource>(new FileSource(file, fd, std::move(reader),
                                                        static_cast<unsigned>(info.samplerate),
                                                        static_cast<unsigned>(info.channels),
-                                                       !integerSamples)),
+                                                       !integerSamples, decoding)),
             {}};
 }
 
 FileSource::FileSource(SNDFILE* file, int descriptor, std::unique_ptr<FileSourceReader> reader,
-                       unsigned rate, unsigned channels, bool mayBeNonFinite)
+                       unsigned rate, unsigned channels, bool mayBeNonFinite, Decoding decoding)
     : file_(file), descriptor_(descriptor), reader_(std::move(reader)), fileRate_(rate),
       channels_(channels), mayBeNonFinite_(mayBeNonFinite) {
     if (channels_ > 1) interleaved_.resize(kBlockFrames * channels_);
+    if (decoding == Decoding::Ahead) {
+        // Knowing about an empty file at once lets it report that it has ended before any read.
+        std::vector<float> first(kBlockFrames);
+        first.resize(decodeBlock(first.data()));
+        pipeline_ = std::make_unique<FileSourcePipeline>(
+            FileSourcePipeline::Shape{fileRate_, kBlockFrames, kHistoryLimit, mayBeNonFinite_},
+            std::move(first), [this](float* to) { return decodeBlock(to); });
+        return;
+    }
     input_.resize(kInputRoom);
-    // Knowing about an empty file at once lets it report that it has ended before any read.
     decode();
 }
 
 FileSource::~FileSource() {
+    // The worker decodes from the file until it has stopped.
+    pipeline_.reset();
     sf_close(file_);
     ::close(descriptor_);
 }
@@ -99,25 +109,29 @@ bool FileSource::decode() {
     if (decodeEnded_) return false;
     if (inputFirst_ == inputEnd_ && historyCount_ == 0) inputFirst_ = inputEnd_ = 0;
     if (input_.size() < inputEnd_ + kBlockFrames) makeRoom();
-    const auto at = inputEnd_;
-    const sf_count_t got = sf_readf_float(file_, channels_ == 1 ? input_.data() + at : interleaved_.data(),
-                                          kBlockFrames);
-    if (got <= 0) {
-        // The end, or a block that cannot be decoded: either way nothing more will come.
+    const std::size_t frames = decodeBlock(input_.data() + inputEnd_);
+    if (frames == 0) {
         decodeEnded_ = true;
         return false;
     }
+    inputEnd_ += frames;
+    return true;
+}
+
+std::size_t FileSource::decodeBlock(float* to) {
+    const sf_count_t got = sf_readf_float(file_, channels_ == 1 ? to : interleaved_.data(), kBlockFrames);
+    // The end, or a block that cannot be decoded: either way nothing more will come.
+    if (got <= 0) return 0;
     const auto frames = static_cast<std::size_t>(got);
-    inputEnd_ = at + frames;
     if (channels_ > 1) {
         const float* frame = interleaved_.data();
         for (std::size_t i = 0; i < frames; ++i, frame += channels_) {
             float sum = 0.0f;
             for (unsigned c = 0; c < channels_; ++c) sum += frame[c];
-            input_[at + i] = sum / static_cast<float>(channels_);
+            to[i] = sum / static_cast<float>(channels_);
         }
     }
-    return true;
+    return frames;
 }
 
 void FileSource::makeRoom() {
@@ -181,6 +195,7 @@ bool FileSource::drained() const {
 }
 
 std::size_t FileSource::read(float* out, std::size_t n, unsigned rate) {
+    if (pipeline_) return pipeline_->read(out, n, rate);
     if (rate == 0) return 0;
     if (rate != rate_) changeRate(rate);
     std::size_t written = 0;
@@ -201,6 +216,7 @@ std::size_t FileSource::read(float* out, std::size_t n, unsigned rate) {
 }
 
 bool FileSource::ended() const {
+    if (pipeline_) return pipeline_->ended();
     if (!drained() || !decodeEnded_) return false;
     if (resampler_) return flushed_ && inputFirst_ == inputEnd_;
     return true;

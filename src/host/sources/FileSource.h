@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sources/FileSourcePipeline.h"
 #include "host/sources/FileSourceReader.h"
 #include "host/sources/OpenedSource.h"
 #include "host/sources/Resampler.h"
@@ -17,10 +18,15 @@ namespace host {
 // to mono as the mean of its channels, converted to the rate the card asks for, and passed
 // through untouched when that rate is the file's own. A file that stops short of what its header
 // promises, or that cannot be decoded further, simply ends there.
+//
+// Decoding and converting run ahead of the card on a worker thread (FileSourcePipeline), or on
+// the caller's thread; both give the same samples and end at the same read.
 class FileSource : public machine::AudioSource {
 public:
+    enum class Decoding { Ahead, OnTheCallersThread };
+
     // The file, or the reason it cannot be read: missing, unreadable, not audio.
-    static OpenedSource open(const std::string& path);
+    static OpenedSource open(const std::string& path, Decoding decoding = Decoding::Ahead);
 
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
@@ -34,11 +40,13 @@ public:
 
 private:
     FileSource(sf_private_tag* file, int descriptor, std::unique_ptr<FileSourceReader> reader,
-               unsigned rate, unsigned channels, bool mayBeNonFinite);
+               unsigned rate, unsigned channels, bool mayBeNonFinite, Decoding decoding);
 
     void changeRate(unsigned rate);
     // Decodes the next block into input_; false at the end of what can be decoded.
     bool decode();
+    // Decodes the next block, mixed to mono, into room for a block; 0 at the end.
+    std::size_t decodeBlock(float* to);
     // Makes more output ready in output_; false when there is none left at all.
     bool produce();
     // Whether the samples waiting to be delivered have run out.
@@ -72,6 +80,8 @@ private:
     std::span<const float> output_;
     std::size_t outputFirst_ = 0;
     std::unique_ptr<Resampler> resampler_;
+    // Set when the decoding runs ahead: it then does all of the above on its worker.
+    std::unique_ptr<FileSourcePipeline> pipeline_;
 };
 
 }  // namespace host
