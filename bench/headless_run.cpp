@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "host/Main.h"
+#include "support/MonoWav.h"
 
 namespace {
 
@@ -43,22 +44,7 @@ void writeRecording(const std::string& path) {
         const double v = 0.4 * std::sin(phase) + 0.2 * std::sin(2 * phase) + 0.1 * std::sin(3 * phase) + noise(random);
         samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
     }
-    std::ofstream out(path, std::ios::binary);
-    const auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    put32(36 + total * 2);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(kFileRate);
-    put32(kFileRate * 2);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(total * 2);
-    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    bench::writeMonoWav(path, samples, kFileRate);
 }
 
 // The console lines go where the log goes: nowhere.

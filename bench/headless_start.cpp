@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "support/MonoWav.h"
+
 extern char** environ;
 
 namespace {
@@ -37,23 +39,7 @@ std::string oneSecondFile() {
     for (int i = 0; i < kFileRate; ++i)
         samples[static_cast<std::size_t>(i)] =
             static_cast<std::int16_t>(std::lround(16000.0 * std::sin(2 * std::numbers::pi * 440.0 * i / kFileRate)));
-    std::ofstream out(path, std::ios::binary);
-    const auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    put32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(kFileRate);
-    put32(kFileRate * 2);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    bench::writeMonoWav(path.string(), samples, kFileRate);
     return path.string();
 }
 

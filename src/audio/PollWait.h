@@ -11,26 +11,22 @@ namespace audio {
 inline constexpr machine::Nanos kDspWaitLimit = 100 * machine::kMillisecond;
 inline constexpr machine::Nanos kBlockWaitLimit = machine::kSecond;
 
+// What a waiting loop's poll points may let the machine do: wake for every timer tick, or, in a
+// wait that only a device's interrupt ends and whose done() reads nothing the timer's interrupt
+// changes, sleep past ticks and deliver them when it wakes (see Pc::pollAwaitingDevice).
+enum class WaitFor { AnyInterrupt, DeviceInterrupt };
+
 // Polls the machine until done() holds or `limit` of machine time has passed, and says which.
 // done() is asked afresh before every poll point: it reads state an interrupt handler writes.
 template <typename Predicate>
-bool PollUntil(machine::Pc& machine, machine::Nanos limit, Predicate done) {
+bool PollUntil(machine::Pc& machine, machine::Nanos limit, Predicate done, WaitFor waitFor = WaitFor::AnyInterrupt) {
     const machine::Nanos start = machine.clock().now();
     while (!done()) {
         if (machine.clock().now() - start >= limit) return false;
-        machine.poll();
-    }
-    return true;
-}
-
-// As PollUntil, for a wait that only a device's interrupt ends: done() reads nothing the timer's
-// interrupt changes (see Pc::pollAwaitingDevice).
-template <typename Predicate>
-bool PollUntilDeviceInterrupt(machine::Pc& machine, machine::Nanos limit, Predicate done) {
-    const machine::Nanos start = machine.clock().now();
-    while (!done()) {
-        if (machine.clock().now() - start >= limit) return false;
-        machine.pollAwaitingDevice();
+        if (waitFor == WaitFor::DeviceInterrupt)
+            machine.pollAwaitingDevice();
+        else
+            machine.poll();
     }
     return true;
 }

@@ -47,7 +47,7 @@ void SoundBlaster::SbStartBlock(std::uint16_t n) {
 }
 
 bool SoundBlaster::WaitBlockDone() {
-    return PollUntilDeviceInterrupt(machine_, kBlockWaitLimit, [this] { return BlockDone(); });
+    return PollUntil(machine_, kBlockWaitLimit, [this] { return BlockDone(); }, WaitFor::DeviceInterrupt);
 }
 
 const std::uint8_t* SoundBlaster::bufferBytes() const {

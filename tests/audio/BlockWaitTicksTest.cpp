@@ -144,8 +144,8 @@ BlockRun runBlocks(bool awaitingDevice) {
         for (int i = 0; i < kBlocks; ++i) {
             sb.SbStartBlock(kBlock);
             const auto done = [&] { return sb.BlockDone(); };
-            const bool captured = awaitingDevice ? PollUntilDeviceInterrupt(m, kBlockWaitLimit, done)
-                                                 : PollUntil(m, kBlockWaitLimit, done);
+            const bool captured = PollUntil(m, kBlockWaitLimit, done,
+                                            awaitingDevice ? WaitFor::DeviceInterrupt : WaitFor::AnyInterrupt);
             EXPECT_TRUE(captured);
             run.seen.push_back({false, m.clock().now(), m.bios().ticks()});
             const std::uint8_t* bytes = m.memory().data() + machine::Memory::physical(sb.Buffer().segment(), 0);

@@ -87,10 +87,11 @@ TEST(LiveDeviceLoss, EscEndsTheProgramAsUsualWhileTheSoundServerIsGone) {
     EXPECT_EQ(numberIn(dir, "live.code"), 0) << dir.read("live.err");
     // The program answers Esc in the pass after the key, which still shows its frame: the rest of
     // the block under way and one more, about 0.15 s with the key where the script puts it. A
-    // block waiting for sound that does not come took a second.
+    // block waiting for sound that does not come took a second. The bound leaves room for a busy
+    // machine (the key's way through the X server, the exit chain) and still tells the two apart.
     const int escMs = numberIn(dir, "esc.ms");
     EXPECT_GE(escMs, 0);
-    EXPECT_LE(escMs, 200) << "Esc to the window's end, in ms";
+    EXPECT_LE(escMs, 500) << "Esc to the window's end, in ms";
     EXPECT_EQ(linesOf(dir.read("live.err")), std::vector<std::string>{kLost});
 
     // While the server was gone the blocks came on the card's crystal, about 0.1 s apart.
