@@ -1,13 +1,13 @@
 // The whole program, headless, logging every frame, over a ten-minute recording: start-up with
 // the rate measurement, every block through the card, the analysis, the indicators and the
 // pitch view, and the log line of each frame, until the file ends. Reported as a multiple of
-// real time (600 s of sound over the wall time of the run); the goal is at least 500.
+// real time (600 s of sound over the wall time of the run); the goal is at least 5,000.
 //
 //   build/<dir>/bench/bench_headless_run
 //
 // The recording is written once into the temporary folder: 44.1 kHz 16-bit mono, a phrase of
 // notes with harmonics and a little noise, half a second each, so the card's input is
-// resampled as for any file.
+// resampled as for any file. aubiopitch, when installed, tunes the same file beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,6 +25,7 @@
 
 #include "host/Main.h"
 #include "support/MonoWav.h"
+#include "support/Spawn.h"
 
 namespace {
 
@@ -64,11 +65,16 @@ int runQuietly(std::vector<std::string> args) {
     return code;
 }
 
-void BM_HeadlessLoggedRun(benchmark::State& state) {
+std::string recording() {
     const std::string path = (std::filesystem::temp_directory_path() / "koravel_bench_10min.wav").string();
     if (!std::filesystem::exists(path) ||
         std::filesystem::file_size(path) != 44u + 2u * static_cast<std::uintmax_t>(kFileRate) * kSeconds)
         writeRecording(path);
+    return path;
+}
+
+void BM_HeadlessLoggedRun(benchmark::State& state) {
+    const std::string path = recording();
     for (auto _ : state) {
         const int code = runQuietly({"koravel", "--headless", "--input=" + path, "--log=/dev/null"});
         if (code != 0) state.SkipWithError("the run did not end with exit code 0");
@@ -77,6 +83,27 @@ void BM_HeadlessLoggedRun(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * kSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessLoggedRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The peer on the same file: aubio's command-line pitch tracker with its default method
+// (yinfft, a 2048-sample window every 256 samples), its readings written to a pipe.
+void BM_AubioPitchDefault(benchmark::State& state) {
+    const std::string path = recording();
+    for (auto _ : state) {
+        const bench::Timing t = bench::timeRun({"aubiopitch", "-i", path}, 0);
+        if (!t.started) {
+            state.SkipWithError("aubiopitch is not installed (Debian: aubio-tools)");
+            return;
+        }
+        if (!t.ok) {
+            state.SkipWithError("aubiopitch did not end with exit code 0");
+            return;
+        }
+        state.SetIterationTime(t.toEnd);
+    }
+    state.counters["x_real_time"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AubioPitchDefault)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

@@ -9,12 +9,7 @@
 //
 // The file is written once into the temporary folder.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -25,8 +20,7 @@
 #include <vector>
 
 #include "support/MonoWav.h"
-
-extern char** environ;
+#include "support/Spawn.h"
 
 namespace {
 
@@ -43,52 +37,6 @@ std::string oneSecondFile() {
     return path.string();
 }
 
-struct Timing {
-    double toLine = 0.0;  // seconds to the wanted line, 0 when there was none
-    double toEnd = 0.0;
-    bool ok = false;
-};
-
-// Starts args with standard output on a pipe; times the line-th line and the end.
-Timing timeRun(std::vector<std::string> args, int line) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    Timing timing;
-    if (spawned != 0) {
-        ::close(out[0]);
-        return timing;
-    }
-    int lines = 0;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        for (ssize_t i = 0; i < got; ++i) {
-            if (buffer[i] == '\n' && ++lines == line)
-                timing.toLine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-    }
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    timing.toEnd = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    timing.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (line == 0 || timing.toLine > 0.0);
-    return timing;
-}
-
 void report(benchmark::State& state, double line, double end) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["to_end_ms"] = 1e3 * end / n;
@@ -102,7 +50,7 @@ void BM_HeadlessStartToFirstBlock(benchmark::State& state) {
     double end = 0.0;
     for (auto _ : state) {
         const char* other = std::getenv("KORAVEL");
-        const Timing t = timeRun({other != nullptr ? other : KORAVEL_PROGRAM, "--headless", "--input=" + file, "--log=-"}, 3);
+        const bench::Timing t = bench::timeRun({other != nullptr ? other : KORAVEL_PROGRAM, "--headless", "--input=" + file, "--log=-"}, 3);
         if (!t.ok) {
             state.SkipWithError("the run did not log its first block and end with exit code 0");
             return;
@@ -118,7 +66,7 @@ BENCHMARK(BM_HeadlessStartToFirstBlock)->UseManualTime()->Unit(benchmark::kMilli
 void BM_ProcessFloor(benchmark::State& state) {
     double end = 0.0;
     for (auto _ : state) {
-        const Timing t = timeRun({"/bin/true"}, 0);
+        const bench::Timing t = bench::timeRun({"/bin/true"}, 0);
         state.SetIterationTime(t.toEnd);
         end += t.toEnd;
     }
