@@ -114,22 +114,24 @@ protected:
     }
 
     // Another thread does `act` 20 ms from now; the program's thread sleeps, a long wait at a
-    // time, until it has been done and `seen` says the host found what it brought. The sum of the
-    // sleeps: one that `act` did not end lasts the whole long wait.
+    // time, until `act` has begun and `seen` says the host found what it brought. The sum of the
+    // sleeps: one that `act` did not end lasts the whole long wait. (`begun` is set before `act`:
+    // set after it, a wake-up taken by a sleep that ended at once would leave the next sleep
+    // nothing to end it.)
     machine::Nanos sleepsUntil(const std::function<void()>& act, const std::function<bool()>& seen) {
-        std::atomic<bool> done{false};
+        std::atomic<bool> begun{false};
         std::thread other([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            begun.store(true);
             act();
-            done.store(true);
         });
         machine::Nanos slept = 0;
         while (slept < 3 * kLongWait) {
+            clock_.catchUp(machine::kNever);  // machine time moves only at waits: to the wall now
             const machine::Nanos start = clock_.now();
             clock_.waitUntil(start + kLongWait);
             slept += clock_.now() - start;
-            // Done before this look: during the sleep just ended, or after it.
-            if (done.load() && seen()) break;
+            if (begun.load() && seen()) break;
         }
         other.join();
         return slept;
@@ -162,6 +164,7 @@ TEST_F(LiveClockOnX11, AWakeUpFromAnotherThreadEndsTheSleep) {
 TEST_F(LiveClockOnX11, AWakeUpBeforeTheSleepEndsItAtOnceAndTheNextOneStillEndsTheNextSleep) {
     // Sound that was there when the card asked: the program's own thread wakes the clock.
     clock_.wake();
+    clock_.catchUp(machine::kNever);
     const machine::Nanos start = clock_.now();
     clock_.waitUntil(start + kLongWait);
     EXPECT_LT(clock_.now() - start, kLongWait / 2);

@@ -81,8 +81,6 @@ machine::Nanos SdlLiveClock::sleepInX11(machine::Nanos left) {
         wakeWait_.wait(ConnectionNumber(x11_), std::min<machine::Nanos>(left, 3'600 * machine::kSecond));
     sleeping_.store(false);
     const machine::Nanos woke = wall_.wall();
-    // The machine looks at what the wake-up announced at the poll point this wait returns to.
-    if (ended == WakeableWait::Ended::kWoken) wakeRequested_.exchange(false);
     if (ended == WakeableWait::Ended::kFailed) {
         // Never to fail at once again and again: SDL's own wait from now on.
         x11_ = nullptr;
