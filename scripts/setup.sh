@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config gzip
-  libsdl2-dev libsndfile1-dev libsoxr-dev libpng-dev libcli11-dev nlohmann-json3-dev
+  libsdl2-dev libx11-dev libsndfile1-dev libsoxr-dev libpng-dev libcli11-dev nlohmann-json3-dev
   console-setup-linux
 )
 if [[ "${1:-}" == "--test" ]]; then

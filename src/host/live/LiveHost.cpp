@@ -51,7 +51,7 @@ bool LiveHost::showMode(std::uint8_t mode, std::string& reason) {
 
 void LiveHost::setWindowOpen(bool open) {
     if (!open) window_.close();
-    if (clock_) clock_->setWindowOpen(open);
+    if (clock_) clock_->setWindowOpen(open, open ? window_.x11Display() : nullptr);
     pacing_.restart();
     if (open) {
         changedRows_.set();

@@ -1,6 +1,7 @@
 #include "host/live/SdlLiveClock.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <sys/prctl.h>
 
 #include <algorithm>
@@ -40,6 +41,7 @@ machine::Nanos SdlLiveClock::sleepUntil(machine::Nanos deadline) {
     // millisecond (a DSP command's busy time) needs none either: the host fetches them every few
     // milliseconds anyway.
     if (!windowOpen_.load() || !eventsReady_ || left < kShortestEventWait) return wall_.sleepUntil(deadline);
+    if (x11_ != nullptr) return sleepInX11(left);
     // Whole milliseconds, rounded up so the wait does not end just short of the deadline; an
     // hour at most, as "until something happens".
     const machine::Nanos ms = std::min<machine::Nanos>(
@@ -49,11 +51,64 @@ machine::Nanos SdlLiveClock::sleepUntil(machine::Nanos deadline) {
     return wall_.wall();
 }
 
+void SdlLiveClock::setWindowOpen(bool open, _XDisplay* x11) {
+    x11_ = open && wakeWait_.ready() ? x11 : nullptr;
+    x11Wait_.store(x11_ != nullptr);
+    windowOpen_.store(open);
+}
+
+machine::Nanos SdlLiveClock::sleepInX11(machine::Nanos left) {
+    // SDL's own wait asks the X server's socket for events about twenty times a wait, and a
+    // wake-up posted to its queue goes through the X server and back. This one looks once:
+    // events SDL or Xlib hold already, then what the socket holds (XPending also sends what
+    // Xlib has buffered, so the server is not left waiting for requests while we sleep), and
+    // only then sleeps on the socket and the wake-ups' eventfd together.
+    eventWaitEnded_ = true;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return wall_.wall();
+    if (XPending(x11_) > 0) {
+        pumpX11(wall_.wall());
+        return wall_.wall();
+    }
+    // wake() writes to the eventfd only while this thread sleeps on it, so that the program's
+    // own wake-ups (sound that was there already when the card asked) cost no system call: of
+    // the flag it sets and the one set here, each side sees the other's, and no wake-up is lost.
+    sleeping_.store(true);
+    if (wakeRequested_.exchange(false)) {
+        sleeping_.store(false);
+        return wall_.wall();
+    }
+    const WakeableWait::Ended ended =
+        wakeWait_.wait(ConnectionNumber(x11_), std::min<machine::Nanos>(left, 3'600 * machine::kSecond));
+    sleeping_.store(false);
+    const machine::Nanos woke = wall_.wall();
+    if (ended == WakeableWait::Ended::kFailed) {
+        // Never to fail at once again and again: SDL's own wait from now on.
+        x11_ = nullptr;
+        x11Wait_.store(false);
+    }
+    // SDL turns a caught SIGINT or SIGTERM into its quit event only while it pumps: besides
+    // after input and after a signal cut the sleep short, it pumps every so often.
+    if (ended == WakeableWait::Ended::kReadable || ended == WakeableWait::Ended::kInterrupted ||
+        ended == WakeableWait::Ended::kFailed || woke - lastPump_ >= kSignalPumpInterval) {
+        pumpX11(woke);
+    }
+    return woke;
+}
+
+void SdlLiveClock::pumpX11(machine::Nanos now) {
+    SDL_PumpEvents();
+    lastPump_ = now;
+}
+
 void SdlLiveClock::wakeEventTaken() { wakePosted_.store(false); }
 
 void SdlLiveClock::wake() {
     wakeRequested_.store(true);
     wall_.wake();
+    if (x11Wait_.load()) {
+        if (sleeping_.load()) wakeWait_.wake();
+        return;
+    }
     // One wake-up event in the queue is enough until the host takes it out: that event alone
     // ends an event wait that began before the wake, and the request above one that begins
     // after it.

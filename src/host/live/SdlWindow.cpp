@@ -1,6 +1,7 @@
 #include "host/live/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,6 +79,18 @@ std::string SdlWindow::open() {
     redraw();
     SDL_StartTextInput();
     return {};
+}
+
+_XDisplay* SdlWindow::x11Display() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!window_) return nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+#else
+    return nullptr;
+#endif
 }
 
 void SdlWindow::close() {

@@ -8,6 +8,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct _XDisplay;
 
 namespace host {
 
@@ -30,6 +31,9 @@ public:
     std::string open();
     void close();
     bool isOpen() const { return window_ != nullptr; }
+    // The X server connection SDL draws the open window through; nullptr when it is closed or
+    // the video driver is not X11. Valid until close().
+    _XDisplay* x11Display() const;
 
     using Rows = std::bitset<kScreenHeight>;
 
