@@ -11,9 +11,11 @@
 namespace host {
 namespace {
 
-// A few seconds at the file's rate: enough for the worker to keep ahead of a headless run
-// through every wait of the machine, little enough to hold.
-constexpr unsigned kSecondsAhead = 2;
+// Seconds at the file's rate: enough for the worker to keep ahead of a headless run through the
+// machine's slower stretches (the worker and the machine's thread take about as long for a
+// file), little enough to hold (about 1.7 MB for a 44.1 kHz file: its decoded input, which a
+// change of rate may go back to, and the output made from it).
+constexpr unsigned kSecondsAhead = 8;
 constexpr std::size_t kBlocksAheadAtLeast = 4;
 constexpr std::size_t kChunksPerWake = 4;
 constexpr std::size_t kReturnedAtMost = 8;
