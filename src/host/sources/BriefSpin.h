@@ -1,9 +1,21 @@
 #pragma once
 #include <chrono>
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
 
 namespace host {
+
+// The processor's hint that the thread is spinning, so that it spends less power and leaves more
+// of a shared core to the other thread on it.
+inline void spinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 // Spins for at most `limit` until `ready()` holds; gives whether it did. A thread that waits
 // for another's next piece of work, which is usually a few microseconds off, looks for it this
@@ -17,7 +29,7 @@ bool spinBriefly(Ready ready, std::chrono::nanoseconds limit) {
     for (;;) {
         for (int i = 0; i < 64; ++i) {
             if (ready()) return true;
-            _mm_pause();
+            spinPause();
         }
         if (Clock::now() >= until) return ready();
     }
