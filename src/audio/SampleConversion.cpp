@@ -1,5 +1,8 @@
 #include "audio/SampleConversion.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 
 namespace audio {
@@ -30,12 +33,20 @@ std::int32_t roundedQuotient(std::int32_t a, std::int32_t b) {
 }
 }  // namespace
 
+// Groups of fixed length through a local array, then the rest one by one: loops the compiler
+// turns into a few vector steps, as it does not for a run of unknown length whose bytes and
+// samples might overlap.
 void ConvertSamples(const std::uint8_t* raw, std::int16_t* dest, std::uint16_t n,
                     std::uint8_t zeroLevel) {
-    for (std::uint16_t i = 0; i + 1 < n; i = static_cast<std::uint16_t>(i + 2)) {
-        dest[i] = toSample(raw[i], zeroLevel);
-        dest[i + 1] = toSample(raw[i + 1], zeroLevel);
+    constexpr std::size_t kGroup = 16;
+    const std::size_t whole = n & ~std::size_t{1};
+    std::size_t i = 0;
+    for (; i + kGroup <= whole; i += kGroup) {
+        std::array<std::int16_t, kGroup> samples;
+        for (std::size_t k = 0; k < kGroup; ++k) samples[k] = toSample(raw[i + k], zeroLevel);
+        std::copy(samples.begin(), samples.end(), dest + i);
     }
+    for (; i < whole; ++i) dest[i] = toSample(raw[i], zeroLevel);
 }
 
 std::uint8_t SilenceLevel(const std::uint8_t* firstBlock) {

@@ -71,14 +71,25 @@ public:
         if (!tap_ && index >= 0 && owner_[next] == index) [[likely]] {
             const WordWriteHandler& writeWord = claims_[static_cast<std::size_t>(index)].writeWord;
             if (writeWord) [[likely]] {
-                clock_.spend(kAccessCost);
-                clock_.spend(kAccessCost);
-                accesses_ += 2;
+                spendWordAccess();
                 writeWord(port, value);
                 return;
             }
         }
         outwAsBytes(port, value);
+    }
+    // Whether a 16-bit OUT to port would go whole to `claim`'s word handler: no tap is fitted
+    // and the claim holds both ports. A device that knows its own handler may then spend the
+    // OUT's time and do its work inline (spendWordAccess, then what writeWord would do).
+    bool wordGoesWholeTo(std::uint16_t port, const PortClaim& claim) const {
+        const auto index = owner_[port];
+        return !tap_ && index >= 0 && index == claim.slot_ && owner_[static_cast<std::uint16_t>(port + 1)] == index;
+    }
+    // The time and the count of both accesses of a 16-bit OUT taken whole. Both are spent before
+    // the handler runs, so one call spends them together.
+    void spendWordAccess() {
+        clock_.spend(2 * kAccessCost);
+        accesses_ += 2;
     }
 
     // Every later access is shown to the tap (nullptr takes it off).

@@ -37,7 +37,22 @@ public:
     // Ports.
     std::uint8_t inb(std::uint16_t port) { return bus_.inb(port); }
     void outb(std::uint16_t port, std::uint8_t value) { bus_.outb(port, value); }
-    void outw(std::uint16_t port, std::uint16_t value) { bus_.outw(port, value); }
+    // The VGA's two index/data pairs, which drawing code sets before nearly every byte it paints,
+    // are written inline when their OUT would reach the card's claim whole anyway: the same time,
+    // count and registers as through the bus, without a call through a handler.
+    void outw(std::uint16_t port, std::uint16_t value) {
+        if (port == Vga::kGraphicsIndex && bus_.wordGoesWholeTo(port, vga_.graphicsPorts())) [[likely]] {
+            bus_.spendWordAccess();
+            vga_.writeGraphicsWord(value);
+            return;
+        }
+        if (port == Vga::kSequencerIndex && bus_.wordGoesWholeTo(port, vga_.sequencerPorts())) [[likely]] {
+            bus_.spendWordAccess();
+            vga_.writeSequencerWord(value);
+            return;
+        }
+        bus_.outw(port, value);
+    }
 
     // Interrupts: delivered only at poll points and on sti(), never while disabled.
     void cli() { interruptsEnabled_ = false; }

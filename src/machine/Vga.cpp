@@ -37,7 +37,7 @@ Vga::Vga(IoBus& bus, const Clock& clock)
     // The sequencer and the graphics controller take an index and a value in turn at every step
     // of a drawing, so each pair has a handler of its own, and one for both bytes of a 16-bit OUT
     // (its claim holds only the pair, so that OUT always starts at the index port).
-    ports_.push_back(bus.claim(
+    sequencerPorts_ = bus.claim(
         kSequencerIndex, kSequencerData, read,
         [this](std::uint16_t port, std::uint8_t value) {
             if (port == kSequencerIndex)
@@ -45,11 +45,8 @@ Vga::Vga(IoBus& bus, const Clock& clock)
             else
                 setSequencerRegister(sequencerIndex_, value);
         },
-        [this](std::uint16_t, std::uint16_t value) {
-            sequencerIndex_ = value & 0x07;
-            setSequencerRegister(sequencerIndex_, static_cast<std::uint8_t>(value >> 8));
-        }));
-    ports_.push_back(bus.claim(
+        [this](std::uint16_t, std::uint16_t value) { writeSequencerWord(value); });
+    graphicsPorts_ = bus.claim(
         kGraphicsIndex, kGraphicsData, read,
         [this](std::uint16_t port, std::uint8_t value) {
             if (port == kGraphicsIndex)
@@ -57,10 +54,7 @@ Vga::Vga(IoBus& bus, const Clock& clock)
             else
                 setGraphicsRegister(graphicsIndex_, value);
         },
-        [this](std::uint16_t, std::uint16_t value) {
-            graphicsIndex_ = value & 0x0F;
-            setGraphicsRegister(graphicsIndex_, static_cast<std::uint8_t>(value >> 8));
-        }));
+        [this](std::uint16_t, std::uint16_t value) { writeGraphicsWord(value); });
     ports_.push_back(bus.claim(kCrtcIndex, kCrtcData, read, write));
     ports_.push_back(bus.claim(kInputStatus1, kInputStatus1, read, write));
 }
@@ -274,23 +268,6 @@ void Vga::setDisplayEnabled(bool enabled) {
     if (updated == attributeIndex_) return;
     attributeIndex_ = updated;
     markAllRows();
-}
-
-// What the data path makes of a register depends on its value alone, so a write of the value it
-// holds (drawing code sets the bit mask before every byte, most often to the one it had) leaves
-// everything as it is.
-void Vga::setGraphicsRegister(std::uint8_t index, std::uint8_t value) {
-    index &= 0x0F;
-    if (graphics_[index] == value) return;
-    graphics_[index] = value;
-    dataPath_.setGraphics(index, value);
-}
-
-void Vga::setSequencerRegister(std::uint8_t index, std::uint8_t value) {
-    index &= 0x07;
-    if (sequencer_[index] == value) return;
-    sequencer_[index] = value;
-    if (index == kSeqMapMask) dataPath_.setMapMask(value);
 }
 
 void Vga::setCrtcRegister(std::uint8_t index, std::uint8_t value) { crtc_[index & 0x1F] = value; }

@@ -131,10 +131,37 @@ public:
     void setDacPixelMask(std::uint8_t mask);
     void setAttributeRegister(std::uint8_t index, std::uint8_t value);
     void setDisplayEnabled(bool enabled);
-    void setGraphicsRegister(std::uint8_t index, std::uint8_t value);
-    void setSequencerRegister(std::uint8_t index, std::uint8_t value);
+    // What the data path makes of a register depends on its value alone, so a write of the value
+    // it holds (drawing code sets the bit mask before every byte, most often to the one it had)
+    // leaves everything as it is. Inline, as every drawing step of the program comes here.
+    void setGraphicsRegister(std::uint8_t index, std::uint8_t value) {
+        index &= 0x0F;
+        if (graphics_[index] == value) return;
+        graphics_[index] = value;
+        dataPath_.setGraphics(index, value);
+    }
+    void setSequencerRegister(std::uint8_t index, std::uint8_t value) {
+        index &= 0x07;
+        if (sequencer_[index] == value) return;
+        sequencer_[index] = value;
+        if (index == kSeqMapMask) dataPath_.setMapMask(value);
+    }
     void setCrtcRegister(std::uint8_t index, std::uint8_t value);
     void setMiscOutput(std::uint8_t value) { miscOutput_ = value; }
+
+    // A 16-bit OUT to the sequencer's or the graphics controller's index port: the index in the
+    // low byte, the value in the high byte, as the claim of the pair takes it whole.
+    void writeSequencerWord(std::uint16_t value) {
+        sequencerIndex_ = value & 0x07;
+        setSequencerRegister(sequencerIndex_, static_cast<std::uint8_t>(value >> 8));
+    }
+    void writeGraphicsWord(std::uint16_t value) {
+        graphicsIndex_ = value & 0x0F;
+        setGraphicsRegister(graphicsIndex_, static_cast<std::uint8_t>(value >> 8));
+    }
+    // The claims of those two pairs, for a caller that writes them inline (IoBus::wordGoesWholeTo).
+    const PortClaim& sequencerPorts() const { return sequencerPorts_; }
+    const PortClaim& graphicsPorts() const { return graphicsPorts_; }
 
 private:
     std::uint8_t readPort(std::uint16_t port);
@@ -181,6 +208,8 @@ private:
     bool retraceWatched_ = false;
     Rows changedRows_ = Rows().set();
     std::vector<PortClaim> ports_;
+    PortClaim sequencerPorts_;
+    PortClaim graphicsPorts_;
 };
 
 }  // namespace machine

@@ -7,6 +7,15 @@ VgaDataPath::VgaDataPath() {
     setMapMask(0);
 }
 
+std::uint32_t VgaDataPath::generalWrite(std::uint32_t cell, std::uint8_t cpuByte) const {
+    const std::uint32_t rotated = rotated_[cpuByte];
+    const std::uint32_t latches = latches_;
+    std::uint32_t data = (rotated & rotatedPlanes_) | (spreadPlanes(cpuByte) & spreadMask_) | fixedData_;
+    data = ((data & (latches | keptByAnd_)) | (latches & orLatches_)) ^ (latches & xorLatches_);
+    const std::uint32_t fromData = fromData_ & (rotated | unnarrowed_);
+    return (cell & keptPlanes_) | (data & fromData) | (latches & (mapMask_ & ~fromData));
+}
+
 void VgaDataPath::setOtherGraphics(std::uint8_t index, std::uint8_t value) {
     switch (index) {
         case kSetReset:
@@ -16,6 +25,7 @@ void VgaDataPath::setOtherGraphics(std::uint8_t index, std::uint8_t value) {
         case kEnableSetReset:
             enableSetReset_ = spreadPlanes(value);
             markPlain(kEnableSetReset, (value & 0x0F) == 0);
+            markPaint(kEnableSetReset, (value & 0x0F) == 0x0F);
             deriveData();
             break;
         case kColourCompare: compareColour_ = spreadPlanes(value); break;
@@ -23,12 +33,14 @@ void VgaDataPath::setOtherGraphics(std::uint8_t index, std::uint8_t value) {
             rotated_ = kRotatedToAllPlanes[value & 7u].data();
             function_ = (value >> 3) & 3u;
             markPlain(kDataRotate, function_ == 0);
+            markPaint(kDataRotate, function_ == 0);
             deriveData();
             break;
         case kReadMapSelect: readShift_ = 8u * (value & 3u); break;
         case kMode:
             writeMode_ = value & 3u;
             markPlain(kMode, writeMode_ == 0);
+            markPaint(kMode, writeMode_ == 0);
             compareRead_ = (value & 0x08) != 0;
             deriveData();
             deriveMasks();

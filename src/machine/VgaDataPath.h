@@ -49,17 +49,16 @@ public:
         return static_cast<std::uint8_t>(~(differs | differs >> 8 | differs >> 16 | differs >> 24));
     }
 
-    // What `cell` holds after a CPU write of cpuByte to it. Beyond the plain case, the same few
-    // operations serve every write mode and function: their differences are all in the masks.
+    // What `cell` holds after a CPU write of cpuByte to it. The two ways drawing code writes
+    // nearly every byte are inline; every other mode and function takes the general way, whose
+    // few operations serve them all (their differences are all in the masks).
     std::uint32_t write(std::uint32_t cell, std::uint8_t cpuByte) const {
-        const std::uint32_t rotated = rotated_[cpuByte];
         // The CPU byte straight into the enabled planes: how whole bytes are usually written.
-        if (notPlain_ == 0) return (cell & keptPlanes_) | (rotated & mapMask_);
-        const std::uint32_t latches = latches_;
-        std::uint32_t data = (rotated & rotatedPlanes_) | (spreadPlanes(cpuByte) & spreadMask_) | fixedData_;
-        data = ((data & (latches | keptByAnd_)) | (latches & orLatches_)) ^ (latches & xorLatches_);
-        const std::uint32_t fromData = fromData_ & (rotated | unnarrowed_);
-        return (cell & keptPlanes_) | (data & fromData) | (latches & (mapMask_ & ~fromData));
+        if (notPlain_ == 0) return (cell & keptPlanes_) | (rotated_[cpuByte] & mapMask_);
+        // Set/reset on every plane in write mode 0, replacing: the colour into the bit mask,
+        // the latches elsewhere in the map mask. How drawing code paints pixels of one colour.
+        if (notPaint_ == 0) return (cell & keptPlanes_) | (setReset_ & fromData_) | (latches_ & (mapMask_ & ~fromData_));
+        return generalWrite(cell, cpuByte);
     }
 
     std::uint32_t latches() const { return latches_; }
@@ -68,6 +67,7 @@ public:
     static std::uint32_t spreadPlanes(std::uint8_t bits) { return kPlaneBytes[bits & 0x0Fu]; }
 
 private:
+    std::uint32_t generalWrite(std::uint32_t cell, std::uint8_t cpuByte) const;
     void setOtherGraphics(std::uint8_t index, std::uint8_t value);
     void setBitMask(std::uint8_t value) {
         bitMask_ = value * 0x01010101u;
@@ -81,6 +81,10 @@ private:
     void markPlain(std::uint8_t index, bool plain) {
         const auto bit = static_cast<std::uint16_t>(1u << index);
         notPlain_ = static_cast<std::uint16_t>(plain ? notPlain_ & ~bit : notPlain_ | bit);
+    }
+    void markPaint(std::uint8_t index, bool paint) {
+        const auto bit = static_cast<std::uint16_t>(1u << index);
+        notPaint_ = static_cast<std::uint16_t>(paint ? notPaint_ & ~bit : notPaint_ | bit);
     }
     void deriveData();   // after set/reset, enable set/reset, the function or the write mode
     void deriveMasks();  // after the bit mask, the map mask or the write mode
@@ -131,6 +135,9 @@ private:
     // One bit per register index that rules it out. A field of its own rather than a test of
     // the masks: the compiler joined those into one load over two fresh stores, which stalls.
     std::uint16_t notPlain_ = 0;
+    // Likewise for painting with set/reset on all four planes: write mode 0, replace (whatever
+    // the rotation, which then touches no plane), any bit mask and map mask.
+    std::uint16_t notPaint_ = 0;
 
     // Read side.
     bool compareRead_ = false;

@@ -46,6 +46,25 @@ TEST(Conversion, TouchesOnlyTheFirstNSamples) {
     EXPECT_EQ(samples, (std::vector<std::int16_t>{1, 1, 1, 1, 1, 1, 99, 99}));
 }
 
+TEST(Conversion, AnOddCountLeavesItsLastByteAlone) {
+    const std::vector<std::uint8_t> raw(8, 129);
+    std::vector<std::int16_t> samples(8, 99);
+    ConvertSamples(raw.data(), samples.data(), 7, 128);
+    EXPECT_EQ(samples, (std::vector<std::int16_t>{1, 1, 1, 1, 1, 1, 99, 99}));
+}
+
+TEST(Conversion, ALongBlockConvertsEveryByteAtEveryLevel) {
+    std::vector<std::uint8_t> raw(4099);
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i * 37 + i / 256);
+    for (const std::uint8_t zeroLevel : std::array<std::uint8_t, 6>{0, 1, 127, 128, 200, 255}) {
+        std::vector<std::int16_t> samples(raw.size(), 999);
+        ConvertSamples(raw.data(), samples.data(), static_cast<std::uint16_t>(raw.size()), zeroLevel);
+        for (std::size_t i = 0; i + 1 < raw.size(); ++i)
+            ASSERT_EQ(samples[i], static_cast<std::int8_t>(static_cast<std::uint8_t>(raw[i] - zeroLevel))) << i;
+        EXPECT_EQ(samples.back(), 999);
+    }
+}
+
 std::array<std::uint8_t, 1024> blockOf(std::uint8_t first24, std::uint8_t a, std::uint8_t b) {
     std::array<std::uint8_t, 1024> block{};
     for (std::size_t i = 0; i < 24; ++i) block[i] = first24;

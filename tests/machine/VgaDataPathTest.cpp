@@ -141,5 +141,52 @@ TEST_P(VgaDataPathTest, AgreesWithThePlaneByPlaneModelOnEveryAccess) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, VgaDataPathTest, ::testing::Values(1u, 2u, 3u, 20240917u));
 
+// Drawing code's own sequences: set/reset on, a colour, then a bit mask, a read and a write for
+// every byte, with now and then a register from outside the sequence (a function, a rotation, a
+// write mode, set/reset on fewer planes, a map mask) that must end the painting case.
+class VgaPaintingTest : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(VgaPaintingTest, AgreesWithThePlaneByPlaneModel) {
+    VgaRig rig;
+    rig.bios.setMode(0x12);
+    PlainCard plain;
+    plain.takeFrom(rig.vga);
+    std::mt19937 random(GetParam());
+    auto graphics = [&](std::uint8_t index, std::uint8_t value) {
+        rig.graphics(index, value);
+        plain.graphics[index] = value;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const int cell = static_cast<int>(random() % kCells);
+        const auto offset = static_cast<std::uint16_t>(cell);
+        const unsigned what = random() % 16;
+        if (what == 0) {
+            rig.mapMask(0x0F);
+            plain.mapMask = 0x0F;
+            graphics(1, 0x0F);
+            graphics(0, static_cast<std::uint8_t>(random() % 16));
+        } else if (what == 1) {
+            const auto index = std::array<std::uint8_t, 4>{1, 3, 5, 0}[random() % 4];
+            graphics(index, registerValue(random, index));
+        } else if (what == 2) {
+            const auto planes = static_cast<std::uint8_t>(random() & 0x0F);
+            rig.mapMask(planes);
+            plain.mapMask = planes;
+        } else {
+            graphics(8, static_cast<std::uint8_t>(random() & 0xFF));
+            if (random() % 4 != 0) {
+                ASSERT_EQ(rig.vga.readMemory(offset), plain.read(cell)) << "step " << step;
+            }
+            const auto value = static_cast<std::uint8_t>(random() & 0xFF);
+            rig.vga.writeMemory(offset, value);
+            plain.write(cell, value);
+            for (int p = 0; p < 4; ++p)
+                ASSERT_EQ(rig.vga.planeByte(p, offset), plain.planes[p][cell]) << "step " << step << " plane " << p;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, VgaPaintingTest, ::testing::Values(1u, 7u, 20251221u));
+
 }  // namespace
 }  // namespace machine::vga_test

@@ -1,24 +1,29 @@
 #include "host/outputs/Records.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace host {
 
 namespace {
 
-std::string formatted(const char* format, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
+// to_chars with a precision writes what printf writes for the same conversion in the C locale
+// (%.Nf for fixed, %.Ng for general), without parsing a format or taking the locale's lock for
+// every field of every frame. The room holds any double in fixed form with the decimals a log
+// column asks for.
+void appendFormatted(std::string& text, double value, std::chars_format form, int precision) {
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
+    if (error == std::errc()) text.append(buffer, end);
 }
 
 // Fixed decimals; a value that rounds to zero from below is written 0, not -0.
-std::string fixedText(double value, int decimals) {
-    std::string text = formatted(("%." + std::to_string(decimals) + "f").c_str(), value);
-    if (text.starts_with("-") && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-    return text;
+void appendFixed(std::string& text, double value, int decimals) {
+    const std::size_t start = text.size();
+    appendFormatted(text, value, std::chars_format::fixed, decimals);
+    if (text.size() > start && text[start] == '-' && text.find_first_not_of("-0.", start) == std::string::npos)
+        text.erase(start, 1);
 }
 
 double roundedTo(double value, int decimals) {
@@ -55,8 +60,8 @@ std::string Record::line(std::span<const char* const> columns, LogFormat format)
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, std::monostate>) text += "-";
                 else if constexpr (std::is_same_v<T, long long>) text += std::to_string(value);
-                else if constexpr (std::is_same_v<T, Fixed>) text += fixedText(value.value, value.decimals);
-                else if constexpr (std::is_same_v<T, Real>) text += formatted("%g", value.value);
+                else if constexpr (std::is_same_v<T, Fixed>) appendFixed(text, value.value, value.decimals);
+                else if constexpr (std::is_same_v<T, Real>) appendFormatted(text, value.value, std::chars_format::general, 6);
                 else text += value;
             },
             fields_[i]);

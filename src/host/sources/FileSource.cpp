@@ -20,6 +20,10 @@ constexpr std::size_t kHistoryLimit = 16384;
 // Decoded input is kept in place for many blocks, so that the history moves once in a while
 // rather than being copied sample by sample.
 constexpr std::size_t kInputRoom = kHistoryLimit + 32 * kBlockFrames;
+// About six seconds of a 44.1 kHz file, in a megabyte: the decoder, which is faster than the
+// converter, fills it and then sleeps until half is taken, so the converter wakes it only a few
+// times a minute of sound.
+constexpr std::size_t kBlocksDecodedAhead = 64;
 // Beyond any real recording; a header claiming more is broken, and the resampler could not
 // bridge it to the card's few thousand samples a second.
 constexpr int kHighestFileRate = 1'000'000;
@@ -89,9 +93,11 @@ FileSource::FileSource(SNDFILE* file, int descriptor, std::unique_ptr<FileSource
         // Knowing about an empty file at once lets it report that it has ended before any read.
         std::vector<float> first(kBlockFrames);
         first.resize(decodeBlock(first.data()));
+        decodeAhead_ = std::make_unique<BlockReadAhead>(kBlockFrames, kBlocksDecodedAhead,
+                                                        [this](float* to) { return decodeBlock(to); });
         pipeline_ = std::make_unique<FileSourcePipeline>(
             FileSourcePipeline::Shape{fileRate_, kBlockFrames, kHistoryLimit, mayBeNonFinite_},
-            std::move(first), [this](float* to) { return decodeBlock(to); });
+            std::move(first), [this](std::vector<float>& block) { return decodeAhead_->next(block); });
         return;
     }
     input_.resize(kInputRoom);
@@ -99,8 +105,10 @@ FileSource::FileSource(SNDFILE* file, int descriptor, std::unique_ptr<FileSource
 }
 
 FileSource::~FileSource() {
-    // The worker decodes from the file until it has stopped.
+    // The workers decode from the file until they have stopped: the one that takes the blocks
+    // first, then the one that decodes them.
     pipeline_.reset();
+    decodeAhead_.reset();
     sf_close(file_);
     ::close(descriptor_);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sources/BlockReadAhead.h"
 #include "host/sources/FileSourcePipeline.h"
 #include "host/sources/FileSourceReader.h"
 #include "host/sources/OpenedSource.h"
@@ -19,8 +20,9 @@ namespace host {
 // through untouched when that rate is the file's own. A file that stops short of what its header
 // promises, or that cannot be decoded further, simply ends there.
 //
-// Decoding and converting run ahead of the card on a worker thread (FileSourcePipeline), or on
-// the caller's thread; both give the same samples and end at the same read.
+// Decoding and converting run ahead of the card on two threads of their own (BlockReadAhead
+// decodes, FileSourcePipeline converts), or on the caller's thread; both give the same samples
+// and end at the same read.
 class FileSource : public machine::AudioSource {
 public:
     enum class Decoding { Ahead, OnTheCallersThread };
@@ -80,7 +82,9 @@ private:
     std::span<const float> output_;
     std::size_t outputFirst_ = 0;
     std::unique_ptr<Resampler> resampler_;
-    // Set when the decoding runs ahead: it then does all of the above on its worker.
+    // Set when the decoding runs ahead: the pipeline then does all of the above on its worker,
+    // from blocks decoded ahead of it on a thread of their own.
+    std::unique_ptr<BlockReadAhead> decodeAhead_;
     std::unique_ptr<FileSourcePipeline> pipeline_;
 };
 

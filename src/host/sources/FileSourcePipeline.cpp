@@ -1,5 +1,7 @@
 #include "host/sources/FileSourcePipeline.h"
 
+#include "host/sources/BriefSpin.h"
+
 #include <pthread.h>
 #include <signal.h>
 
@@ -9,12 +11,17 @@
 namespace host {
 namespace {
 
-// A few seconds at the file's rate: enough for the worker to keep ahead of a headless run
-// through every wait of the machine, little enough to hold.
-constexpr unsigned kSecondsAhead = 2;
+// Seconds at the file's rate: enough for the worker to keep ahead of a headless run through the
+// machine's slower stretches (the worker and the machine's thread take about as long for a
+// file), little enough to hold (about 1.7 MB for a 44.1 kHz file: its decoded input, which a
+// change of rate may go back to, and the output made from it).
+constexpr unsigned kSecondsAhead = 8;
 constexpr std::size_t kBlocksAheadAtLeast = 4;
 constexpr std::size_t kChunksPerWake = 4;
 constexpr std::size_t kReturnedAtMost = 8;
+// A few chunks' work of the worker: a reader that has caught up looks for the next chunk this
+// long before it sleeps.
+constexpr std::chrono::microseconds kReaderSpin{100};
 
 void silenceNonFinite(float* samples, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
@@ -97,6 +104,7 @@ void FileSourcePipeline::changeRate(unsigned rate) {
         wanted_ = next;
         ready_.clear();
         readyEnded_ = false;
+        readyHint_.store(false, std::memory_order_relaxed);
         failure_ = nullptr;
         readerAt_ = next.from;
         keepFrom_ = next.from;
@@ -115,6 +123,7 @@ void FileSourcePipeline::changeRate(unsigned rate) {
 
 bool FileSourcePipeline::nextChunk() {
     if (runEnded_) return false;
+    spinBriefly([this] { return readyHint_.load(std::memory_order_acquire); }, kReaderSpin);
     bool wakeWorker = false;
     {
         std::unique_lock lock(mutex_);
@@ -132,6 +141,7 @@ bool FileSourcePipeline::nextChunk() {
         if (hasChunk_ && returned_.size() < kReturnedAtMost) returned_.push_back(std::move(chunk_.samples));
         chunk_ = std::move(ready_.front());
         ready_.pop_front();
+        readyHint_.store(!ready_.empty() || readyEnded_, std::memory_order_relaxed);
         readerAt_ = chunk_.to;
         keepFrom_ = std::max(start_.from,
                              chunk_.from - static_cast<std::int64_t>(shape_.historyLimit));
@@ -202,6 +212,7 @@ void FileSourcePipeline::work() {
             } else {
                 readyEnded_ = true;
             }
+            readyHint_.store(true, std::memory_order_release);
             if (failure) failure_ = failure;
             refilling = madeTo_ - readerAt_ < aheadLimit_;
             // A reader that has caught up is woken for a few chunks at a time, unless this is the
@@ -294,8 +305,7 @@ const FileSourcePipeline::Block* FileSourcePipeline::blockAt(std::int64_t from) 
         samples = std::move(spare_.back());
         spare_.pop_back();
     }
-    samples.resize(shape_.blockFrames);
-    const std::size_t got = decode_(samples.data());
+    const std::size_t got = decode_(samples);
     if (got == 0) {
         decodeEnded_ = true;
         return nullptr;

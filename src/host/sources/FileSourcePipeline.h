@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -28,9 +29,10 @@ namespace host {
 // never for a time, so what it gets does not depend on how fast the worker runs.
 class FileSourcePipeline {
 public:
-    // Decodes the next block of mono samples at the file's rate into room for blockFrames;
-    // gives how many it decoded, 0 at the end or where nothing more can be decoded.
-    using BlockDecoder = std::function<std::size_t(float* to)>;
+    // Gives the next block of mono samples at the file's rate, at most blockFrames of them, in
+    // `block`: decoded into its room, or in place of it (the room then serves a later block);
+    // gives how many, 0 at the end or where nothing more can be decoded.
+    using BlockDecoder = std::function<std::size_t(std::vector<float>& block)>;
 
     struct Shape {
         unsigned fileRate;
@@ -136,6 +138,9 @@ private:
     std::int64_t madeTo_ = 0;     // where the worker's last chunk ends
     bool workerAsleep_ = false;
     bool readerAsleep_ = false;
+    // Whether ready_ has a chunk or readyEnded_ is set, for a reader that spins before it sleeps;
+    // written under mutex_.
+    std::atomic<bool> readyHint_{false};
 
     std::thread worker_;
 };
