@@ -1,5 +1,5 @@
 # Fails when a folder of src/ includes one above it, when the program includes the whole machine
-# rather than its page (machine/Pc.h), or when anything but host/ includes SDL or libsndfile.
+# rather than its page (machine/Pc.h), or when anything but host/ includes SDL, X11 or libsndfile.
 #
 # The folders, lowest first; a folder may include its own headers and those of any folder on a
 # lower line, never one on its own line or above:
@@ -49,7 +49,7 @@ foreach(file IN LISTS files)
   endif()
   file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS includes)
-    if(NOT own MATCHES "^(host|main.cpp)$" AND line MATCHES "SDL|sndfile|soxr|png\\.h")
+    if(NOT own MATCHES "^(host|main.cpp)$" AND line MATCHES "SDL|X11/|sndfile|soxr|png\\.h")
       list(APPEND failures "${rel}: ${line}")
     endif()
     if(NOT line MATCHES "\"([A-Za-z0-9_]+)/")

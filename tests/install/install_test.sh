@@ -214,7 +214,7 @@ package)
   installed=$(sed "s|^$prefix/||" "$work/manifest.txt" | LC_ALL=C sort)
   [[ $listed == "$installed" ]] || fail "the package holds other files than the install:"$'\n'"$(diff <(echo "$installed") <(echo "$listed"))"
   depends=$(dpkg-deb -f "$deb" Depends)
-  for library in libsdl2-2.0-0 libsndfile1 libsoxr0 libpng16-16 libc6 libstdc++6; do
+  for library in libsdl2-2.0-0 libx11-6 libsndfile1 libsoxr0 libpng16-16 libc6 libstdc++6; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends: $depends has no $library"
   done
   [[ $(dpkg-deb -f "$deb" Section) == sound ]] || fail "section $(dpkg-deb -f "$deb" Section)"
