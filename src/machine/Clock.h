@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -21,6 +22,11 @@ public:
     virtual Nanos now() const = 0;
     // The cost of one instruction that touches the bus.
     virtual void spend(Nanos cost) = 0;
+    // The cost of `times` such instructions one after the other, as that many spend(cost) calls;
+    // a clock that only adds them up may do it at once.
+    virtual void spendEach(Nanos cost, std::size_t times) {
+        for (std::size_t i = 0; i < times; ++i) spend(cost);
+    }
     // A poll point: live machine time catches up with the wall clock, but never past `next`, the
     // machine's next due event. A host thread held up by the system thus delays the machine, and
     // every event still happens at its own machine time. The virtual clock stays where it is.

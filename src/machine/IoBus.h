@@ -92,6 +92,12 @@ public:
         accesses_ += 2;
     }
 
+    // As many 16-bit OUTs taken whole, each spending its time as spendWordAccess does.
+    void spendWordAccesses(std::size_t outs) {
+        clock_.spendEach(2 * kAccessCost, outs);
+        accesses_ += 2 * outs;
+    }
+
     // Every later access is shown to the tap (nullptr takes it off).
     void setTap(Tap* tap) { tap_ = tap; }
 

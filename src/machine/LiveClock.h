@@ -18,6 +18,7 @@ public:
 
     Nanos now() const override { return now_; }
     void spend(Nanos cost) override { now_ += cost; }
+    void spendEach(Nanos cost, std::size_t times) override { now_ += cost * static_cast<Nanos>(times); }
     void catchUp(Nanos next) override;
     void waitUntil(Nanos deadline) override;
     void wake() override;

@@ -35,6 +35,15 @@ void Pc::tappedWriteVideo(std::uint16_t offset, std::uint8_t value) {
     tap_->videoWritten(offset, value);
 }
 
+void Pc::paintRunByteByByte(std::uint16_t offset, std::span<const std::uint8_t> bitMasks) {
+    for (const std::uint8_t bitMask : bitMasks) {
+        outw(Vga::kGraphicsIndex, static_cast<std::uint16_t>(Vga::kGcBitMask | bitMask << 8));
+        if (bitMask != 0xFF) (void)readVideo(offset);
+        writeVideo(offset, 0xFF);
+        ++offset;
+    }
+}
+
 void Pc::int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx) {
     const auto mode = static_cast<std::uint8_t>(regs.al() & ~VideoBios::kKeepMemory);
     const bool offered = mode == VideoBios::kTextMode || mode == VideoBios::kGraphicsMode;

@@ -98,6 +98,20 @@ public:
             return tappedWriteVideo(offset, value);
         vga_.writeMemory(offset, value);
     }
+    // For each byte from offset on, as the program paints a row of one colour with set/reset:
+    // a 16-bit OUT of bitMasks[i] to the bit mask, a read unless that mask is FFh, and a write
+    // of FFh. When nothing would see the single accesses (no tap, the card's claim takes the
+    // OUTs whole) and the card paints one colour, the card does the whole run at once, with the
+    // same time spent OUT by OUT; otherwise the accesses are made one by one.
+    void paintRun(std::uint16_t offset, std::span<const std::uint8_t> bitMasks) {
+        if (!tap_ && bus_.wordGoesWholeTo(Vga::kGraphicsIndex, vga_.graphicsPorts()) && vga_.paintsOneColour())
+            [[likely]] {
+            bus_.spendWordAccesses(bitMasks.size());
+            vga_.paintRun(offset, bitMasks);
+            return;
+        }
+        paintRunByteByByte(offset, bitMasks);
+    }
     // int 10h. A mode set that the display refuses changes nothing; videoError() tells why.
     void int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx = {});
     const std::string& videoError() const { return videoError_; }
@@ -117,6 +131,7 @@ private:
     Machine& machine();
     [[gnu::cold]] std::uint8_t tappedReadVideo(std::uint16_t offset);
     [[gnu::cold]] void tappedWriteVideo(std::uint16_t offset, std::uint8_t value);
+    [[gnu::cold]] void paintRunByteByByte(std::uint16_t offset, std::span<const std::uint8_t> bitMasks);
 
     std::unique_ptr<Clock> clock_;
     IoBus bus_;

@@ -1,7 +1,9 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -90,6 +92,25 @@ public:
             cell = updated;
             markRowOf(offset);
         }
+    }
+
+    // While paintsOneColour(): for each byte from offset on, what a 16-bit OUT of bitMasks[i]
+    // to the bit mask, a read unless that mask is FFh and a write do to the registers, the
+    // latches and the planes. The time of the OUTs is the caller's.
+    bool paintsOneColour() const { return dataPath_.paintsOneColour(); }
+    void paintRun(std::uint16_t offset, std::span<const std::uint8_t> bitMasks) {
+        if (bitMasks.empty()) return;
+        // Piece by piece within one row and within the window, so that a piece that changed
+        // anything marks its one row.
+        for (std::size_t done = 0; done < bitMasks.size();) {
+            const std::size_t rowLeft = static_cast<std::size_t>(kBytesPerRow - offset % kBytesPerRow);
+            const std::size_t piece = std::min({bitMasks.size() - done, rowLeft, kPlaneBytes - offset});
+            if (dataPath_.paint(std::span(planes_).subspan(offset, piece), bitMasks.subspan(done, piece)))
+                markRowOf(offset);
+            offset = static_cast<std::uint16_t>(offset + piece);
+            done += piece;
+        }
+        writeGraphicsWord(static_cast<std::uint16_t>(kGcBitMask | bitMasks.back() << 8));
     }
 
     // One flag per row of the visible picture.

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace machine {
 
@@ -62,6 +64,30 @@ public:
     }
 
     std::uint32_t latches() const { return latches_; }
+
+    // Set/reset paints one colour on every plane (write mode 0, replace): the CPU byte does not
+    // matter, and the bit mask alone says which pixels take the colour.
+    bool paintsOneColour() const { return notPaint_ == 0; }
+    // While paintsOneColour(), what becomes of cells[i] for each i when the bit mask is set to
+    // bitMasks[i], the cell is read unless that mask is FFh (the latches load; a full mask takes
+    // nothing from them) and then written. The bit mask register itself is left to the caller.
+    // Gives whether any cell changed. The registers are copied first, as a store to a cell
+    // could otherwise be taken to change them.
+    bool paint(std::span<std::uint32_t> cells, std::span<const std::uint8_t> bitMasks) {
+        const std::uint32_t kept = keptPlanes_, colour = setReset_, planes = mapMask_;
+        std::uint32_t latches = latches_, changed = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const std::uint32_t cell = cells[i];
+            const std::uint8_t bitMask = bitMasks[i];
+            const std::uint32_t fromData = (bitMask * 0x01010101u) & planes;
+            if (bitMask != 0xFF) latches = cell;
+            const std::uint32_t updated = (cell & kept) | (colour & fromData) | (latches & (planes & ~fromData));
+            changed |= updated ^ cell;
+            cells[i] = updated;
+        }
+        latches_ = latches;
+        return changed != 0;
+    }
 
     // A 4-bit plane set (bit k = plane k) as a cell with FFh in the byte of each plane.
     static std::uint32_t spreadPlanes(std::uint8_t bits) { return kPlaneBytes[bits & 0x0Fu]; }

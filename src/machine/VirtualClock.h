@@ -11,6 +11,7 @@ public:
 
     Nanos now() const override { return now_; }
     void spend(Nanos cost) override { now_ += cost; }
+    void spendEach(Nanos cost, std::size_t times) override { now_ += cost * static_cast<Nanos>(times); }
     void waitUntil(Nanos deadline) override;
     void wake() override {}
     bool isVirtual() const override { return true; }

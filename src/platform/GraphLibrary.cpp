@@ -1,8 +1,10 @@
 #include "platform/GraphLibrary.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
+#include <span>
 
 #include "machine/Pc.h"
 #include "platform/BiosVideo.h"
@@ -173,13 +175,23 @@ void GraphLibrary::paintRow(int x1, int x2, int y, uint8_t pattern) {
     if (y < 0 || y >= PlanarVideo::kHeight) return;
     x1 = std::max(x1, 0);
     x2 = std::min(x2, PlanarVideo::kWidth - 1);
-    for (int bx = x1 >> 3; bx <= x2 >> 3 && x1 <= x2; ++bx) {
-        const int first = std::max(x1, bx * 8) - bx * 8;
-        const int last = std::min(x2, bx * 8 + 7) - bx * 8;
-        const auto span = static_cast<uint8_t>((0xFF >> first) & (0xFF << (7 - last)));
-        const auto mask = static_cast<uint8_t>(span & pattern);
-        if (mask != 0) video_.paint(PlanarVideo::offsetOf(bx, y), mask);
+    if (x1 > x2 || pattern == 0) return;
+    // Every byte between the end bytes takes the whole pattern. A byte whose mask is empty is
+    // passed over without an access; only an end byte can be one.
+    const int firstByte = x1 >> 3, lastByte = x2 >> 3;
+    std::array<uint8_t, PlanarVideo::kBytesPerRow> masks;
+    const auto count = static_cast<size_t>(lastByte - firstByte + 1);
+    std::fill_n(masks.begin(), count, pattern);
+    masks[0] = static_cast<uint8_t>(masks[0] & (0xFF >> (x1 & 7)));
+    masks[count - 1] = static_cast<uint8_t>(masks[count - 1] & (0xFF << (7 - (x2 & 7))));
+    std::span<const uint8_t> run(masks.data(), count);
+    int start = firstByte;
+    if (run.front() == 0) {
+        run = run.subspan(1);
+        ++start;
     }
+    if (!run.empty() && run.back() == 0) run = run.first(run.size() - 1);
+    if (!run.empty()) video_.paintRun(PlanarVideo::offsetOf(start, y), run);
 }
 
 void GraphLibrary::line(int x1, int y1, int x2, int y2) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/VideoRegisters.h"
 
@@ -30,6 +31,8 @@ public:
     // a byte to that colour and leaves the others as they were.
     void beginPaint(int colour);
     void paint(uint16_t offset, uint8_t mask);
+    // paint() of consecutive bytes from offset on, masks[i] at offset + i, every mask nonzero.
+    void paintRun(uint16_t offset, std::span<const uint8_t> masks) { registers_.machine().paintRun(offset, masks); }
     // The four plane bytes at an address (read map select, read mode 0).
     std::array<uint8_t, 4> readPlanes(uint16_t offset);
     // Writes the masked bits of each plane from planes[k] (write mode 0 through the latches).
