@@ -45,7 +45,7 @@ void writeRecording(const std::string& path) {
         const double v = 0.4 * std::sin(phase) + 0.2 * std::sin(2 * phase) + 0.1 * std::sin(3 * phase) + noise(random);
         samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
     }
-    bench::writeMonoWav(path, samples, kFileRate);
+    test_support::writeMonoWav(path, samples, kFileRate);
 }
 
 // The console lines go where the log goes: nowhere.

@@ -33,7 +33,7 @@ std::string oneSecondFile() {
     for (int i = 0; i < kFileRate; ++i)
         samples[static_cast<std::size_t>(i)] =
             static_cast<std::int16_t>(std::lround(16000.0 * std::sin(2 * std::numbers::pi * 440.0 * i / kFileRate)));
-    bench::writeMonoWav(path.string(), samples, kFileRate);
+    test_support::writeMonoWav(path.string(), samples, kFileRate);
     return path.string();
 }
 

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -14,6 +13,7 @@
 
 #include "e2e/E2eSupport.h"
 #include "e2e/ScreenCheck.h"
+#include "support/MonoWav.h"
 
 namespace e2e {
 
@@ -61,28 +61,7 @@ inline Screen snapshotIn(const WorkDir& dir, const std::string& name) {
 // Mono 16-bit PCM. A sample of v * 256 reaches the card's converter as v exactly
 // (v / 128 of full scale, times 128).
 inline void writeWav16(const std::string& path, int rate, const std::vector<std::int16_t>& samples) {
-    std::ofstream out(path, std::ios::binary);
-    const auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i) & 0xFF));
-    };
-    const auto put16 = [&](std::uint16_t v) {
-        out.put(static_cast<char>(v & 0xFF));
-        out.put(static_cast<char>(v >> 8));
-    };
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    put32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);  // PCM
-    put16(1);  // mono
-    put32(static_cast<std::uint32_t>(rate));
-    put32(static_cast<std::uint32_t>(rate) * 2);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(bytes);
-    for (std::int16_t s : samples) put16(static_cast<std::uint16_t>(s));
+    test_support::writeMonoWav(path, samples, static_cast<std::uint32_t>(rate));
 }
 
 // Builds a sound at the card's rate, piece after piece, in card sample units (-128..127). Each

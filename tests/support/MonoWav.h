@@ -1,16 +1,21 @@
 #pragma once
-// The benchmarks' input files: 16-bit mono PCM WAV, written once and reused across runs.
+// 16-bit mono PCM WAV files for tests and benchmarks, written little-endian whatever the host.
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace test_support {
 
 inline void writeMonoWav(const std::string& path, const std::vector<std::int16_t>& samples, std::uint32_t rate) {
     std::ofstream out(path, std::ios::binary);
-    const auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i) & 0xFF));
+    };
+    const auto put16 = [&](std::uint16_t v) {
+        out.put(static_cast<char>(v & 0xFF));
+        out.put(static_cast<char>(v >> 8));
+    };
     const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
     out.write("RIFF", 4);
     put32(36 + bytes);
@@ -24,7 +29,7 @@ inline void writeMonoWav(const std::string& path, const std::vector<std::int16_t
     put16(16);
     out.write("data", 4);
     put32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(bytes));
+    for (std::int16_t s : samples) put16(static_cast<std::uint16_t>(s));
 }
 
-}  // namespace bench
+}  // namespace test_support
