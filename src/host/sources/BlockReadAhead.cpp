@@ -1,9 +1,7 @@
 #include "host/sources/BlockReadAhead.h"
 
 #include "host/sources/BriefSpin.h"
-
-#include <pthread.h>
-#include <signal.h>
+#include "host/sources/WorkerSignals.h"
 
 #include <utility>
 
@@ -55,10 +53,7 @@ std::size_t BlockReadAhead::next(std::vector<float>& block) {
 }
 
 void BlockReadAhead::work() {
-    // Signals are for the machine's thread, which watches for them at its poll points.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    leaveSignalsToTheMachineThread();
     for (;;) {
         std::vector<float> room;
         {

@@ -1,9 +1,7 @@
 #include "host/sources/FileSourcePipeline.h"
 
 #include "host/sources/BriefSpin.h"
-
-#include <pthread.h>
-#include <signal.h>
+#include "host/sources/WorkerSignals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,10 +154,7 @@ bool FileSourcePipeline::nextChunk() {
 // ---- The worker.
 
 void FileSourcePipeline::work() {
-    // Signals are for the machine's thread, which watches for them at its poll points.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    leaveSignalsToTheMachineThread();
     // Once it has made the most it may, the worker sleeps until the reader has taken half of it:
     // one wake-up a second of input rather than one a chunk.
     bool refilling = true;
