@@ -196,11 +196,19 @@ window-icon)
   "$prefix/bin/koravel" --input=silence --seconds=6 >out.txt 2>err.txt &
   program=$!
   window=$(timeout 5 xdotool search --sync --name '^Koravel$' | head -n 1) || true
+  # The icon is set just after the window is named, so it is looked for until it is there. The
+  # property is read whole: cut short by a pipe, xprop would die of SIGPIPE and end the check.
   icon=""
-  [[ -n $window ]] && icon=$(xprop -id "$window" _NET_WM_ICON | head -n 2)
+  if [[ -n $window ]]; then
+    for _ in $(seq 50); do
+      icon=$(xprop -id "$window" _NET_WM_ICON 2>&1) || true
+      grep -q "Icon (48 x 48)" <<<"$icon" && break
+      sleep 0.1
+    done
+  fi
   wait "$program" || fail "the program failed: $(cat err.txt)"
   [[ -n $window ]] || fail "no window named Koravel"
-  grep -q "Icon (48 x 48)" <<<"$icon" || fail "the window's icon: $icon"
+  grep -q "Icon (48 x 48)" <<<"$icon" || fail "the window's icon: $(head -c 300 <<<"$icon")"
   ;;
 
 package)
