@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "WindowIcon.h"  // generated from data/icons
 
 namespace host {
+
+static_assert(SdlWindow::kScreenWidth == ChangedBands::kWidth && SdlWindow::kScreenHeight == ChangedBands::kHeight);
 
 namespace {
 // The first window pixel (of size window pixels) that shows screen pixel s or a later one.
@@ -109,48 +112,51 @@ void SdlWindow::present(const std::uint32_t* rgb) { present(rgb, Rows().set()); 
 
 void SdlWindow::present(const std::uint32_t* rgb, const Rows& rows) {
     if (!window_) return;
-    // The rows and columns that differ from what the window shows.
-    SourceRect changed{kScreenWidth, kScreenHeight, 0, 0};
-    for (int y = 0; y < kScreenHeight; ++y) {
-        if (!rows[y]) continue;
-        const std::uint32_t* in = rgb + y * kScreenWidth;
-        std::uint32_t* out = shown_.data() + y * kScreenWidth;
-        if (std::memcmp(in, out, kScreenWidth * sizeof(std::uint32_t)) == 0) continue;
-        int left = 0;
-        while (in[left] == out[left]) ++left;
-        int right = kScreenWidth;
-        while (in[right - 1] == out[right - 1]) --right;
-        std::memcpy(out + left, in + left, static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
-        changed = {std::min(changed.x0, left), std::min(changed.y0, y), std::max(changed.x1, right),
-                   y + 1};
-    }
-    if (changed.x0 < changed.x1) draw(changed, false);
+    const ChangedBands bands = ChangedBands::update(rgb, shown_.data(), rows);
+    if (bands.count > 0) draw(bands.band.data(), bands.count, false);
 }
 
 void SdlWindow::redraw() {
-    if (window_) draw({0, 0, kScreenWidth, kScreenHeight}, true);
+    if (!window_) return;
+    const ScreenRect whole{0, 0, kScreenWidth, kScreenHeight};
+    draw(&whole, 1, true);
 }
 
-void SdlWindow::draw(const SourceRect& source, bool wholeWindow) {
+void SdlWindow::draw(const ScreenRect* parts, int count, bool wholeWindow) {
     // After a resize the old framebuffer is gone: asking again gives the new one.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     const PictureRect fit = fitPicture(surface->w, surface->h);
     if (wholeWindow) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 
+    std::array<SDL_Rect, ChangedBands::kMaxBands> sent{};
+    int sentCount = 0;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (int i = 0; i < count && sentCount < static_cast<int>(sent.size()); ++i)
+        if (drawPart(*surface, fit, parts[i], sent[static_cast<std::size_t>(sentCount)])) ++sentCount;
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+
+    if (wholeWindow) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (sentCount > 0) {
+        SDL_UpdateWindowSurfaceRects(window_, sent.data(), sentCount);
+    }
+}
+
+bool SdlWindow::drawPart(SDL_Surface& surface, const PictureRect& fit, const ScreenRect& source,
+                         SDL_Rect& sent) {
     const int dx0 = firstWindowPixel(source.x0, fit.width, kScreenWidth);
     const int dx1 = firstWindowPixel(source.x1, fit.width, kScreenWidth);
     const int dy0 = firstWindowPixel(source.y0, fit.height, kScreenHeight);
     const int dy1 = firstWindowPixel(source.y1, fit.height, kScreenHeight);
-    if (dx0 >= dx1 || dy0 >= dy1) return;
+    if (dx0 >= dx1 || dy0 >= dy1) return false;
     const int width = dx1 - dx0;
     row_.resize(static_cast<std::size_t>(width));
 
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-    const auto bytesPerPixel = surface->format->BytesPerPixel;
-    const bool sameFormat = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                            surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
+    const auto bytesPerPixel = surface.format->BytesPerPixel;
+    const bool sameFormat = surface.format->format == SDL_PIXELFORMAT_RGB888 ||
+                            surface.format->format == SDL_PIXELFORMAT_ARGB8888;
     int previousSourceRow = -1;
     for (int dy = dy0; dy < dy1; ++dy) {
         const int sy = static_cast<int>(static_cast<long long>(dy) * kScreenHeight / fit.height);
@@ -159,14 +165,12 @@ void SdlWindow::draw(const SourceRect& source, bool wholeWindow) {
             const std::uint32_t* in = shown_.data() + sy * kScreenWidth;
             std::uint32_t* scaled = row_.data();
             if (fit.width % kScreenWidth == 0) {
-                // A whole scale: each screen pixel repeated, no division per pixel.
+                // A whole scale: the part starts and ends on screen pixel edges, and each
+                // screen pixel is repeated, with no division per pixel.
                 const int scale = fit.width / kScreenWidth;
-                const int sx0 = dx0 / scale;
-                const int sx1 = (dx1 + scale - 1) / scale;
-                for (int sx = sx0; sx < sx1; ++sx) {
+                for (int sx = source.x0; sx < source.x1; ++sx) {
                     const std::uint32_t v = in[sx] | 0xFF000000u;
-                    const int end = std::min(sx * scale + scale, dx1);
-                    for (int dx = std::max(sx * scale, dx0); dx < end; ++dx) scaled[dx - dx0] = v;
+                    for (int k = 0; k < scale; ++k) *scaled++ = v;
                 }
             } else {
                 for (int i = 0; i < width; ++i) {
@@ -177,24 +181,18 @@ void SdlWindow::draw(const SourceRect& source, bool wholeWindow) {
             }
             previousSourceRow = sy;
         }
-        std::uint8_t* out = pixels + static_cast<std::ptrdiff_t>(fit.y + dy) * surface->pitch +
+        std::uint8_t* out = pixels + static_cast<std::ptrdiff_t>(fit.y + dy) * surface.pitch +
                             static_cast<std::ptrdiff_t>(fit.x + dx0) * bytesPerPixel;
         if (sameFormat) {
             std::memcpy(out, row_.data(), row_.size() * sizeof(std::uint32_t));
         } else {
             SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(),
-                              width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
-                              out, surface->pitch);
+                              width * static_cast<int>(sizeof(std::uint32_t)), surface.format->format,
+                              out, surface.pitch);
         }
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-
-    if (wholeWindow) {
-        SDL_UpdateWindowSurface(window_);
-    } else {
-        const SDL_Rect rect{fit.x + dx0, fit.y + dy0, width, dy1 - dy0};
-        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
-    }
+    sent = {fit.x + dx0, fit.y + dy0, width, dy1 - dy0};
+    return true;
 }
 
 PictureRect SdlWindow::pictureRect() const {

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "host/live/ChangedBands.h"
 #include "host/live/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 struct _XDisplay;
 
 namespace host {
@@ -35,7 +37,7 @@ public:
     // the video driver is not X11. Valid until close().
     _XDisplay* x11Display() const;
 
-    using Rows = std::bitset<kScreenHeight>;
+    using Rows = ChangedBands::Rows;
 
     // Shows a picture of 640x480 pixels, 0x00RRGGBB, row by row; the second form looks only at
     // the given rows, the others being known to show what the window shows already.
@@ -49,11 +51,10 @@ public:
     ScreenPoint toScreen(int windowX, int windowY) const;
 
 private:
-    struct SourceRect {
-        int x0, y0, x1, y1;  // screen pixels, x1 and y1 exclusive
-    };
-    // Scales the part of shown_ inside source into the framebuffer and sends it to the screen.
-    void draw(const SourceRect& source, bool wholeWindow);
+    // Scales the parts of shown_ into the framebuffer and sends them to the screen together.
+    void draw(const ScreenRect* parts, int count, bool wholeWindow);
+    // Scales one part; false when it covers no window pixel. sent is where it went.
+    bool drawPart(SDL_Surface& surface, const PictureRect& fit, const ScreenRect& source, SDL_Rect& sent);
 
     int scale_;
     bool videoReady_ = false;
