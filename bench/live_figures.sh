@@ -3,7 +3,7 @@
 # The live tuner's figures, measured on the same private X server and sound server as the live
 # test (tests/e2e/live_session.sh; scripts/setup.sh --test installs them):
 #   1. CPU and memory: the program runs live, clicked to run, tuning a steady 440 Hz tone; its
-#      user + system time over 20 s (from /proc/PID/stat) as a share of one core, and its
+#      time on a CPU over 20 s (the scheduler's, from /proc/PID/task/*/schedstat) as a share of one core, and its
 #      resident memory (VmRSS now, VmHWM the peak) from /proc/PID/status; and how often each of
 #      its threads, and the bare recorder, was woken over those 20 s (the voluntary context
 #      switches of /proc/PID/task/*/status: each is a sleep that something ended).
@@ -52,40 +52,42 @@ player=$!
 pacat --record --rate=10309 --channels=1 --format=float32le --latency-msec=25 >/dev/null &
 recorder=$!
 sleep 5
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# One line per thread: its id, its voluntary context switches, its name, its user + system time.
+# Time on a CPU in nanoseconds, summed over a process's threads, from the scheduler's own
+# accounting (/proc/PID/task/TID/schedstat): the user and system times of /proc/PID/stat count
+# in whole clock ticks of 10 ms, 0.05 % of a core over 20 s, as much as the figures differ by.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{total += $1} END {printf "%.0f\n", total}'; }
+# One line per thread: its id, its voluntary context switches, its name, its time on a CPU (ns).
 wakeups() {
   local task
   for task in /proc/"$1"/task/*; do
-    awk -v id="${task##*/}" -v cpu="$(sed 's/.*) //' "$task/stat" 2>/dev/null | awk '{print $12 + $13}')" \
+    awk -v id="${task##*/}" -v cpu="$(awk '{print $1}' "$task/schedstat" 2>/dev/null)" \
       '/^Name:/ {name = $2} /^voluntary_ctxt_switches:/ {n = $2} END {print id, n, name, cpu}' \
       "$task/status" 2>/dev/null || true
   done
 }
 w0=$(wakeups "$app")
 wr0=$(wakeups "$recorder")
-t0=$(cpu_ticks "$app")
-r0=$(cpu_ticks "$recorder")
+t0=$(cpu_ns "$app")
+r0=$(cpu_ns "$recorder")
 s0=$(date +%s.%N)
 sleep 20
-t1=$(cpu_ticks "$app")
-r1=$(cpu_ticks "$recorder")
+t1=$(cpu_ns "$app")
+r1=$(cpu_ns "$recorder")
 s1=$(date +%s.%N)
 w1=$(wakeups "$app")
 wr1=$(wakeups "$recorder")
 kill "$recorder" 2>/dev/null || true
-hz=$(getconf CLK_TCK)
 rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")
 hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$app/status")
-awk -v t0="$t0" -v t1="$t1" -v r0="$r0" -v r1="$r1" -v s0="$s0" -v s1="$s1" -v hz="$hz" -v rss="$rss" -v hwm="$hwm" 'BEGIN {
-  tuner = 100 * (t1 - t0) / hz / (s1 - s0); bare = 100 * (r1 - r0) / hz / (s1 - s0)
-  printf "cpu: %.2f %% of one core over %.1f s tuning a steady 440 Hz tone\n", tuner, s1 - s0
-  printf "bare recorder (pacat, 25 ms) in the same run: %.2f %%; the tuner above it: %+.2f %%\n", bare, tuner - bare
+awk -v t0="$t0" -v t1="$t1" -v r0="$r0" -v r1="$r1" -v s0="$s0" -v s1="$s1" -v rss="$rss" -v hwm="$hwm" 'BEGIN {
+  tuner = 100 * (t1 - t0) / 1e9 / (s1 - s0); bare = 100 * (r1 - r0) / 1e9 / (s1 - s0)
+  printf "cpu: %.3f %% of one core over %.1f s tuning a steady 440 Hz tone\n", tuner, s1 - s0
+  printf "bare recorder (pacat, 25 ms) in the same run: %.3f %%; the tuner above it: %+.3f %%\n", bare, tuner - bare
   printf "memory: VmRSS %.1f MB, VmHWM %.1f MB\n", rss / 1024, hwm / 1024 }'
 # Threads that came or went within the 20 s are left out: their rate would be over part of it.
-awk -v s0="$s0" -v s1="$s1" -v hz="$hz" 'NR == FNR {before[$1] = $2; cpu[$1] = $4; next}
-  ($1 in before) {printf "wake-ups per second, tuner thread %s (%s): %.1f, cpu %.2f %%\n", $1, $3,
-    ($2 - before[$1]) / (s1 - s0), 100 * ($4 - cpu[$1]) / hz / (s1 - s0)}' \
+awk -v s0="$s0" -v s1="$s1" 'NR == FNR {before[$1] = $2; cpu[$1] = $4; next}
+  ($1 in before) {printf "wake-ups per second, tuner thread %s (%s): %.1f, cpu %.3f %%\n", $1, $3,
+    ($2 - before[$1]) / (s1 - s0), 100 * ($4 - cpu[$1]) / 1e9 / (s1 - s0)}' \
   <(echo "$w0") <(echo "$w1")
 awk -v s0="$s0" -v s1="$s1" 'NR == FNR {before[$1] = $2; next}
   ($1 in before) {total += $2 - before[$1]} END {printf "wake-ups per second, bare recorder (all threads): %.1f\n", total / (s1 - s0)}' \
