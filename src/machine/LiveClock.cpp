@@ -23,6 +23,17 @@ Nanos LiveClock::sleepUntil(Nanos deadline) {
     const Nanos farthest = wall() + 3600 * kSecond;
     if (deadline > farthest) deadline = farthest;
     std::unique_lock lock(mutex_);
+    // A wait of a few microseconds (a DSP command byte's busy time) is watched, not slept: the
+    // kernel's timer would end a sleep that short only tens of microseconds later, and going to
+    // sleep and waking cost the thread more than the wait itself.
+    if (deadline - wall() <= kLongestWatchedWait) {
+        while (!wakePending_ && wall() < deadline) {
+            lock.unlock();
+            lock.lock();
+        }
+        wakePending_ = false;
+        return wall();
+    }
     const auto until = start_ + std::chrono::nanoseconds(deadline);
     woken_.wait_until(lock, until, [this] { return wakePending_; });
     wakePending_ = false;

@@ -11,7 +11,7 @@ namespace machine {
 // only by the cost of bus accesses, as the virtual clock does, so a stall of the program's thread
 // (a busy desktop) never shows up inside what the program measures. A poll point with nothing to
 // do sleeps on a condition variable until its deadline or until the host wakes it (audio or input
-// arrived), so a waiting program costs no CPU.
+// arrived), so a waiting program costs no CPU; a wait of a few microseconds is watched instead.
 class LiveClock : public Clock {
 public:
     LiveClock();
@@ -30,6 +30,9 @@ public:
     // Sleeps until the wall clock reaches the deadline or wake() is called, without moving
     // machine time; gives the wall time it woke at.
     Nanos sleepUntil(Nanos deadline) override;
+
+    // Waits this short or shorter are watched on the wall clock instead of slept.
+    static constexpr Nanos kLongestWatchedWait = 20 * kMicrosecond;
 
 private:
     using SteadyClock = std::chrono::steady_clock;

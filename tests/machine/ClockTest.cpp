@@ -31,6 +31,18 @@ TEST(LiveClock, AWakeEndsTheWaitEvenIfItCameFirst) {
     SUCCEED();
 }
 
+TEST(LiveClock, AShortWaitIsWatchedToItsDeadlineAndAWakeThatCameFirstEndsItAndIsUsedUp) {
+    LiveClock clock;
+    for (const Nanos length : {Nanos{1}, 3 * kMicrosecond, LiveClock::kLongestWatchedWait}) {
+        const Nanos deadline = clock.wall() + length;
+        EXPECT_GE(clock.sleepUntil(deadline), deadline) << length;
+    }
+    clock.wake();
+    clock.sleepUntil(clock.wall() + 3600 * kSecond);  // returns at once: the wake is pending
+    const Nanos deadline = clock.wall() + 3 * kMicrosecond;
+    EXPECT_GE(clock.sleepUntil(deadline), deadline) << "the wake was used up by the first wait";
+}
+
 TEST(LiveClock, CatchesUpWithTheWallClockOnlyAtPollPointsAndNeverPastTheNextEvent) {
     LiveClock clock;
     // Between poll points only bus accesses move it, however long the thread is held up.
