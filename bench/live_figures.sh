@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: bench/live_figures.sh KORAVEL [ONSETS]
+# Usage: bench/live_figures.sh [--log] KORAVEL [ONSETS]
 # The live tuner's figures, measured on the same private X server and sound server as the live
 # test (tests/e2e/live_session.sh; scripts/setup.sh --test installs them):
 #   1. CPU and memory: the program runs live, clicked to run, tuning a steady 440 Hz tone; its
@@ -12,7 +12,16 @@
 #      1.5 s of silence each; the time from starting paplay to the first grab that shows the A4
 #      note as it looks with a valid reading, for each onset, and their median.
 # The window is drawn by SDL into X11 shared memory (no GL renderer).
+# The tuner runs as a user tunes with it, and as the peers run: with no log. --log runs it with
+# its log of every block on standard output into a file, which is written a line at a time for
+# whoever reads it live, and then also counts the blocks that named A4.
 set -euo pipefail
+with_log=0
+if [[ ${1:-} == --log ]]; then
+  with_log=1
+  shift
+fi
+[[ $# -ge 1 ]] || { echo "usage: bench/live_figures.sh [--log] KORAVEL [ONSETS]" >&2; exit 2; }
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 onsets=${2:-10}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,8 +43,11 @@ sox -D -n -r 48000 -c 1 -b 16 "$work/steady.wav" synth 40 sine 440 vol 0.5 fade 
 sox -D -n -r 48000 -c 1 -b 16 "$work/onset.wav" synth 1 sine 440 vol 0.5 fade t 0.005 1 0.01
 
 cd "$work"
-# The log through standard output, which a file on disk shows only once the run has ended.
-SDL_AUDIODRIVER=pulseaudio "$bin" --log=- >"$work/frames.log" 2>"$work/live.out" &
+# With --log the log goes through standard output: a log file on disk is written only once the
+# run has ended.
+log_option=()
+((with_log)) && log_option=(--log=-)
+SDL_AUDIODRIVER=pulseaudio "$bin" "${log_option[@]}" >"$work/frames.log" 2>"$work/live.out" &
 app=$!
 id=$(timeout 20 xdotool search --sync --name '^Koravel$' | head -n 1)
 [[ -n $id ]] || { echo "no Koravel window within 20 s" >&2; exit 1; }
@@ -92,8 +104,10 @@ awk -v s0="$s0" -v s1="$s1" 'NR == FNR {before[$1] = $2; cpu[$1] = $4; next}
 awk -v s0="$s0" -v s1="$s1" 'NR == FNR {before[$1] = $2; next}
   ($1 in before) {total += $2 - before[$1]} END {printf "wake-ups per second, bare recorder (all threads): %.1f\n", total / (s1 - s0)}' \
   <(echo "$wr0") <(echo "$wr1")
-steady_a4=$(awk '$6 == 58' "$work/frames.log" | wc -l)
-echo "frames naming A4 so far: $steady_a4"
+if ((with_log)); then
+  echo "with the log on standard output into a file"
+  echo "frames naming A4 so far: $(awk '$6 == 58' "$work/frames.log" | wc -l)"
+fi
 
 # ---- 2. onset to reading -------------------------------------------------------------------
 # The note staff box: (134, 162)-(160, 263) on the screen, twice that in the window.
