@@ -79,10 +79,19 @@ void Vga::fillColourTable(std::array<std::uint32_t, 16>& table) const {
 
 void Vga::render(std::uint32_t* rgb) const { render(rgb, Rows().set()); }
 
-void Vga::render(std::uint32_t* rgb, const Rows& rows) const {
+bool Vga::planesShown() const {
     // Text mode (mode control bit 0 clear) or a palette left in the CPU's hands shows no planes.
-    const bool planesShown = (attribute_[kAcModeControl] & 0x01) && (attributeIndex_ & kAcPaletteAddressSource);
-    if (!planesShown) {
+    return (attribute_[kAcModeControl] & 0x01) && (attributeIndex_ & kAcPaletteAddressSource);
+}
+
+std::array<std::uint32_t, 16> Vga::shownColours() const {
+    std::array<std::uint32_t, 16> colours{};
+    if (planesShown()) fillColourTable(colours);
+    return colours;
+}
+
+void Vga::render(std::uint32_t* rgb, const Rows& rows) const {
+    if (!planesShown()) {
         for (int y = 0; y < kHeight; ++y)
             if (rows[y]) std::fill(rgb + y * kWidth, rgb + (y + 1) * kWidth, 0u);
         return;

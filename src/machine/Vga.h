@@ -123,6 +123,13 @@ public:
     // The rows whose pixels anything may have changed (memory, palette, DAC, mode) since the last
     // call, then none until the next change.
     Rows takeChangedRows();
+    // What render() makes of a row: the row's video memory, packed per byte address (plane k in
+    // bits 8k..8k+7), shown in these sixteen colours (0x00RRGGBB; all black while the planes are
+    // not shown).
+    std::span<const std::uint32_t> packedRow(int y) const {
+        return std::span(planes_).subspan(static_cast<std::size_t>(y) * kBytesPerRow, kBytesPerRow);
+    }
+    std::array<std::uint32_t, 16> shownColours() const;
 
     void advanceTo(Nanos now) override;
     Nanos nextEventAt() const override;
@@ -192,6 +199,7 @@ private:
     std::uint8_t readDacData();
     std::uint8_t inputStatus1();
 
+    bool planesShown() const;
     void fillColourTable(std::array<std::uint32_t, 16>& table) const;
     // Memory past the last visible row changes nothing on the screen.
     void markRowOf(std::uint16_t offset) {

@@ -55,6 +55,7 @@ void LiveHost::setWindowOpen(bool open) {
     pacing_.restart();
     if (open) {
         changedRows_.set();
+        shownPlanes_.forget();
         pacing_.drawn(true, 0);
     } else {
         changedRows_.reset();
@@ -107,9 +108,11 @@ bool LiveHost::presentBeforeWait() {
 }
 
 void LiveHost::present(machine::Nanos now) {
-    // Rows nobody wrote to since the last picture are still right in frame_ and in the window.
-    machine_->vga().render(frame_.data(), changedRows_);
-    window_.present(frame_.data(), changedRows_);
+    // Rows nobody wrote to since the last picture are still right in frame_ and in the window,
+    // and so are rows written back to what they were.
+    const machine::Vga::Rows rows = shownPlanes_.differing(machine_->vga(), changedRows_);
+    machine_->vga().render(frame_.data(), rows);
+    window_.present(frame_.data(), rows);
     pacing_.presented(now);
     changedRows_.reset();
 }

@@ -4,6 +4,7 @@
 #include "host/Host.h"
 #include "host/live/PresentPacing.h"
 #include "host/live/SdlWindow.h"
+#include "host/live/ShownPlanes.h"
 #include "machine/TimedDevice.h"
 #include "machine/Vga.h"
 
@@ -46,6 +47,7 @@ private:
     SdlLiveClock* clock_ = nullptr;  // owned by the machine; nullptr on a virtual clock
     machine::Machine* machine_ = nullptr;
     machine::Vga::Rows changedRows_;  // not yet presented
+    ShownPlanes shownPlanes_;
     PresentPacing pacing_{kFrameInterval};
     machine::Nanos lastPump_ = 0;
     std::vector<std::uint32_t> frame_;
