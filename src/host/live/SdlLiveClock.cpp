@@ -86,10 +86,11 @@ machine::Nanos SdlLiveClock::sleepInX11(machine::Nanos left) {
         x11_ = nullptr;
         x11Wait_.store(false);
     }
-    // SDL turns a caught SIGINT or SIGTERM into its quit event only while it pumps: besides
-    // after input and after a signal cut the sleep short, it pumps every so often.
+    // Input, a failed wait or a signal that cut the sleep short is looked at at once (a signal
+    // the host's watch caught ends the run at the next poll point); otherwise SDL is pumped
+    // only as often as its own timed work needs.
     if (ended == WakeableWait::Ended::kReadable || ended == WakeableWait::Ended::kInterrupted ||
-        ended == WakeableWait::Ended::kFailed || woke - lastPump_ >= kSignalPumpInterval) {
+        ended == WakeableWait::Ended::kFailed || woke - lastPump_ >= kQuietPumpInterval) {
         pumpX11(woke);
     }
     return woke;

@@ -19,7 +19,9 @@ namespace host {
 class SdlLiveClock : public machine::Clock {
 public:
     static constexpr machine::Nanos kShortestEventWait = machine::kMillisecond;
-    static constexpr machine::Nanos kSignalPumpInterval = 250 * machine::kMillisecond;
+    // SDL does some of its work only when pumped: it keeps the screen saver off by resetting it
+    // every 30 s. After sleeps that nothing on the window ended it is still pumped this often.
+    static constexpr machine::Nanos kQuietPumpInterval = machine::kSecond;
 
     SdlLiveClock();
     ~SdlLiveClock() override;
