@@ -1,6 +1,7 @@
 #include "host/sources/BlockReadAhead.h"
 
 #include "host/sources/BriefSpin.h"
+#include "host/sources/MarkedSleep.h"
 #include "host/sources/WorkerSignals.h"
 
 #include <utility>
@@ -31,11 +32,8 @@ std::size_t BlockReadAhead::next(std::vector<float>& block) {
     bool wakeWorker = false;
     {
         std::unique_lock lock(mutex_);
-        if (ready_.empty() && !ended_) {
-            readerAsleep_ = true;
-            readerWakes_.wait(lock, [this] { return !ready_.empty() || ended_; });
-            readerAsleep_ = false;
-        }
+        if (ready_.empty() && !ended_)
+            sleepMarked(lock, readerWakes_, readerAsleep_, [this] { return !ready_.empty() || ended_; });
         if (ready_.empty()) {
             if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
             return 0;
@@ -58,11 +56,8 @@ void BlockReadAhead::work() {
         std::vector<float> room;
         {
             std::unique_lock lock(mutex_);
-            if (!stop_ && ready_.size() >= depth_) {
-                workerAsleep_ = true;
-                workerWakes_.wait(lock, [this] { return stop_ || ready_.size() <= depth_ / 2; });
-                workerAsleep_ = false;
-            }
+            if (!stop_ && ready_.size() >= depth_)
+                sleepMarked(lock, workerWakes_, workerAsleep_, [this] { return stop_ || ready_.size() <= depth_ / 2; });
             if (stop_) return;
             if (!spare_.empty()) {
                 room = std::move(spare_.back());

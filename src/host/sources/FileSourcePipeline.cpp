@@ -1,6 +1,7 @@
 #include "host/sources/FileSourcePipeline.h"
 
 #include "host/sources/BriefSpin.h"
+#include "host/sources/MarkedSleep.h"
 #include "host/sources/WorkerSignals.h"
 
 #include <algorithm>
@@ -125,11 +126,8 @@ bool FileSourcePipeline::nextChunk() {
     bool wakeWorker = false;
     {
         std::unique_lock lock(mutex_);
-        if (ready_.empty() && !readyEnded_) {
-            readerAsleep_ = true;
-            readerWakes_.wait(lock, [this] { return !ready_.empty() || readyEnded_; });
-            readerAsleep_ = false;
-        }
+        if (ready_.empty() && !readyEnded_)
+            sleepMarked(lock, readerWakes_, readerAsleep_, [this] { return !ready_.empty() || readyEnded_; });
         if (ready_.empty()) {
             if (failure_) std::rethrow_exception(failure_);
             runEnded_ = true;
@@ -170,11 +168,7 @@ void FileSourcePipeline::work() {
                 const std::int64_t ahead = madeTo_ - readerAt_;
                 return refilling ? ahead < aheadLimit_ : ahead <= aheadLimit_ / 2;
             };
-            if (!mayGoOn()) {
-                workerAsleep_ = true;
-                workerWakes_.wait(lock, mayGoOn);
-                workerAsleep_ = false;
-            }
+            if (!mayGoOn()) sleepMarked(lock, workerWakes_, workerAsleep_, mayGoOn);
             if (stop_) return;
             wanted = wanted_;
             keepFrom = keepFrom_;
