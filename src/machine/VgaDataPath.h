@@ -59,7 +59,7 @@ public:
         if (notPlain_ == 0) return (cell & keptPlanes_) | (rotated_[cpuByte] & mapMask_);
         // Set/reset on every plane in write mode 0, replacing: the colour into the bit mask,
         // the latches elsewhere in the map mask. How drawing code paints pixels of one colour.
-        if (notPaint_ == 0) return (cell & keptPlanes_) | (setReset_ & fromData_) | (latches_ & (mapMask_ & ~fromData_));
+        if (notPaint_ == 0) return painted(cell, keptPlanes_, setReset_, fromData_, latches_, mapMask_);
         return generalWrite(cell, cpuByte);
     }
 
@@ -81,7 +81,7 @@ public:
             const std::uint8_t bitMask = bitMasks[i];
             const std::uint32_t fromData = (bitMask * 0x01010101u) & planes;
             if (bitMask != 0xFF) latches = cell;
-            const std::uint32_t updated = (cell & kept) | (colour & fromData) | (latches & (planes & ~fromData));
+            const std::uint32_t updated = painted(cell, kept, colour, fromData, latches, planes);
             changed |= updated ^ cell;
             cells[i] = updated;
         }
@@ -93,6 +93,12 @@ public:
     static std::uint32_t spreadPlanes(std::uint8_t bits) { return kPlaneBytes[bits & 0x0Fu]; }
 
 private:
+    // A cell painted with set/reset: the colour where fromData (the bit mask within the map
+    // mask) lets it through, the latches elsewhere in the map mask, the kept planes as they were.
+    static std::uint32_t painted(std::uint32_t cell, std::uint32_t kept, std::uint32_t colour, std::uint32_t fromData,
+                                 std::uint32_t latches, std::uint32_t planes) {
+        return (cell & kept) | (colour & fromData) | (latches & (planes & ~fromData));
+    }
     std::uint32_t generalWrite(std::uint32_t cell, std::uint8_t cpuByte) const;
     void setOtherGraphics(std::uint8_t index, std::uint8_t value);
     void setBitMask(std::uint8_t value) {
