@@ -11,6 +11,10 @@ public:
 
     std::size_t read(float* out, std::size_t n, unsigned rate) override {
         if (open_) return source_->read(out, n, rate);
+        if (rate != expectedRate_) {
+            expectedRate_ = rate;
+            source_->expectRate(rate);
+        }
         std::fill(out, out + n, 0.0f);
         return n;
     }
@@ -20,6 +24,7 @@ public:
 private:
     std::unique_ptr<machine::AudioSource> source_;
     bool open_ = false;
+    unsigned expectedRate_ = 0;
 };
 
 std::unique_ptr<machine::AudioSource> InputClock::gate(std::unique_ptr<machine::AudioSource> source) {

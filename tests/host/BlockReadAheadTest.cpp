@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "host/sources/BlockReadAhead.h"
@@ -73,6 +74,26 @@ TEST(BlockReadAhead, DecodesNothingUntilItIsRead) {
     CountingDecoder decoder{10};
     { BlockReadAhead ahead(kBlockFrames, 4, [&](float* to) { return decoder(to); }); }
     EXPECT_EQ(decoder.calls.load(), 0u);
+}
+
+// The owner starts the decoder early while the converter's thread may already be taking its
+// first block: the thread starts once, and the blocks are the decoder's.
+TEST(BlockReadAhead, StartedWhileItIsBeingReadStartsOnce) {
+    for (int round = 0; round < 200; ++round) {
+        CountingDecoder decoder{3};
+        BlockReadAhead ahead(kBlockFrames, 4, [&](float* to) { return decoder(to); });
+        std::size_t firstSize = 0;
+        std::thread taker([&] {
+            std::vector<float> block;
+            firstSize = ahead.next(block);
+        });
+        ahead.start();
+        ahead.start();
+        taker.join();
+        ASSERT_EQ(firstSize, 1u) << round;
+        std::vector<float> block;
+        ASSERT_EQ(ahead.next(block), 2u) << round;
+    }
 }
 
 TEST(BlockReadAhead, StopsWhileItIsAheadAndDecodesNoMoreThanItsDepth) {

@@ -20,11 +20,13 @@ namespace {
 
 using testing::TempDir;
 
-// A run of reads of one size at one rate; a count of 0 reads until the source has ended.
+// A run of reads of one size at one rate; a count of 0 reads until the source has ended. A
+// hint tells the source the rate it is to expect, `count` times, and reads nothing.
 struct Reads {
     unsigned rate;
     std::size_t size;
     std::size_t count;
+    bool hint = false;
 };
 
 using Plan = std::vector<Reads>;
@@ -68,6 +70,10 @@ Transcript follow(machine::AudioSource& source, const Plan& plan) {
     t.endedBefore = source.ended();
     std::vector<float> buffer;
     for (const Reads& reads : plan) {
+        if (reads.hint) {
+            for (std::size_t i = 0; i < reads.count; ++i) source.expectRate(reads.rate);
+            continue;
+        }
         buffer.assign(reads.size, 0.0f);
         for (std::size_t i = 0; reads.count == 0 ? !source.ended() : i < reads.count; ++i) {
             const std::size_t got = source.read(buffer.data(), reads.size, reads.rate);
@@ -161,13 +167,32 @@ INSTANTIATE_TEST_SUITE_P(
                  {{22050, 3000, 2}, {10309, 2500, 2}, {22050, 777, 5}, {11025, 999, 3},
                   {22050, 1024, 0}}},
         PlanCase{"ShorterThanOneBlock", {44100, 1, kWav16, 1000}, {{10309, 100, 0}}},
+        // The first three blocks are decoded when the file is opened.
+        PlanCase{"EndsInTheBlocksDecodedAtOpen", {44100, 1, kWav16, 10000}, {{10309, 1024, 0}}},
+        PlanCase{"EndsWithTheBlocksDecodedAtOpen",
+                 {44100, 1, kWavFloat, 3 * 4096},
+                 {{44100, 4096, 1}, {10309, 1024, 0}}},
+        PlanCase{"OneFramePastTheBlocksDecodedAtOpen",
+                 {44100, 1, kWav16, 3 * 4096 + 1},
+                 {{10309, 2000, 1}, {44100, 1, 0}}},
         PlanCase{"ShorterThanOneBlockAtItsRate", {8000, 1, kWav16, 1000}, {{8000, 64, 0}, {10309, 64, 0}}},
         PlanCase{"EmptyFile", {44100, 1, kWav16, 0}, {{10309, 100, 2}, {44100, 100, 2}}},
         PlanCase{"TruncatedWav", {44100, 1, kWav16, 3 * 44100, 0.6}, {{10309, 512, 0}, {22050, 512, 0}}},
         PlanCase{"TruncatedFlac", {44100, 1, kFlac16, 3 * 44100, 0.6}, {{10309, 512, 0}, {44100, 512, 0}}},
         PlanCase{"ZeroRateAndEmptyReads",
                  {44100, 1, kWav16, 44100},
-                 {{0, 100, 2}, {10309, 0, 1}, {22050, 0, 1}, {10309, 1024, 0}}}),
+                 {{0, 100, 2}, {10309, 0, 1}, {22050, 0, 1}, {10309, 1024, 0}}},
+        // What the source was told to expect before its first read changes nothing it gives.
+        PlanCase{"ExpectedTheRateItIsRead", {44100, 1, kWav16, 3 * 44100}, {{10309, 0, 3, true}, {10309, 1024, 0}}},
+        PlanCase{"ExpectedAnotherRate",
+                 {44100, 1, kWavFloat, 3 * 44100},
+                 {{22050, 0, 1, true}, {8000, 0, 1, true}, {10309, 1024, 0}}},
+        PlanCase{"ExpectedTheFilesRate", {44100, 1, kWav16, 3 * 44100}, {{44100, 0, 1, true}, {10309, 1000, 0}}},
+        PlanCase{"ExpectedAnEmptyFile", {44100, 1, kWav16, 0}, {{10309, 0, 1, true}, {10309, 100, 2}}},
+        PlanCase{"ExpectedAfterReading",
+                 {44100, 1, kWav16, 3 * 44100},
+                 {{10309, 1024, 3}, {22050, 0, 1, true}, {10309, 1024, 0}}},
+        PlanCase{"ExpectedAtRateZero", {44100, 1, kWav16, 44100}, {{0, 0, 1, true}, {10309, 1024, 0}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A change of rate after every count of samples around the places where a step's output ends
@@ -209,6 +234,7 @@ struct DropCase {
     const char* name;
     std::size_t samplesRead;
     unsigned rate;
+    bool expected = false;  // told the rate first
 };
 
 std::ostream& operator<<(std::ostream& out, const DropCase& c) { return out << c.name; }
@@ -223,6 +249,7 @@ TEST_P(DestroyedAhead, StopsItsWorker) {
         OpenedSource opened = FileSource::open(path, FileSource::Decoding::Ahead);
         ASSERT_TRUE(opened);
         std::vector<float> buffer(c.samplesRead);
+        if (c.expected) opened.source->expectRate(c.rate);
         if (c.samplesRead > 0) {
             EXPECT_EQ(opened.source->read(buffer.data(), buffer.size(), c.rate), buffer.size());
         }
@@ -232,6 +259,7 @@ TEST_P(DestroyedAhead, StopsItsWorker) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, DestroyedAhead,
                          ::testing::Values(DropCase{"BeforeAnyRead", 0, 10309},
+                                           DropCase{"ToldTheRateButNeverRead", 0, 10309, true},
                                            DropCase{"AfterTheFirstRead", 1, 10309},
                                            DropCase{"MidFile", 30000, 10309},
                                            DropCase{"MidFileAtTheFilesRate", 100000, 44100}),

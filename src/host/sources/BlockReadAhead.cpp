@@ -26,8 +26,12 @@ BlockReadAhead::~BlockReadAhead() {
     if (worker_.joinable()) worker_.join();
 }
 
+void BlockReadAhead::start() {
+    std::call_once(started_, [this] { worker_ = std::thread([this] { work(); }); });
+}
+
 std::size_t BlockReadAhead::next(std::vector<float>& block) {
-    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    start();
     spinBriefly([this] { return readyHint_.load(std::memory_order_acquire); }, kReaderSpin);
     bool wakeWorker = false;
     {

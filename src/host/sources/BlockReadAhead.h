@@ -26,6 +26,10 @@ public:
     BlockReadAhead(const BlockReadAhead&) = delete;
     BlockReadAhead& operator=(const BlockReadAhead&) = delete;
 
+    // Starts the thread, if it has not started yet: next() does, when it is first called. The
+    // owner may call it while another thread takes the blocks.
+    void start();
+
     // The next block, in place of what `block` held (whose room is used again for a later
     // block); gives its size, 0 at the end and after it. Rethrows what the decoder threw.
     std::size_t next(std::vector<float>& block);
@@ -51,6 +55,7 @@ private:
     // written under mutex_.
     std::atomic<bool> readyHint_{false};
 
+    std::once_flag started_;
     std::thread worker_;
 };
 

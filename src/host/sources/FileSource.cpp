@@ -24,6 +24,10 @@ constexpr std::size_t kInputRoom = kHistoryLimit + 32 * kBlockFrames;
 // converter, fills it and then sleeps until half is taken, so the converter wakes it only a few
 // times a minute of sound.
 constexpr std::size_t kBlocksDecodedAhead = 64;
+// A quarter of a second of a 44.1 kHz file, decoded when it is opened: what the program's first
+// two blocks take from it at the card's rates. They then wait for neither the decoder's thread
+// nor for it to get a processor on a busy machine.
+constexpr std::size_t kBlocksDecodedAtOpen = 3;
 // Beyond any real recording; a header claiming more is broken, and the resampler could not
 // bridge it to the card's few thousand samples a second.
 constexpr int kHighestFileRate = 1'000'000;
@@ -91,8 +95,16 @@ FileSource::FileSource(SNDFILE* file, int descriptor, std::unique_ptr<FileSource
     if (channels_ > 1) interleaved_.resize(kBlockFrames * channels_);
     if (decoding == Decoding::Ahead) {
         // Knowing about an empty file at once lets it report that it has ended before any read.
-        std::vector<float> first(kBlockFrames);
-        first.resize(decodeBlock(first.data()));
+        FileSourcePipeline::FirstBlocks first;
+        while (first.blocks.size() < kBlocksDecodedAtOpen) {
+            std::vector<float> block(kBlockFrames);
+            block.resize(decodeBlock(block.data()));
+            if (block.empty()) {
+                first.decodedToTheEnd = true;
+                break;
+            }
+            first.blocks.push_back(std::move(block));
+        }
         decodeAhead_ = std::make_unique<BlockReadAhead>(kBlockFrames, kBlocksDecodedAhead,
                                                         [this](float* to) { return decodeBlock(to); });
         pipeline_ = std::make_unique<FileSourcePipeline>(
@@ -221,6 +233,13 @@ std::size_t FileSource::read(float* out, std::size_t n, unsigned rate) {
     while (drained() && produce()) {
     }
     return written;
+}
+
+void FileSource::expectRate(unsigned rate) {
+    if (!pipeline_) return;
+    // The decoder first, so that it is under way when the converter asks for its second block.
+    decodeAhead_->start();
+    pipeline_->expectRate(rate);
 }
 
 bool FileSource::ended() const {

@@ -36,6 +36,9 @@ public:
 
     std::size_t read(float* out, std::size_t n, unsigned rate) override;
     bool ended() const override;
+    // Decoding and converting ahead start before the first read: the first block is then ready
+    // when the card first listens.
+    void expectRate(unsigned rate) override;
 
     unsigned fileRate() const { return fileRate_; }
     unsigned channels() const { return channels_; }

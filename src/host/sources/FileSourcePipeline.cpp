@@ -17,6 +17,9 @@ namespace {
 constexpr unsigned kSecondsAhead = 8;
 constexpr std::size_t kBlocksAheadAtLeast = 4;
 constexpr std::size_t kChunksPerWake = 4;
+// A run's first chunks go to a waiting reader one by one: the program is waiting for its first
+// block, and the worker, on fresh memory, is slower than the reader.
+constexpr std::size_t kChunksWokenSingly = 8;
 constexpr std::size_t kReturnedAtMost = 8;
 // A few chunks' work of the worker: a reader that has caught up looks for the next chunk this
 // long before it sleeps.
@@ -29,15 +32,17 @@ void silenceNonFinite(float* samples, std::size_t n) {
 
 }  // namespace
 
-FileSourcePipeline::FileSourcePipeline(Shape shape, std::vector<float> firstBlock,
-                                       BlockDecoder decode)
+FileSourcePipeline::FileSourcePipeline(Shape shape, FirstBlocks first, BlockDecoder decode)
     : shape_(shape),
       aheadLimit_(static_cast<std::int64_t>(std::max<std::size_t>(
           std::size_t{kSecondsAhead} * shape.fileRate, kBlocksAheadAtLeast * shape.blockFrames))),
-      fileEmpty_(firstBlock.empty()), decode_(std::move(decode)) {
-    decodedTo_ = static_cast<std::int64_t>(firstBlock.size());
-    if (firstBlock.empty()) decodeEnded_ = true;
-    else blocks_.push_back({0, std::move(firstBlock)});
+      fileEmpty_(first.blocks.empty()), decode_(std::move(decode)) {
+    for (std::vector<float>& block : first.blocks) {
+        const std::int64_t from = decodedTo_;
+        decodedTo_ += static_cast<std::int64_t>(block.size());
+        blocks_.push_back({from, std::move(block)});
+    }
+    decodeEnded_ = first.decodedToTheEnd || first.blocks.empty();
 }
 
 FileSourcePipeline::~FileSourcePipeline() {
@@ -53,6 +58,7 @@ FileSourcePipeline::~FileSourcePipeline() {
 
 std::size_t FileSourcePipeline::read(float* out, std::size_t n, unsigned rate) {
     if (rate == 0) return 0;
+    read_ = true;
     if (rate != rate_) changeRate(rate);
     std::size_t written = 0;
     while (written < n) {
@@ -69,8 +75,13 @@ std::size_t FileSourcePipeline::read(float* out, std::size_t n, unsigned rate) {
     return written;
 }
 
+void FileSourcePipeline::expectRate(unsigned rate) {
+    if (read_ || rate == 0 || rate == rate_) return;
+    changeRate(rate);
+}
+
 bool FileSourcePipeline::ended() const {
-    if (rate_ == 0) return fileEmpty_;
+    if (!read_) return fileEmpty_;
     return drained() && runEnded_;
 }
 
@@ -109,8 +120,8 @@ void FileSourcePipeline::changeRate(unsigned rate) {
         keepFrom_ = next.from;
     }
     workerWakes_.notify_one();
-    // Only a source that is read needs its worker: one opened to see whether it can be read
-    // never starts it.
+    // Only a source that is read, or told it soon will be, needs its worker: one opened to see
+    // whether it can be read never starts it.
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     start_ = next;
     rate_ = rate;
@@ -204,9 +215,11 @@ void FileSourcePipeline::work() {
             readyHint_.store(true, std::memory_order_release);
             if (failure) failure_ = failure;
             refilling = madeTo_ - readerAt_ < aheadLimit_;
-            // A reader that has caught up is woken for a few chunks at a time, unless this is the
-            // last the worker makes before it sleeps.
-            wakeReader = readerAsleep_ && (ready_.size() >= kChunksPerWake || !made || !refilling);
+            // A reader that has caught up is woken for a few chunks at a time, unless the run has
+            // only begun or this is the last chunk the worker makes before it sleeps.
+            if (made) ++runChunks_;
+            wakeReader = readerAsleep_ && (ready_.size() >= kChunksPerWake || runChunks_ <= kChunksWokenSingly ||
+                                           !made || !refilling);
         }
         if (wakeReader) readerWakes_.notify_one();
     }
@@ -219,6 +232,7 @@ void FileSourcePipeline::startRun(const Start& start) {
     firstTaken_ = false;
     flushed_ = false;
     runFinished_ = false;
+    runChunks_ = 0;
     position_ = start.to;
     taken_ = 0;
     if (start.resampled) resampler_ = std::make_unique<Resampler>(shape_.fileRate, start.rate);

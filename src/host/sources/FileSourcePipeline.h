@@ -43,15 +43,24 @@ public:
         bool mayBeNonFinite;
     };
 
-    // firstBlock is the file's first decoded block, empty for a file with no samples; decode
-    // gives the ones after it, only ever on the worker.
-    FileSourcePipeline(Shape shape, std::vector<float> firstBlock, BlockDecoder decode);
+    // The file's first blocks, already decoded: none for a file with no samples, and
+    // decodedToTheEnd when the decoder has given its end after them. decode gives the ones
+    // after them, only ever on the worker.
+    struct FirstBlocks {
+        std::vector<std::vector<float>> blocks;
+        bool decodedToTheEnd = false;
+    };
+
+    FileSourcePipeline(Shape shape, FirstBlocks first, BlockDecoder decode);
     ~FileSourcePipeline();
     FileSourcePipeline(const FileSourcePipeline&) = delete;
     FileSourcePipeline& operator=(const FileSourcePipeline&) = delete;
 
     std::size_t read(float* out, std::size_t n, unsigned rate);
     bool ended() const;
+    // Before the first read, the worker starts converting for this rate; a first read at another
+    // rate starts it again from the beginning. Once the source has been read, nothing happens.
+    void expectRate(unsigned rate);
 
 private:
     // One step's output, in input positions counted from the file's first sample.
@@ -100,6 +109,7 @@ private:
 
     // Reader only.
     unsigned rate_ = 0;
+    bool read_ = false;
     bool fileEmpty_;
     Start start_;
     Chunk chunk_;
@@ -118,6 +128,7 @@ private:
     bool firstTaken_ = false;
     bool flushed_ = false;
     bool runFinished_ = false;
+    std::size_t runChunks_ = 0;  // made in this run
     std::int64_t position_ = 0;  // where the next block starts
     std::int64_t decodedTo_ = 0;
     std::int64_t taken_ = 0;
