@@ -27,7 +27,7 @@ void PortClaim::release() {
     slot_ = -1;
 }
 
-IoBus::IoBus(Clock& clock) : clock_(clock), owner_(0x10000, -1) {}
+IoBus::IoBus(Clock& clock) : clock_(clock) {}
 
 PortClaim IoBus::claim(std::uint16_t first, std::uint16_t last, ReadHandler read, WriteHandler write) {
     return claim(first, last, std::move(read), std::move(write), nullptr);
@@ -44,25 +44,25 @@ PortClaim IoBus::claim(std::uint16_t first, std::uint16_t last, ReadHandler read
         freeSlots_.pop_back();
     }
     claims_[static_cast<std::size_t>(slot)] = {std::move(read), std::move(write), std::move(writeWord)};
-    for (std::uint32_t port = first; port <= last; ++port) owner_[port] = slot;
+    for (std::uint32_t port = first; port <= last; ++port) owner_[port] = slot + 1;
     return PortClaim(*this, slot, first, last);
 }
 
 void IoBus::release(std::int32_t slot, std::uint16_t first, std::uint16_t last) {
     for (std::uint32_t port = first; port <= last; ++port)
-        if (owner_[port] == slot) owner_[port] = -1;
+        if (slotOf(static_cast<std::uint16_t>(port)) == slot) owner_[port] = 0;
     claims_[static_cast<std::size_t>(slot)] = {};
     freeSlots_.push_back(slot);
 }
 
 inline std::uint8_t IoBus::answer(std::uint16_t port) {
-    const auto index = owner_[port];
+    const auto index = slotOf(port);
     if (index < 0 || !claims_[index].read) return 0xFF;
     return claims_[index].read(port);
 }
 
 inline void IoBus::deliver(std::uint16_t port, std::uint8_t value) {
-    const auto index = owner_[port];
+    const auto index = slotOf(port);
     if (index < 0 || !claims_[index].write) return;
     claims_[index].write(port, value);
 }

@@ -5,6 +5,7 @@
 
 #include "machine/Clock.h"
 #include "machine/Tap.h"
+#include "machine/ZeroedArray.h"
 
 namespace machine {
 
@@ -67,8 +68,8 @@ public:
     // ports and takes words, the two accesses cost their time and make one call.
     void outw(std::uint16_t port, std::uint16_t value) {
         const auto next = static_cast<std::uint16_t>(port + 1);
-        const auto index = owner_[port];
-        if (!tap_ && index >= 0 && owner_[next] == index) [[likely]] {
+        const auto index = slotOf(port);
+        if (!tap_ && index >= 0 && slotOf(next) == index) [[likely]] {
             const WordWriteHandler& writeWord = claims_[static_cast<std::size_t>(index)].writeWord;
             if (writeWord) [[likely]] {
                 spendWordAccess();
@@ -82,8 +83,8 @@ public:
     // and the claim holds both ports. A device that knows its own handler may then spend the
     // OUT's time and do its work inline (spendWordAccess, then what writeWord would do).
     bool wordGoesWholeTo(std::uint16_t port, const PortClaim& claim) const {
-        const auto index = owner_[port];
-        return !tap_ && index >= 0 && index == claim.slot_ && owner_[static_cast<std::uint16_t>(port + 1)] == index;
+        const auto index = slotOf(port);
+        return !tap_ && index >= 0 && index == claim.slot_ && slotOf(static_cast<std::uint16_t>(port + 1)) == index;
     }
     // The time and the count of both accesses of a 16-bit OUT taken whole. Both are spent before
     // the handler runs, so one call spends them together.
@@ -120,7 +121,10 @@ private:
         WordWriteHandler writeWord;
     };
     Clock& clock_;
-    std::vector<std::int32_t> owner_;  // per port: index into claims_, or -1
+    // Per port: 1 + its claim's index into claims_, 0 while unclaimed. Zero to start with, so
+    // that only the pages of the ports claimed are ever touched.
+    ZeroedArray<std::int32_t> owner_{0x10000};
+    std::int32_t slotOf(std::uint16_t port) const { return owner_[port] - 1; }
     std::vector<Claim> claims_;
     std::vector<std::int32_t> freeSlots_;
     std::uint64_t accesses_ = 0;

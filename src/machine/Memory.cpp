@@ -10,9 +10,7 @@ std::uint16_t nextOffset(std::uint16_t offset, unsigned step) {
 }
 }  // namespace
 
-Memory::Memory() : bytes_(static_cast<std::uint8_t*>(std::calloc(kSize, 1))) {
-    if (!bytes_) throw std::bad_alloc();
-}
+Memory::Memory() = default;
 
 std::uint8_t Memory::peekb(std::uint16_t segment, std::uint16_t offset) const {
     return bytes_[physical(segment, offset)];

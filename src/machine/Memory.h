@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+
+#include "machine/ZeroedArray.h"
 
 namespace machine {
 
@@ -36,17 +36,12 @@ public:
     void writePhysicalDword(std::uint32_t address, std::uint32_t value);
 
     // Direct view for bulk copies (the card's buffer into the analysis): kSize bytes.
-    const std::uint8_t* data() const { return bytes_.get(); }
-    std::uint8_t* data() { return bytes_.get(); }
+    const std::uint8_t* data() const { return bytes_.data(); }
+    std::uint8_t* data() { return bytes_.data(); }
 
 private:
-    struct Free {
-        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
-    };
-    // From calloc: a block this large comes as pages the system zeroes when they are first
-    // touched, so a run pays only for the few kilobytes the program uses, not for clearing and
-    // faulting in the whole megabyte before it starts.
-    std::unique_ptr<std::uint8_t[], Free> bytes_;
+    // The program uses a few kilobytes of the megabyte.
+    ZeroedArray<std::uint8_t> bytes_{kSize};
 };
 
 }  // namespace machine

@@ -30,7 +30,7 @@ constexpr std::uint32_t toRgb(DacColour c) {
 }  // namespace
 
 Vga::Vga(IoBus& bus, const Clock& clock)
-    : clock_(clock), planes_(kPlaneBytes, 0), attributeIndex_(kAcPaletteAddressSource) {
+    : clock_(clock), attributeIndex_(kAcPaletteAddressSource) {
     auto read = [this](std::uint16_t port) { return readPort(port); };
     auto write = [this](std::uint16_t port, std::uint8_t value) { writePort(port, value); };
     ports_.push_back(bus.claim(kAttributePort, kGraphicsData, read, write));
@@ -245,7 +245,8 @@ void Vga::setPlaneByte(int plane, std::uint16_t offset, std::uint8_t value) {
 }
 
 void Vga::clearPlanes() {
-    std::fill(planes_.begin(), planes_.end(), 0u);
+    if (!planesBlank_) std::fill(planes_.data(), planes_.data() + planes_.size(), 0u);
+    planesBlank_ = true;
     markAllRows();
 }
 

@@ -11,6 +11,7 @@
 #include "machine/IoBus.h"
 #include "machine/TimedDevice.h"
 #include "machine/VgaDataPath.h"
+#include "machine/ZeroedArray.h"
 
 namespace machine {
 
@@ -105,7 +106,7 @@ public:
         for (std::size_t done = 0; done < bitMasks.size();) {
             const std::size_t rowLeft = static_cast<std::size_t>(kBytesPerRow - offset % kBytesPerRow);
             const std::size_t piece = std::min({bitMasks.size() - done, rowLeft, kPlaneBytes - offset});
-            if (dataPath_.paint(std::span(planes_).subspan(offset, piece), bitMasks.subspan(done, piece)))
+            if (dataPath_.paint(planes_.span().subspan(offset, piece), bitMasks.subspan(done, piece)))
                 markRowOf(offset);
             offset = static_cast<std::uint16_t>(offset + piece);
             done += piece;
@@ -127,7 +128,7 @@ public:
     // bits 8k..8k+7), shown in these sixteen colours (0x00RRGGBB; all black while the planes are
     // not shown).
     std::span<const std::uint32_t> packedRow(int y) const {
-        return std::span(planes_).subspan(static_cast<std::size_t>(y) * kBytesPerRow, kBytesPerRow);
+        return planes_.span().subspan(static_cast<std::size_t>(y) * kBytesPerRow, kBytesPerRow);
     }
     std::array<std::uint32_t, 16> shownColours() const;
 
@@ -202,14 +203,19 @@ private:
     bool planesShown() const;
     void fillColourTable(std::array<std::uint32_t, 16>& table) const;
     // Memory past the last visible row changes nothing on the screen.
+    // Also told of every cell that changes past it.
     void markRowOf(std::uint16_t offset) {
+        planesBlank_ = false;
         if (offset < kBytesPerRow * kHeight) changedRows_.set(offset / kBytesPerRow);
     }
     void markAllRows() { changedRows_.set(); }
 
     const Clock& clock_;
     // Planes packed per byte address: plane k in bits 8k..8k+7 (see VgaDataPath).
-    std::vector<std::uint32_t> planes_;
+    ZeroedArray<std::uint32_t> planes_{kPlaneBytes};
+    // Whether every cell is still 0, as it is at power-on and after a clear: clearing them again
+    // would touch every page of the planes, where a run's drawing touches little more than half.
+    bool planesBlank_ = true;
     VgaDataPath dataPath_;
 
     std::array<std::uint8_t, 8> sequencer_{};

@@ -136,6 +136,33 @@ TEST(VgaRender, PaletteRegistersThatDoNotMapColourToTheSameDacEntryAreHonoured) 
     expectPicture(rig, expected, shown);
 }
 
+// Entering the graphics mode clears every cell written since the last clear, those past the
+// visible picture too, unless the mode is asked to keep memory; clearing planes still blank
+// leaves them blank.
+TEST(VgaRender, AModeSetClearsWhatWasWrittenUnlessMemoryIsKept) {
+    VgaRig rig;
+    rig.bios.setMode(0x12);
+    rig.bios.setMode(0x12);
+    for (const std::uint16_t offset : {std::uint16_t{0}, std::uint16_t{38399}, std::uint16_t{38400}, std::uint16_t{0xFFFF}}) {
+        const auto expectCell = [&](std::uint8_t value, const char* when) {
+            for (int plane = 0; plane < 4; ++plane)
+                EXPECT_EQ(rig.vga.planeByte(plane, offset), value) << when << ", offset " << offset << ", plane " << plane;
+        };
+        expectCell(0x00, "before");
+        rig.mapMask(0x0F);
+        rig.vga.writeMemory(offset, 0xA5);
+        expectCell(0xA5, "written");
+        rig.bios.setMode(0x12 | VideoBios::kKeepMemory);
+        expectCell(0xA5, "memory kept");
+        rig.bios.setMode(0x12);
+        expectCell(0x00, "cleared");
+        rig.vga.writeMemory(offset, 0x5A);
+        rig.bios.setMode(0x03);
+        rig.bios.setMode(0x12);
+        expectCell(0x00, "cleared after text mode");
+    }
+}
+
 TEST(VgaRender, TextModeShowsNoPlanes) {
     VgaRig rig;
     rig.bios.setMode(0x12);

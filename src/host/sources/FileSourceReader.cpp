@@ -24,7 +24,8 @@ sf_count_t tellOf(void* user) { return readerOf(user).tell(); }
 
 }  // namespace
 
-FileSourceReader::FileSourceReader(int descriptor) : descriptor_(descriptor), buffer_(kReadSize) {}
+FileSourceReader::FileSourceReader(int descriptor)
+    : descriptor_(descriptor), buffer_(std::make_unique_for_overwrite<char[]>(kReadSize)) {}
 
 sf_private_tag* FileSourceReader::open(SF_INFO& info) {
     SF_VIRTUAL_IO io{lengthOf, seekIn, readFrom, writeNothing, tellOf};
@@ -54,7 +55,7 @@ std::int64_t FileSourceReader::read(void* to, std::int64_t count) {
         const bool inBuffer = position_ >= bufferStart_ &&
                               position_ < bufferStart_ + static_cast<std::int64_t>(bufferFill_);
         if (!inBuffer) {
-            const ssize_t got = ::pread(descriptor_, buffer_.data(), buffer_.size(), position_);
+            const ssize_t got = ::pread(descriptor_, buffer_.get(), kReadSize, position_);
             if (got < 0 && errno == EINTR) continue;
             // The end of the file, or a read error: either way the decoder gets what there was.
             if (got <= 0) break;
@@ -64,7 +65,7 @@ std::int64_t FileSourceReader::read(void* to, std::int64_t count) {
         const auto at = static_cast<std::size_t>(position_ - bufferStart_);
         const auto take = static_cast<std::size_t>(
             std::min<std::int64_t>(count - done, static_cast<std::int64_t>(bufferFill_ - at)));
-        std::memcpy(out + done, buffer_.data() + at, take);
+        std::memcpy(out + done, buffer_.get() + at, take);
         done += static_cast<std::int64_t>(take);
         position_ += static_cast<std::int64_t>(take);
     }

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 struct SF_INFO;
 struct sf_private_tag;
@@ -28,7 +28,8 @@ public:
 
 private:
     int descriptor_;
-    std::vector<char> buffer_;
+    // Left as it comes: only what a read fills is ever touched, so a short file costs no more.
+    std::unique_ptr<char[]> buffer_;
     std::int64_t bufferStart_ = 0;  // where in the file buffer_[0] was read from
     std::size_t bufferFill_ = 0;
     std::int64_t position_ = 0;
