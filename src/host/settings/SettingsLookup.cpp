@@ -1,13 +1,15 @@
 #include "host/settings/SettingsLookup.h"
 
+#include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace host {
@@ -16,19 +18,16 @@ namespace {
 
 constexpr const char* kFileName = "KORAVEL.INI";
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-// KORAVEL.INI of the current folder, however its name is written; the exact name first.
+// KORAVEL.INI of the current folder, however its name is written; the exact name first. The
+// folder may be one of thousands of recordings, each tuned by a run of its own: its names are
+// compared as the system gives them, with nothing made of each.
 std::string inCurrentFolder() {
     std::error_code error;
     if (std::filesystem::exists(kFileName, error)) return kFileName;
-    for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
-        const std::string name = entry.path().filename().string();
-        if (upper(name) == kFileName) return name;
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir("."), ::closedir);
+    if (!folder) return {};
+    while (const dirent* entry = ::readdir(folder.get())) {
+        if (::strcasecmp(entry->d_name, kFileName) == 0) return entry->d_name;
     }
     return {};
 }
