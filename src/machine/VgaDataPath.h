@@ -73,19 +73,28 @@ public:
     // nothing from them) and then written. The bit mask register itself is left to the caller.
     // Gives whether any cell changed. The registers are copied first, as a store to a cell
     // could otherwise be taken to change them.
+    //
+    // A full mask takes nothing from the latches, and a partial one has just loaded them with the
+    // cell itself, so each cell is painted from itself alone: it keeps its kept planes and, in
+    // the map mask, the pixels the bit mask leaves out, and takes the colour where the bit mask
+    // lets it in. The cells then do not wait on one another. The latches end as the last cell
+    // read.
     bool paint(std::span<std::uint32_t> cells, std::span<const std::uint8_t> bitMasks) {
         const std::uint32_t kept = keptPlanes_, colour = setReset_, planes = mapMask_;
-        std::uint32_t latches = latches_, changed = 0;
+        for (std::size_t i = cells.size(); i-- > 0;) {
+            if (bitMasks[i] != 0xFF) {
+                latches_ = cells[i];
+                break;
+            }
+        }
+        std::uint32_t changed = 0;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const std::uint32_t cell = cells[i];
-            const std::uint8_t bitMask = bitMasks[i];
-            const std::uint32_t fromData = (bitMask * 0x01010101u) & planes;
-            if (bitMask != 0xFF) latches = cell;
-            const std::uint32_t updated = painted(cell, kept, colour, fromData, latches, planes);
+            const std::uint32_t fromData = (bitMasks[i] * 0x01010101u) & planes;
+            const std::uint32_t updated = (cell & (kept | (planes & ~fromData))) | (colour & fromData);
             changed |= updated ^ cell;
             cells[i] = updated;
         }
-        latches_ = latches;
         return changed != 0;
     }
 
