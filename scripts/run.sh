@@ -7,7 +7,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 cmake -S "$top" -B "$top/build/release" -DCMAKE_BUILD_TYPE=Release -DKORAVEL_TESTS=OFF -DKORAVEL_BENCH=OFF >/dev/null
-cmake --build "$top/build/release" -j"$(nproc)" --target koravel
+# The program and the part it loads for the window and the audio devices.
+cmake --build "$top/build/release" -j"$(nproc)" --target koravel koravel-live
 koravel="$top/build/release/koravel"
 
 if (($#)); then exec "$koravel" "$@"; fi
