@@ -31,8 +31,10 @@ std::string written(const settings::SettingsEntry& entry) {
                 return buffer;
             } else if constexpr (std::is_same_v<T, settings::ByteListTarget>) {
                 std::string list;
-                for (std::size_t i = 0; i < *target.capacity && i < target.entries.size(); ++i)
-                    list += (i ? "," : "") + std::to_string(static_cast<std::int8_t>(target.entries[i]));
+                for (std::size_t i = 0; i < *target.capacity && i < target.entries.size(); ++i) {
+                    if (i > 0) list += ',';
+                    list += std::to_string(static_cast<std::int8_t>(target.entries[i]));
+                }
                 return list;
             } else if constexpr (std::is_same_v<T, settings::Text*>) {
                 std::string text = target->str();
