@@ -105,8 +105,11 @@ FileSource::FileSource(SNDFILE* file, int descriptor, std::unique_ptr<FileSource
             }
             first.blocks.push_back(std::move(block));
         }
-        decodeAhead_ = std::make_unique<BlockReadAhead>(kBlockFrames, kBlocksDecodedAhead,
-                                                        [this](float* to) { return decodeBlock(to); });
+        // A file that ended in its first blocks needs no decoder of its own: the pipeline then
+        // never asks for a block.
+        if (!first.decodedToTheEnd)
+            decodeAhead_ = std::make_unique<BlockReadAhead>(kBlockFrames, kBlocksDecodedAhead,
+                                                            [this](float* to) { return decodeBlock(to); });
         pipeline_ = std::make_unique<FileSourcePipeline>(
             FileSourcePipeline::Shape{fileRate_, kBlockFrames, kHistoryLimit, mayBeNonFinite_},
             std::move(first), [this](std::vector<float>& block) { return decodeAhead_->next(block); });
@@ -237,8 +240,8 @@ std::size_t FileSource::read(float* out, std::size_t n, unsigned rate) {
 
 void FileSource::expectRate(unsigned rate) {
     if (!pipeline_) return;
-    // The decoder first, so that it is under way when the converter asks for its second block.
-    decodeAhead_->start();
+    // The decoder first, so that it is under way when the converter asks for its fourth block.
+    if (decodeAhead_) decodeAhead_->start();
     pipeline_->expectRate(rate);
 }
 
