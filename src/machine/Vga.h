@@ -202,8 +202,8 @@ private:
 
     bool planesShown() const;
     void fillColourTable(std::array<std::uint32_t, 16>& table) const;
-    // Memory past the last visible row changes nothing on the screen.
-    // Also told of every cell that changes past it.
+    // Told of every cell that changes. Memory past the last visible row changes nothing on the
+    // screen, but the planes are no longer blank.
     void markRowOf(std::uint16_t offset) {
         planesBlank_ = false;
         if (offset < kBytesPerRow * kHeight) changedRows_.set(offset / kBytesPerRow);

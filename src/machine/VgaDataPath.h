@@ -59,7 +59,7 @@ public:
         if (notPlain_ == 0) return (cell & keptPlanes_) | (rotated_[cpuByte] & mapMask_);
         // Set/reset on every plane in write mode 0, replacing: the colour into the bit mask,
         // the latches elsewhere in the map mask. How drawing code paints pixels of one colour.
-        if (notPaint_ == 0) return painted(cell, keptPlanes_, setReset_, fromData_, latches_, mapMask_);
+        if (notPaint_ == 0) return (cell & keptPlanes_) | (setReset_ & fromData_) | (latches_ & (mapMask_ & ~fromData_));
         return generalWrite(cell, cpuByte);
     }
 
@@ -102,12 +102,6 @@ public:
     static std::uint32_t spreadPlanes(std::uint8_t bits) { return kPlaneBytes[bits & 0x0Fu]; }
 
 private:
-    // A cell painted with set/reset: the colour where fromData (the bit mask within the map
-    // mask) lets it through, the latches elsewhere in the map mask, the kept planes as they were.
-    static std::uint32_t painted(std::uint32_t cell, std::uint32_t kept, std::uint32_t colour, std::uint32_t fromData,
-                                 std::uint32_t latches, std::uint32_t planes) {
-        return (cell & kept) | (colour & fromData) | (latches & (planes & ~fromData));
-    }
     std::uint32_t generalWrite(std::uint32_t cell, std::uint8_t cpuByte) const;
     void setOtherGraphics(std::uint8_t index, std::uint8_t value);
     void setBitMask(std::uint8_t value) {
