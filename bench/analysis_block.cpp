@@ -39,8 +39,7 @@ constexpr unsigned kLength = 1024;
 constexpr double kRate = 10309.0;
 
 // A 440 Hz tone with three harmonics and a little noise, as the card delivers it: -128..127.
-std::vector<std::int16_t> RawBlock()
-{
+std::vector<std::int16_t> RawBlock() {
     std::mt19937 random(5);
     std::normal_distribution<double> noise(0.0, 2.0);
     std::vector<std::int16_t> block(kLength);
@@ -53,15 +52,13 @@ std::vector<std::int16_t> RawBlock()
     return block;
 }
 
-analysis::AnalysisFrame MakeFrame()
-{
+analysis::AnalysisFrame MakeFrame() {
     analysis::AnalysisFrame frame;
     analysis::FrameCreate(frame, kLength, analysis::WindowHann, 128, -128);
     return frame;
 }
 
-std::vector<std::int16_t> NormalisedBlock()
-{
+std::vector<std::int16_t> NormalisedBlock() {
     analysis::AnalysisFrame frame = MakeFrame();
     const auto raw = RawBlock();
     std::copy(raw.begin(), raw.end(), frame.samples.get());
@@ -70,8 +67,7 @@ std::vector<std::int16_t> NormalisedBlock()
 }
 
 // Capture to result: Normalise, Analyse, EstimatePitch, as the frame cycle runs them.
-void PerBlockPath(benchmark::State& state)
-{
+void PerBlockPath(benchmark::State& state) {
     analysis::AnalysisFrame frame = MakeFrame();
     analysis::NoteTable table;
     analysis::BuildNoteTable(table, {});
@@ -93,8 +89,7 @@ BENCHMARK(PerBlockPath);
 
 // The same with ESTIMATOR = HARMONIC: the copy of the normalised block, the difference function
 // for every lag down to 26 Hz, and the check against the spectrum.
-void PerBlockPathHarmonic(benchmark::State& state)
-{
+void PerBlockPathHarmonic(benchmark::State& state) {
     analysis::AnalysisFrame frame = MakeFrame();
     analysis::NoteTable table;
     analysis::BuildNoteTable(table, {});
@@ -117,8 +112,7 @@ BENCHMARK(PerBlockPathHarmonic);
 
 // Window, transform and power of a normalised block (the copy in is part of every iteration,
 // since the transform works in place).
-void OurTransform(benchmark::State& state)
-{
+void OurTransform(benchmark::State& state) {
     analysis::AnalysisFrame frame = MakeFrame();
     const auto block = NormalisedBlock();
     for (auto _ : state) {
@@ -131,8 +125,7 @@ void OurTransform(benchmark::State& state)
 BENCHMARK(OurTransform);
 
 // The same bits, one butterfly at a time.
-void OurTransformPlain(benchmark::State& state)
-{
+void OurTransformPlain(benchmark::State& state) {
     analysis::AnalysisFrame frame = MakeFrame();
     const auto block = NormalisedBlock();
     for (auto _ : state) {
@@ -144,8 +137,7 @@ void OurTransformPlain(benchmark::State& state)
 }
 BENCHMARK(OurTransformPlain);
 
-std::vector<float> HannWindow()
-{
+std::vector<float> HannWindow() {
     std::vector<float> window(kLength);
     for (unsigned t = 0; t < kLength; ++t)
         window[t] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * t / kLength));
@@ -160,14 +152,12 @@ struct PeerWork {
     std::vector<float> power = std::vector<float>(kLength / 2);
 
     // Plain loops over unaliased arrays, which the compiler vectorises.
-    void windowInto(float* __restrict in) const
-    {
+    void windowInto(float* __restrict in) const {
         const std::int16_t* __restrict samples = block.data();
         const float* __restrict weights = window.data();
         for (unsigned t = 0; t < kLength; ++t) in[t] = static_cast<float>(samples[t]) * weights[t];
     }
-    void powersFrom(const float* __restrict spectrum)
-    {
+    void powersFrom(const float* __restrict spectrum) {
         float* __restrict to = power.data();
         for (unsigned k = 0; k < kLength / 2; ++k)
             to[k] = spectrum[2 * k] * spectrum[2 * k] + spectrum[2 * k + 1] * spectrum[2 * k + 1];
@@ -176,8 +166,7 @@ struct PeerWork {
 
 #if defined(KORAVEL_BENCH_FFTW)
 // The block in place, the plan made once.
-void FftwTransform(benchmark::State& state, unsigned flags, bool work)
-{
+void FftwTransform(benchmark::State& state, unsigned flags, bool work) {
     auto* in = static_cast<float*>(fftwf_malloc(sizeof(float) * kLength));
     auto* out = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * (kLength / 2 + 1)));
     fftwf_plan plan = fftwf_plan_dft_r2c_1d(kLength, in, out, flags);
@@ -209,8 +198,7 @@ BENCHMARK(FftwEstimateBareTransform);
 #endif
 
 #if defined(KORAVEL_BENCH_KISSFFT)
-void KissFftTransform(benchmark::State& state, bool work)
-{
+void KissFftTransform(benchmark::State& state, bool work) {
     kiss_fftr_cfg config = kiss_fftr_alloc(kLength, 0, nullptr, nullptr);
     std::vector<float> in(kLength);
     std::vector<kiss_fft_cpx> out(kLength / 2 + 1);
@@ -235,6 +223,6 @@ BENCHMARK(KissFftWork);
 BENCHMARK(KissFftBareTransform);
 #endif
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -18,8 +18,7 @@ namespace {
 class Ramp : public machine::AudioSource {
 public:
     std::size_t read(float* out, std::size_t n, unsigned) override {
-        for (std::size_t i = 0; i < n; ++i, ++next_)
-            out[i] = (static_cast<float>(next_ % 256) - 128.0f) / 128.0f;
+        for (std::size_t i = 0; i < n; ++i, ++next_) out[i] = (static_cast<float>(next_ % 256) - 128.0f) / 128.0f;
         return n;
     }
     bool ended() const override { return false; }

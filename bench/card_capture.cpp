@@ -76,10 +76,10 @@ struct Capture {
         page = static_cast<std::uint8_t>(bufferSegment >> 12);
 
         pc.setVector(0x0D, machine::InterruptHandler([this] {  // IRQ 5
-            pc.inb(kBase + 0x0E);
-            pc.outb(0x20, 0x20);
-            blockDone = true;
-        }));
+                         pc.inb(kBase + 0x0E);
+                         pc.outb(0x20, 0x20);
+                         blockDone = true;
+                     }));
         pc.outb(0x21, static_cast<std::uint8_t>(pc.inb(0x21) & ~0x20));
         pc.inb(kBase + 0x0E);
         dspWrite(0x40);
@@ -132,10 +132,9 @@ void BM_MachineCapturesTenMinutesOfTone(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(checksum);
     // Machine time the capture took: ten minutes and whatever the program's own waits add.
-    state.counters["machine_s"] = benchmark::Counter(
-        static_cast<double>(machineTime) / machine::kSecond, benchmark::Counter::kAvgIterations);
-    state.counters["bytes"] =
-        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.counters["machine_s"] =
+        benchmark::Counter(static_cast<double>(machineTime) / machine::kSecond, benchmark::Counter::kAvgIterations);
+    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_MachineCapturesTenMinutesOfTone)->Unit(benchmark::kMillisecond);
@@ -170,8 +169,7 @@ struct BareCard {
     machine::SoundCard card{bus, clock, machine::SoundCardConfig{}, irq, dma};
 
     void dspWrite(std::uint8_t value) {
-        while ((bus.inb(kBase + 0x0C) & 0x80) != 0) {
-        }
+        while ((bus.inb(kBase + 0x0C) & 0x80) != 0) {}
         bus.outb(kBase + 0x0C, value);
     }
     void captureBlock() {
@@ -200,8 +198,7 @@ void BM_CardAloneCapturesTenMinutesOfTone(benchmark::State& state) {
         bytes += rig.card.bytesMoved();
         benchmark::DoNotOptimize(rig.dma.buffer.data());
     }
-    state.counters["bytes"] =
-        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_CardAloneCapturesTenMinutesOfTone)->Unit(benchmark::kMillisecond);

@@ -66,7 +66,10 @@ void BM_TenMinutesAtTheCardsRateOnTheCallersThread(benchmark::State& state) {
 
 BENCHMARK(BM_TenMinutesResampledFrom44100)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TenMinutesAtTheCardsRate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_TenMinutesResampledFrom44100OnTheCallersThread)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TenMinutesResampledFrom44100OnTheCallersThread)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK(BM_TenMinutesAtTheCardsRateOnTheCallersThread)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -50,7 +50,8 @@ void BM_HeadlessStartToFirstBlock(benchmark::State& state) {
     double end = 0.0;
     for (auto _ : state) {
         const char* other = std::getenv("KORAVEL");
-        const bench::Timing t = bench::timeRun({other != nullptr ? other : KORAVEL_PROGRAM, "--headless", "--input=" + file, "--log=-"}, 3);
+        const bench::Timing t =
+            bench::timeRun({other != nullptr ? other : KORAVEL_PROGRAM, "--headless", "--input=" + file, "--log=-"}, 3);
         if (!t.ok) {
             state.SkipWithError("the run did not log its first block and end with exit code 0");
             return;

@@ -2,7 +2,6 @@
 // them in a long capture. Machine time is virtual, so this is CPU cost alone.
 #include <benchmark/benchmark.h>
 
-
 #include "machine/Machine.h"
 
 namespace {

@@ -101,12 +101,13 @@ public:
     }
     ~Soxr() override { soxr_delete(soxr_); }
     void process(const float* in, std::size_t n, std::vector<float>& out) override {
-        appendInto(out, static_cast<std::size_t>(static_cast<double>(n) * ratio_) + 1024, [&](float* to, std::size_t room) {
-            std::size_t used = 0;
-            std::size_t done = 0;
-            soxr_process(soxr_, in, n, &used, to, room, &done);
-            return done;
-        });
+        appendInto(out, static_cast<std::size_t>(static_cast<double>(n) * ratio_) + 1024,
+                   [&](float* to, std::size_t room) {
+                       std::size_t used = 0;
+                       std::size_t done = 0;
+                       soxr_process(soxr_, in, n, &used, to, room, &done);
+                       return done;
+                   });
     }
 
 private:
@@ -125,12 +126,13 @@ public:
     }
     ~Speex() override { speex_resampler_destroy(speex_); }
     void process(const float* in, std::size_t n, std::vector<float>& out) override {
-        appendInto(out, static_cast<std::size_t>(static_cast<double>(n) * ratio_) + 1024, [&](float* to, std::size_t room) {
-            auto inCount = static_cast<spx_uint32_t>(n);
-            auto outCount = static_cast<spx_uint32_t>(room);
-            speex_resampler_process_float(speex_, 0, in, &inCount, to, &outCount);
-            return static_cast<std::size_t>(outCount);
-        });
+        appendInto(out, static_cast<std::size_t>(static_cast<double>(n) * ratio_) + 1024,
+                   [&](float* to, std::size_t room) {
+                       auto inCount = static_cast<spx_uint32_t>(n);
+                       auto outCount = static_cast<spx_uint32_t>(room);
+                       speex_resampler_process_float(speex_, 0, in, &inCount, to, &outCount);
+                       return static_cast<std::size_t>(outCount);
+                   });
     }
 
 private:
@@ -148,16 +150,17 @@ public:
     }
     ~SampleRate() override { src_delete(state_); }
     void process(const float* in, std::size_t n, std::vector<float>& out) override {
-        appendInto(out, static_cast<std::size_t>(static_cast<double>(n) * ratio_) + 1024, [&](float* to, std::size_t room) {
-            SRC_DATA data{};
-            data.data_in = in;
-            data.input_frames = static_cast<long>(n);
-            data.data_out = to;
-            data.output_frames = static_cast<long>(room);
-            data.src_ratio = ratio_;
-            src_process(state_, &data);
-            return static_cast<std::size_t>(data.output_frames_gen);
-        });
+        appendInto(out, static_cast<std::size_t>(static_cast<double>(n) * ratio_) + 1024,
+                   [&](float* to, std::size_t room) {
+                       SRC_DATA data{};
+                       data.data_in = in;
+                       data.input_frames = static_cast<long>(n);
+                       data.data_out = to;
+                       data.output_frames = static_cast<long>(room);
+                       data.src_ratio = ratio_;
+                       src_process(state_, &data);
+                       return static_cast<std::size_t>(data.output_frames_gen);
+                   });
     }
 
 private:
@@ -184,12 +187,13 @@ public:
     }
     ~SwResample() override { swr_free(&swr_); }
     void process(const float* in, std::size_t n, std::vector<float>& out) override {
-        appendInto(out, static_cast<std::size_t>(static_cast<double>(n) * ratio_) + 1024, [&](float* to, std::size_t room) {
-            const auto* from = reinterpret_cast<const std::uint8_t*>(in);
-            auto* into = reinterpret_cast<std::uint8_t*>(to);
-            const int done = swr_convert(swr_, &into, static_cast<int>(room), &from, static_cast<int>(n));
-            return static_cast<std::size_t>(std::max(done, 0));
-        });
+        appendInto(out, static_cast<std::size_t>(static_cast<double>(n) * ratio_) + 1024,
+                   [&](float* to, std::size_t room) {
+                       const auto* from = reinterpret_cast<const std::uint8_t*>(in);
+                       auto* into = reinterpret_cast<std::uint8_t*>(to);
+                       const int done = swr_convert(swr_, &into, static_cast<int>(room), &from, static_cast<int>(n));
+                       return static_cast<std::size_t>(std::max(done, 0));
+                   });
     }
 
 private:
@@ -201,7 +205,8 @@ private:
 std::vector<float> tone(double frequency, unsigned rate, double seconds) {
     std::vector<float> samples(static_cast<std::size_t>(rate * seconds));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / rate));
+        samples[i] =
+            static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / rate));
     return samples;
 }
 
@@ -278,7 +283,9 @@ double delayMs(const MakeConverter& make, unsigned inRate) {
 }
 
 void describeSound(benchmark::State& state, const MakeConverter& make, unsigned inRate) {
-    const auto levelOf = [&](double frequency) { return rms(middle(convert(make, inRate, tone(frequency, inRate, 1.0)))); };
+    const auto levelOf = [&](double frequency) {
+        return rms(middle(convert(make, inRate, tone(frequency, inRate, 1.0))));
+    };
     const double reference = levelOf(1000.0);
     double lowest = 1e9;
     double highest = -1e9;
@@ -310,8 +317,8 @@ void convertMinute(benchmark::State& state, const MakeConverter& make, unsigned 
         benchmark::DoNotOptimize(out.data());
     }
     // Inverted, the rate of input samples is the time of one (printed in ns).
-    state.counters["per_in"] = benchmark::Counter(static_cast<double>(in.size()),
-                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_in"] = benchmark::Counter(
+        static_cast<double>(in.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     // What the filter still holds once the minute has gone in: its latency.
     const double owed = static_cast<double>(in.size()) * kCardRate / inRate - static_cast<double>(produced);
     state.counters["held_ms"] = 1000.0 * owed / kCardRate;
@@ -345,7 +352,8 @@ int main(int argc, char** argv) {
     };
     for (const auto& row : soxrRows) {
         const SoxrFilter filter = row.filter;
-        registerConverter(row.name, [filter](unsigned in, unsigned out) { return std::make_unique<Soxr>(in, out, filter); });
+        registerConverter(row.name,
+                          [filter](unsigned in, unsigned out) { return std::make_unique<Soxr>(in, out, filter); });
     }
 #endif
 #if KORAVEL_BENCH_SPEEXDSP
@@ -354,8 +362,9 @@ int main(int argc, char** argv) {
                           [quality](unsigned in, unsigned out) { return std::make_unique<Speex>(in, out, quality); });
 #endif
 #if KORAVEL_BENCH_SAMPLERATE
-    registerConverter("src_sinc_fastest",
-                      [](unsigned in, unsigned out) { return std::make_unique<SampleRate>(in, out, SRC_SINC_FASTEST); });
+    registerConverter("src_sinc_fastest", [](unsigned in, unsigned out) {
+        return std::make_unique<SampleRate>(in, out, SRC_SINC_FASTEST);
+    });
     registerConverter("src_linear",
                       [](unsigned in, unsigned out) { return std::make_unique<SampleRate>(in, out, SRC_LINEAR); });
 #endif

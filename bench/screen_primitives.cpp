@@ -43,7 +43,8 @@ void BM_Polyline361(benchmark::State& state) {
     for (auto _ : state) {
         ++colour;
         for (int i = 0; i < 361; ++i)
-            s.drawing.primitives.DrawLine(100 + i, ys[static_cast<size_t>(i)], 101 + i, ys[static_cast<size_t>(i + 1)], colour & 15);
+            s.drawing.primitives.DrawLine(100 + i, ys[static_cast<size_t>(i)], 101 + i, ys[static_cast<size_t>(i + 1)],
+                                          colour & 15);
     }
     state.SetItemsProcessed(state.iterations() * 361);
 }

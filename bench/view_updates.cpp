@@ -43,11 +43,12 @@ struct Rig {
     void fill(int variant) {
         for (int i = 0; i < 512; ++i) {
             const double distance = i - (40.0 + variant);
-            frame.power[static_cast<std::size_t>(i)] =
-                static_cast<std::int32_t>(5000.0 + 3.0e6 * std::exp(-distance * distance / 4.0) + (i * 7919 + variant) % 900);
+            frame.power[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(
+                5000.0 + 3.0e6 * std::exp(-distance * distance / 4.0) + (i * 7919 + variant) % 900);
         }
         for (std::size_t i = 0; i < scope.values.size(); ++i)
-            scope.values[i] = static_cast<std::int16_t>(std::lround(100.0 * std::sin((static_cast<double>(i) + 6.0 * variant) / 4.0)));
+            scope.values[i] = static_cast<std::int16_t>(
+                std::lround(100.0 * std::sin((static_cast<double>(i) + 6.0 * variant) / 4.0)));
     }
 
     machine::Machine machine{quietMachine()};

@@ -9,8 +9,7 @@
 #include "analysis/NoteTable.h"
 #include "views/PtcFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const analysis::NoteTable table = [] {
         analysis::NoteTable notes;
         analysis::BuildNoteTable(notes, analysis::NoteTableSettings{});

@@ -12,17 +12,15 @@
 
 namespace {
 
-void require(bool condition)
-{
+void require(bool condition) {
     if (!condition) {
         std::abort();
     }
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     settings::Settings s;
     const settings::SettingsTable table = settings::settingsTable(s);
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));

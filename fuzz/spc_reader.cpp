@@ -9,8 +9,7 @@
 
 #include "views/SpcFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
     std::array<std::int32_t, views::kSpcBins> power{};
     power.fill(-1);

@@ -94,8 +94,15 @@ bool parsePsf2(const std::vector<uint8_t>& d, ParsedFont& f) {
         bool inSequence = false;
         while (true) {
             if (at >= d.size()) return fail("PSF2 unicode table cut short");
-            if (d[at] == 0xFF) { ++at; break; }
-            if (d[at] == 0xFE) { ++at; inSequence = true; continue; }
+            if (d[at] == 0xFF) {
+                ++at;
+                break;
+            }
+            if (d[at] == 0xFE) {
+                ++at;
+                inSequence = true;
+                continue;
+            }
             const auto u = utf8At(d, at);
             if (!u) return fail("PSF2 unicode table holds bad UTF-8");
             if (!inSequence) f.codePoints[g].push_back(*u);

@@ -12,16 +12,14 @@ namespace analysis {
 namespace {
 
 template <typename T>
-std::unique_ptr<T[]> AllocateArray(std::size_t count)
-{
+std::unique_ptr<T[]> AllocateArray(std::size_t count) {
     return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
 }
 
-} // namespace
+}  // namespace
 
 std::int16_t* FrameCreate(AnalysisFrame& frame, std::uint16_t requestedLength, std::uint8_t windowKind,
-    std::int16_t fullScaleMax, std::int16_t fullScaleMin, std::size_t largestFreeBlock)
-{
+                          std::int16_t fullScaleMax, std::int16_t fullScaleMin, std::size_t largestFreeBlock) {
     FrameDestroy(frame);
     const std::uint16_t length = HighestBit(requestedLength);
     if (length < kMinFrameLength || windowKind >= kWindowKindCount ||
@@ -54,8 +52,7 @@ std::int16_t* FrameCreate(AnalysisFrame& frame, std::uint16_t requestedLength, s
 
 void FrameDestroy(AnalysisFrame& frame) noexcept { frame = AnalysisFrame{}; }
 
-bool SetWindowKind(AnalysisFrame& frame, std::uint8_t kind) noexcept
-{
+bool SetWindowKind(AnalysisFrame& frame, std::uint8_t kind) noexcept {
     if (!frame.window || !BuildWindow(frame.window.get(), frame.length, kind)) {
         return false;
     }
@@ -63,4 +60,4 @@ bool SetWindowKind(AnalysisFrame& frame, std::uint8_t kind) noexcept
     return true;
 }
 
-} // namespace analysis
+}  // namespace analysis

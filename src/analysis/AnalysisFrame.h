@@ -25,7 +25,7 @@ struct AnalysisFrame {
     std::unique_ptr<std::int16_t[]> window;    // length values, Q15
     std::unique_ptr<std::int16_t[]> cosTable;  // length/4 values: entry i at index i - 1
     double referencePower = 0.0;
-    FftPlan fftPlan;                           // what the fast transform precomputes
+    FftPlan fftPlan;  // what the fast transform precomputes
 };
 
 // The frame asks for this many bytes per sample of its length before it allocates anything.
@@ -42,7 +42,8 @@ inline constexpr std::uint16_t kMinFrameLength = 32;
 // sample are free in largestFreeBlock or an allocation fails, when the length is below 32, or
 // when the window kind is not one of the eight.
 std::int16_t* FrameCreate(AnalysisFrame& frame, std::uint16_t requestedLength, std::uint8_t windowKind,
-    std::int16_t fullScaleMax, std::int16_t fullScaleMin, std::size_t largestFreeBlock = kUnlimitedMemory);
+                          std::int16_t fullScaleMax, std::int16_t fullScaleMin,
+                          std::size_t largestFreeBlock = kUnlimitedMemory);
 
 // Releases the frame's arrays; the frame is empty afterwards.
 void FrameDestroy(AnalysisFrame& frame) noexcept;
@@ -51,4 +52,4 @@ void FrameDestroy(AnalysisFrame& frame) noexcept;
 // refused (false) and leaves the frame unchanged.
 bool SetWindowKind(AnalysisFrame& frame, std::uint8_t kind) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

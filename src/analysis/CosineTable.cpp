@@ -6,8 +6,7 @@
 
 namespace analysis {
 
-void BuildCosineTable(std::int16_t* table, std::uint16_t length) noexcept
-{
+void BuildCosineTable(std::int16_t* table, std::uint16_t length) noexcept {
     // The twiddles were always generated with 2*pi written to fourteen decimals; that value,
     // not the nearest double, decides entries such as the one at a quarter wave.
     constexpr double kTwoPiAsWritten = 6.28318530717959;
@@ -17,4 +16,4 @@ void BuildCosineTable(std::int16_t* table, std::uint16_t length) noexcept
     }
 }
 
-} // namespace analysis
+}  // namespace analysis

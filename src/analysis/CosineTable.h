@@ -10,9 +10,6 @@ namespace analysis {
 void BuildCosineTable(std::int16_t* table, std::uint16_t length) noexcept;
 
 // Entry i (1-based) of a quarter-wave cosine table.
-[[nodiscard]] inline std::int16_t CosineEntry(const std::int16_t* table, unsigned i) noexcept
-{
-    return table[i - 1];
-}
+[[nodiscard]] inline std::int16_t CosineEntry(const std::int16_t* table, unsigned i) noexcept { return table[i - 1]; }
 
-} // namespace analysis
+}  // namespace analysis

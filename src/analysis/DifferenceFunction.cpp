@@ -16,8 +16,7 @@ constexpr int kLargestScaled = 512;
 
 // The right shift that brings the block's peak magnitude to kLargestScaled or below. A
 // normalised 8-bit block (multiples of 64 up to 8192) loses no bit by it.
-int ScalingShift(std::span<const std::int16_t> block) noexcept
-{
+int ScalingShift(std::span<const std::int16_t> block) noexcept {
     int peak = 0;
     for (const std::int16_t x : block) {
         peak = std::max(peak, std::abs(static_cast<int>(x)));
@@ -29,10 +28,9 @@ int ScalingShift(std::span<const std::int16_t> block) noexcept
     return shift;
 }
 
-} // namespace
+}  // namespace
 
-std::int32_t DotProduct(const std::int16_t* a, const std::int16_t* b, unsigned count) noexcept
-{
+std::int32_t DotProduct(const std::int16_t* a, const std::int16_t* b, unsigned count) noexcept {
     std::int32_t sum = 0;
     unsigned i = 0;
 #if defined(__SSE2__)
@@ -53,8 +51,7 @@ std::int32_t DotProduct(const std::int16_t* a, const std::int16_t* b, unsigned c
     return sum;
 }
 
-void DotProducts4(const std::int16_t* a, const std::int16_t* b, unsigned count, std::int32_t* sums) noexcept
-{
+void DotProducts4(const std::int16_t* a, const std::int16_t* b, unsigned count, std::int32_t* sums) noexcept {
     unsigned i = 0;
     std::int32_t s0 = 0;
     std::int32_t s1 = 0;
@@ -97,12 +94,9 @@ void DotProducts4(const std::int16_t* a, const std::int16_t* b, unsigned count, 
 }
 
 DifferenceFunction::DifferenceFunction(std::uint16_t length)
-    : scaled_(length), squareSums_(length + 1u), difference_(length / 2u + 1u), normalised_(length / 2u + 1u)
-{
-}
+    : scaled_(length), squareSums_(length + 1u), difference_(length / 2u + 1u), normalised_(length / 2u + 1u) {}
 
-void DifferenceFunction::Compute(std::span<const std::int16_t> block, unsigned maxLag) noexcept
-{
+void DifferenceFunction::Compute(std::span<const std::int16_t> block, unsigned maxLag) noexcept {
     const auto length = static_cast<unsigned>(std::min(block.size(), scaled_.size()));
     maxLag_ = std::min(maxLag, length / 2);
     const int shift = ScalingShift(block.first(length));
@@ -141,10 +135,9 @@ void DifferenceFunction::Compute(std::span<const std::int16_t> block, unsigned m
     }
 }
 
-double DifferenceFunction::balanced(unsigned lag) const noexcept
-{
+double DifferenceFunction::balanced(unsigned lag) const noexcept {
     const std::int64_t energies = squareSums_[window_] + squareSums_[lag + window_] - squareSums_[lag];
     return energies > 0 ? static_cast<double>(difference_[lag]) / static_cast<double>(energies) : 1.0;
 }
 
-} // namespace analysis
+}  // namespace analysis

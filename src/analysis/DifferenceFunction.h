@@ -48,4 +48,4 @@ private:
 // same bound: one pass over a serves four lags.
 void DotProducts4(const std::int16_t* a, const std::int16_t* b, unsigned count, std::int32_t* sums) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

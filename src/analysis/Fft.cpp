@@ -11,14 +11,12 @@ namespace {
 
 Complex16 Load(const std::int16_t* z, unsigned m) noexcept { return {z[2 * m], z[2 * m + 1]}; }
 
-void Store(std::int16_t* z, unsigned m, Complex16 value) noexcept
-{
+void Store(std::int16_t* z, unsigned m, Complex16 value) noexcept {
     z[2 * m] = value.re;
     z[2 * m + 1] = value.im;
 }
 
-void BitReversal(std::int16_t* z, unsigned n) noexcept
-{
+void BitReversal(std::int16_t* z, unsigned n) noexcept {
     for (unsigned m = 0, r = 0; m < n; ++m) {
         if (m < r) {
             std::swap(z[2 * m], z[2 * r]);
@@ -34,8 +32,8 @@ void BitReversal(std::int16_t* z, unsigned n) noexcept
     }
 }
 
-void Butterfly(Complex16& a, Complex16& b, unsigned span, unsigned k, unsigned length, const std::int16_t* cosTable) noexcept
-{
+void Butterfly(Complex16& a, Complex16& b, unsigned span, unsigned k, unsigned length,
+               const std::int16_t* cosTable) noexcept {
     if (k == 0) {
         ButterflyUnit(a, b);
     } else if (2 * k == span) {
@@ -60,10 +58,9 @@ void Butterfly(Complex16& a, Complex16& b, unsigned span, unsigned k, unsigned l
     }
 }
 
-} // namespace
+}  // namespace
 
-void RealFftReference(std::int16_t* samples, std::uint16_t length, const std::int16_t* cosTable) noexcept
-{
+void RealFftReference(std::int16_t* samples, std::uint16_t length, const std::int16_t* cosTable) noexcept {
     const unsigned n = length / 2u;
     std::int16_t* z = samples;
     BitReversal(z, n);
@@ -95,8 +92,7 @@ void RealFftReference(std::int16_t* samples, std::uint16_t length, const std::in
     Store(z, 0, {sum, Sub16(first.re, sum)});
 }
 
-void RealFft(AnalysisFrame& frame) noexcept
-{
+void RealFft(AnalysisFrame& frame) noexcept {
     if (frame.fftPlan.vectorised) {
         VectorTransform(frame.fftPlan, frame.samples.get(), nullptr, nullptr);
     } else {
@@ -104,4 +100,4 @@ void RealFft(AnalysisFrame& frame) noexcept
     }
 }
 
-} // namespace analysis
+}  // namespace analysis

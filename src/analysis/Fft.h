@@ -21,4 +21,4 @@ void RealFftReference(std::int16_t* samples, std::uint16_t length, const std::in
 // and fills the power spectrum. Only for a plan that is vectorised.
 void VectorTransform(FftPlan& plan, std::int16_t* samples, const std::int16_t* window, std::int32_t* power) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

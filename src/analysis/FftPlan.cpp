@@ -9,13 +9,11 @@ namespace analysis {
 namespace {
 
 template <typename T>
-std::unique_ptr<T[]> AllocateArray(std::size_t count)
-{
+std::unique_ptr<T[]> AllocateArray(std::size_t count) {
     return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
 }
 
-unsigned BitReverse(unsigned value, unsigned bits) noexcept
-{
+unsigned BitReverse(unsigned value, unsigned bits) noexcept {
     unsigned reversed = 0;
     for (unsigned i = 0; i < bits; ++i) {
         reversed = (reversed << 1) | ((value >> i) & 1u);
@@ -23,10 +21,9 @@ unsigned BitReverse(unsigned value, unsigned bits) noexcept
     return reversed;
 }
 
-} // namespace
+}  // namespace
 
-bool VectorTransformAvailable() noexcept
-{
+bool VectorTransformAvailable() noexcept {
 #if defined(__SSE2__)
     return true;
 #else
@@ -34,8 +31,7 @@ bool VectorTransformAvailable() noexcept
 #endif
 }
 
-bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable)
-{
+bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable) {
     plan = FftPlan{};
     plan.length = length;
     if (!VectorTransformAvailable() || length < kVectorMinLength) {
@@ -59,8 +55,8 @@ bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTa
     plan.passSin = AllocateArray<std::int16_t>(passValues);
     plan.splitCos = AllocateArray<std::int16_t>(quarter + 1);
     plan.splitSin = AllocateArray<std::int16_t>(quarter + 1);
-    if (!plan.groupStart || !plan.re || !plan.im || !plan.passCos ||
-        !plan.passSin || !plan.splitCos || !plan.splitSin) {
+    if (!plan.groupStart || !plan.re || !plan.im || !plan.passCos || !plan.passSin || !plan.splitCos ||
+        !plan.splitSin) {
         plan = FftPlan{};
         return false;
     }
@@ -108,4 +104,4 @@ bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTa
     return true;
 }
 
-} // namespace analysis
+}  // namespace analysis

@@ -13,14 +13,14 @@ namespace analysis {
 struct FftPlan {
     bool vectorised = false;
     std::uint16_t length = 0;
-    std::unique_ptr<std::uint16_t[]> groupStart;   // length/32: natural position of group g
-    std::unique_ptr<std::int16_t[]> re;            // length/2: scratch, real parts
-    std::unique_ptr<std::int16_t[]> im;            // length/2: scratch, imaginary parts
-    std::unique_ptr<std::int16_t[]> passCos;       // for spans 16..length/4: S/2 values each
+    std::unique_ptr<std::uint16_t[]> groupStart;  // length/32: natural position of group g
+    std::unique_ptr<std::int16_t[]> re;           // length/2: scratch, real parts
+    std::unique_ptr<std::int16_t[]> im;           // length/2: scratch, imaginary parts
+    std::unique_ptr<std::int16_t[]> passCos;      // for spans 16..length/4: S/2 values each
     std::unique_ptr<std::int16_t[]> passSin;
-    std::unique_ptr<std::int16_t[]> splitCos;      // length/4 + 1 values, index k = 0..length/4
+    std::unique_ptr<std::int16_t[]> splitCos;  // length/4 + 1 values, index k = 0..length/4
     std::unique_ptr<std::int16_t[]> splitSin;
-    std::int16_t span8Cos[4] = {};                 // twiddles m = 1..3 of the span-8 pass
+    std::int16_t span8Cos[4] = {};  // twiddles m = 1..3 of the span-8 pass
     std::int16_t span8Sin[4] = {};
 };
 
@@ -35,4 +35,4 @@ bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTa
 // True when this build carries the vectorised transform at all.
 [[nodiscard]] bool VectorTransformAvailable() noexcept;
 
-} // namespace analysis
+}  // namespace analysis

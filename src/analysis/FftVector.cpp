@@ -31,21 +31,18 @@ inline Vec Sub(Vec a, Vec b) noexcept { return _mm_sub_epi16(a, b); }
 inline Vec Half(Vec a) noexcept { return _mm_srai_epi16(a, 1); }
 inline Vec Mul(Vec a, Vec b) noexcept { return _mm_mulhi_epi16(a, b); }
 inline Vec Neg(Vec a) noexcept { return _mm_sub_epi16(_mm_setzero_si128(), a); }
-inline Vec Select(Vec mask, Vec ifSet, Vec ifClear) noexcept
-{
+inline Vec Select(Vec mask, Vec ifSet, Vec ifClear) noexcept {
     return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
 }
 
-inline void Unit(ComplexVec& a, ComplexVec& b) noexcept
-{
+inline void Unit(ComplexVec& a, ComplexVec& b) noexcept {
     const Vec dRe = Half(Sub(a.re, b.re));
     const Vec dIm = Half(Sub(a.im, b.im));
     a = {Add(b.re, dRe), Add(b.im, dIm)};
     b = {dRe, dIm};
 }
 
-inline void QuarterTurn(ComplexVec& a, ComplexVec& b) noexcept
-{
+inline void QuarterTurn(ComplexVec& a, ComplexVec& b) noexcept {
     const Vec d1 = Half(Sub(a.re, b.im));
     const Vec d2 = Half(Sub(a.im, b.re));
     const ComplexVec upper{d1, Add(b.re, d2)};
@@ -54,50 +51,43 @@ inline void QuarterTurn(ComplexVec& a, ComplexVec& b) noexcept
     b = lower;
 }
 
-inline void Update(ComplexVec& a, ComplexVec& b, ComplexVec t) noexcept
-{
+inline void Update(ComplexVec& a, ComplexVec& b, ComplexVec t) noexcept {
     const Vec halfRe = Half(a.re);
     const Vec halfIm = Half(a.im);
     a = {Add(halfRe, t.re), Add(halfIm, t.im)};
     b = {Sub(halfRe, t.re), Sub(halfIm, t.im)};
 }
 
-inline ComplexVec Twiddled(ComplexVec b, Vec c, Vec s) noexcept
-{
+inline ComplexVec Twiddled(ComplexVec b, Vec c, Vec s) noexcept {
     return {Sub(Mul(b.re, c), Mul(b.im, s)), Add(Mul(b.re, s), Mul(b.im, c))};
 }
 
-inline ComplexVec TwiddledQuarterTurn(ComplexVec b, Vec c, Vec s) noexcept
-{
+inline ComplexVec TwiddledQuarterTurn(ComplexVec b, Vec c, Vec s) noexcept {
     return {Neg(Add(Mul(b.re, s), Mul(b.im, c))), Sub(Mul(b.re, c), Mul(b.im, s))};
 }
 
-inline void Eighth(ComplexVec& a, ComplexVec& b) noexcept
-{
+inline void Eighth(ComplexVec& a, ComplexVec& b) noexcept {
     const Vec c = _mm_set1_epi16(kCosQuarterPi);
     const Vec p = Mul(b.re, c);
     const Vec q = Mul(b.im, c);
     Update(a, b, {Sub(p, q), Add(p, q)});
 }
 
-inline void ThreeEighths(ComplexVec& a, ComplexVec& b) noexcept
-{
+inline void ThreeEighths(ComplexVec& a, ComplexVec& b) noexcept {
     const Vec c = _mm_set1_epi16(kCosQuarterPi);
     const Vec p = Mul(b.re, c);
     const Vec q = Mul(b.im, c);
     Update(a, b, {Neg(Add(p, q)), Sub(p, q)});
 }
 
-inline Vec Reverse(Vec v) noexcept
-{
+inline Vec Reverse(Vec v) noexcept {
     v = _mm_shufflelo_epi16(v, 0x1B);
     v = _mm_shufflehi_epi16(v, 0x1B);
     return _mm_shuffle_epi32(v, 0x4E);
 }
 
 // rows[j] lane l -> rows[l] lane j.
-inline void Transpose8(Vec rows[8]) noexcept
-{
+inline void Transpose8(Vec rows[8]) noexcept {
     const Vec t0 = _mm_unpacklo_epi16(rows[0], rows[1]);
     const Vec t1 = _mm_unpackhi_epi16(rows[0], rows[1]);
     const Vec t2 = _mm_unpacklo_epi16(rows[2], rows[3]);
@@ -128,15 +118,15 @@ inline void Transpose8(Vec rows[8]) noexcept
 // split into real and imaginary parts. Each 32-bit lane holds one point, real part low, so
 // sign-extending either half and packing back is exact.
 template <bool Windowed>
-inline ComplexVec LoadPoints(const std::int16_t* samples, const std::int16_t* window, unsigned first) noexcept
-{
+inline ComplexVec LoadPoints(const std::int16_t* samples, const std::int16_t* window, unsigned first) noexcept {
     Vec low = Load(samples + 2 * first);
     Vec high = Load(samples + 2 * first + 8);
     if constexpr (Windowed) {
         low = Mul(low, Load(window + 2 * first));
         high = Mul(high, Load(window + 2 * first + 8));
     }
-    const Vec re = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(low, 16), 16), _mm_srai_epi32(_mm_slli_epi32(high, 16), 16));
+    const Vec re =
+        _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(low, 16), 16), _mm_srai_epi32(_mm_slli_epi32(high, 16), 16));
     const Vec im = _mm_packs_epi32(_mm_srai_epi32(low, 16), _mm_srai_epi32(high, 16));
     return {re, im};
 }
@@ -146,8 +136,7 @@ inline ComplexVec LoadPoints(const std::int16_t* samples, const std::int16_t* wi
 // groups are read straight from the interleaved samples in bit-reversed order and written,
 // transposed back, to their natural places in the scratch arrays.
 template <bool Windowed>
-void FirstFourPasses(FftPlan& plan, const std::int16_t* samples, const std::int16_t* window) noexcept
-{
+void FirstFourPasses(FftPlan& plan, const std::int16_t* samples, const std::int16_t* window) noexcept {
     static constexpr unsigned kReversed4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
     const unsigned n = plan.length / 2u;
     const unsigned stride = n / 16;
@@ -206,8 +195,7 @@ void FirstFourPasses(FftPlan& plan, const std::int16_t* samples, const std::int1
 // eight k + S/2 of its upper half share their twiddle (the upper one turned by +j). Lane 0 of
 // the first eight is k = 0 (W = 1) and lane 0 of the matching upper eight is k = S/2 (W = +j);
 // those two take their own forms.
-void LaterPasses(FftPlan& plan) noexcept
-{
+void LaterPasses(FftPlan& plan) noexcept {
     const unsigned n = plan.length / 2u;
     std::int16_t* re = plan.re.get();
     std::int16_t* im = plan.im.get();
@@ -262,8 +250,7 @@ void LaterPasses(FftPlan& plan) noexcept
 
 // The split into the spectrum of the real input, eight pairs (k, n - k) at a time, written
 // interleaved into samples; the power of each bin comes from the same registers.
-void Split(FftPlan& plan, std::int16_t* samples, std::int32_t* power) noexcept
-{
+void Split(FftPlan& plan, std::int16_t* samples, std::int32_t* power) noexcept {
     const unsigned n = plan.length / 2u;
     const unsigned quarter = n / 2;
     const std::int16_t* re = plan.re.get();
@@ -320,10 +307,9 @@ void Split(FftPlan& plan, std::int16_t* samples, std::int32_t* power) noexcept
     }
 }
 
-} // namespace
+}  // namespace
 
-void VectorTransform(FftPlan& plan, std::int16_t* samples, const std::int16_t* window, std::int32_t* power) noexcept
-{
+void VectorTransform(FftPlan& plan, std::int16_t* samples, const std::int16_t* window, std::int32_t* power) noexcept {
     if (window != nullptr) {
         FirstFourPasses<true>(plan, samples, window);
     } else {
@@ -335,8 +321,9 @@ void VectorTransform(FftPlan& plan, std::int16_t* samples, const std::int16_t* w
 
 #else
 
-void VectorTransform(FftPlan& /*plan*/, std::int16_t* /*samples*/, const std::int16_t* /*window*/, std::int32_t* /*power*/) noexcept {}
+void VectorTransform(FftPlan& /*plan*/, std::int16_t* /*samples*/, const std::int16_t* /*window*/,
+                     std::int32_t* /*power*/) noexcept {}
 
 #endif
 
-} // namespace analysis
+}  // namespace analysis

@@ -30,22 +30,18 @@ constexpr double kAgreementLags = 0.2;
 // ignored as it ignores it.
 constexpr std::int64_t kFactorFloor = 32;
 
-} // namespace
+}  // namespace
 
 HarmonicEstimator::HarmonicEstimator(const NoteTable& table, const PitchSettings& settings, std::uint16_t length)
-    : table_(table), settings_(settings), block_(length), difference_(length)
-{
-}
+    : table_(table), settings_(settings), block_(length), difference_(length) {}
 
-void HarmonicEstimator::KeepBlock(std::span<const std::int16_t> block) noexcept
-{
+void HarmonicEstimator::KeepBlock(std::span<const std::int16_t> block) noexcept {
     const std::size_t count = std::min(block.size(), block_.size());
     std::copy_n(block.begin(), count, block_.begin());
     std::fill(block_.begin() + static_cast<std::ptrdiff_t>(count), block_.end(), std::int16_t{0});
 }
 
-double HarmonicEstimator::Fundamental(const AnalysisFrame& frame, double rate, unsigned bins)
-{
+double HarmonicEstimator::Fundamental(const AnalysisFrame& frame, double rate, unsigned bins) {
     const double length = frame.length;
     const int lowNote = std::clamp<int>(settings_.lowNote, 1, kNoteCount);
     const int highNote = std::clamp<int>(settings_.highNote, 1, kNoteCount);
@@ -84,8 +80,8 @@ double HarmonicEstimator::Fundamental(const AnalysisFrame& frame, double rate, u
     return std::fabs(refined - fundamental) <= agreement * fundamental ? refined : fundamental;
 }
 
-void HarmonicEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std::uint16_t bins, PitchResult& result)
-{
+void HarmonicEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std::uint16_t bins,
+                                      PitchResult& result) {
     // The working fields mean what they mean for the original rule, for whoever shows them.
     FindCandidates(frame, bins, result);
     bins = static_cast<std::uint16_t>(std::min<unsigned>(bins, frame.length / 2u));
@@ -95,4 +91,4 @@ void HarmonicEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, s
     result.outOfRange = result.note <= settings_.lowNote || result.note > settings_.highNote;
 }
 
-} // namespace analysis
+}  // namespace analysis

@@ -65,4 +65,4 @@ private:
     double prevCents_ = 0.0;
 };
 
-} // namespace analysis
+}  // namespace analysis

@@ -11,17 +11,15 @@ namespace {
 
 constexpr std::int64_t kPeakFloor = 1000;  // peaks are kept above strongest / kPeakFloor
 constexpr unsigned kHighestHarmonic = 8;
-constexpr double kHalfSemitone = 0.0293;   // 2^(1/24) - 1
+constexpr double kHalfSemitone = 0.0293;  // 2^(1/24) - 1
 
-bool IsPeak(const std::int32_t* power, unsigned bin) noexcept
-{
+bool IsPeak(const std::int32_t* power, unsigned bin) noexcept {
     return power[bin] > power[bin - 1] && power[bin] >= power[bin + 1];
 }
 
-} // namespace
+}  // namespace
 
-void FindSpectralPeaks(const std::int32_t* power, unsigned bins, SpectralPeaks& peaks) noexcept
-{
+void FindSpectralPeaks(const std::int32_t* power, unsigned bins, SpectralPeaks& peaks) noexcept {
     peaks.count = 0;
     peaks.strongestPower = 0;
     for (unsigned bin = 0; bin < bins; ++bin) {
@@ -36,9 +34,8 @@ void FindSpectralPeaks(const std::int32_t* power, unsigned bins, SpectralPeaks& 
     }
 }
 
-unsigned SubharmonicFactor(const SpectralPeaks& peaks, double fundamentalBins, double tolerance,
-                           unsigned maxFactor, std::int64_t floor) noexcept
-{
+unsigned SubharmonicFactor(const SpectralPeaks& peaks, double fundamentalBins, double tolerance, unsigned maxFactor,
+                           std::int64_t floor) noexcept {
     for (unsigned m = maxFactor; m >= 2; --m) {
         const double spacing = m * fundamentalBins;
         bool explained = true;
@@ -61,8 +58,7 @@ unsigned SubharmonicFactor(const SpectralPeaks& peaks, double fundamentalBins, d
 }
 
 double RefineFromHarmonics(const AnalysisFrame& frame, const SpectralPeaks& peaks, unsigned bins,
-                           double fundamentalBins, double interpolationFactor) noexcept
-{
+                           double fundamentalBins, double interpolationFactor) noexcept {
     const std::int32_t* power = frame.power.get();
     double weightedSum = 0.0;
     double weights = 0.0;
@@ -91,4 +87,4 @@ double RefineFromHarmonics(const AnalysisFrame& frame, const SpectralPeaks& peak
     return weights > 0.0 ? weightedSum / weights : fundamentalBins;
 }
 
-} // namespace analysis
+}  // namespace analysis

@@ -38,4 +38,4 @@ void FindSpectralPeaks(const std::int32_t* power, unsigned bins, SpectralPeaks& 
 [[nodiscard]] double RefineFromHarmonics(const AnalysisFrame& frame, const SpectralPeaks& peaks, unsigned bins,
                                          double fundamentalBins, double interpolationFactor) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

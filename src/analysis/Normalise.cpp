@@ -11,8 +11,7 @@
 
 namespace analysis {
 
-void FindExtremes(AnalysisFrame& frame) noexcept
-{
+void FindExtremes(AnalysisFrame& frame) noexcept {
     const std::int16_t* samples = frame.samples.get();
     const unsigned length = frame.length;
     std::int16_t largest = samples[0];
@@ -47,8 +46,7 @@ void FindExtremes(AnalysisFrame& frame) noexcept
     frame.peakMin = smallest;
 }
 
-void Normalise(AnalysisFrame& frame) noexcept
-{
+void Normalise(AnalysisFrame& frame) noexcept {
     FindExtremes(frame);
     frame.gain = 1.0;
 
@@ -79,4 +77,4 @@ void Normalise(AnalysisFrame& frame) noexcept
     }
 }
 
-} // namespace analysis
+}  // namespace analysis

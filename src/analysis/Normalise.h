@@ -18,4 +18,4 @@ void FindExtremes(AnalysisFrame& frame) noexcept;
 // (1.0 when nothing was done) and the extremes in peakMax and peakMin.
 void Normalise(AnalysisFrame& frame) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

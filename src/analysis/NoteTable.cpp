@@ -24,20 +24,18 @@ constexpr std::array<StretchCurve, 3> kStretchCurves = {{
     {5.21e-8, 1.87e-4, 0.0292},
 }};
 
-} // namespace
+}  // namespace
 
 NoteTable::NoteTable() { entries_.fill(0.0); }
 
-int PitchClass(int noteIndex) noexcept
-{
+int PitchClass(int noteIndex) noexcept {
     const int remainder = ((noteIndex % 12) + 12) % 12;
     return remainder == 0 ? 12 : remainder;
 }
 
 void ApplyCents(double& frequency, double cents) noexcept { frequency = frequency * Power(2.0, cents / 1200.0); }
 
-double StretchCents(int noteIndex, int curve) noexcept
-{
+double StretchCents(int noteIndex, int curve) noexcept {
     if (curve < 1 || curve > 3) {
         return 0.0;
     }
@@ -47,8 +45,7 @@ double StretchCents(int noteIndex, int curve) noexcept
     return x * (k.c3 + square * (k.c2 + k.c1 * square));
 }
 
-void BuildNoteTable(NoteTable& table, const NoteTableSettings& settings) noexcept
-{
+void BuildNoteTable(NoteTable& table, const NoteTableSettings& settings) noexcept {
     table.at(1) = settings.referencePitch / Power(2.0, 4.75);
     for (int i = 2; i <= kNoteCount; ++i) {
         table.at(i) = table[i - 1] * Power(2.0, 1.0 / 12.0);
@@ -69,12 +66,12 @@ void BuildNoteTable(NoteTable& table, const NoteTableSettings& settings) noexcep
     }
 
     for (int i = 1; i <= kNoteCount; ++i) {
-        ApplyCents(table.at(i), offset[static_cast<std::size_t>(PitchClass(i))] + StretchCents(i, settings.stretchKind));
+        ApplyCents(table.at(i),
+                   offset[static_cast<std::size_t>(PitchClass(i))] + StretchCents(i, settings.stretchKind));
     }
 }
 
-NoteDeviation NoteOf(const NoteTable& table, double frequency) noexcept
-{
+NoteDeviation NoteOf(const NoteTable& table, double frequency) noexcept {
     if (!(frequency >= table[1] && frequency <= table[kNoteCount])) {
         return {0, 0};
     }
@@ -98,8 +95,7 @@ NoteDeviation NoteOf(const NoteTable& table, double frequency) noexcept
     return {static_cast<std::int16_t>(hi), RoundToInt16(-kCentsPerLogUnit * std::log(above))};
 }
 
-NoteRange DeriveNoteRange(const NoteTable& table, double lowFrequency, double highFrequency) noexcept
-{
+NoteRange DeriveNoteRange(const NoteTable& table, double lowFrequency, double highFrequency) noexcept {
     NoteRange range{NoteOf(table, lowFrequency).note, NoteOf(table, highFrequency).note};
     if (range.lowNote == 0) {
         range.lowNote = 10;
@@ -110,4 +106,4 @@ NoteRange DeriveNoteRange(const NoteTable& table, double lowFrequency, double hi
     return range;
 }
 
-} // namespace analysis
+}  // namespace analysis

@@ -11,10 +11,10 @@ inline constexpr int kReferenceEntry = 58;
 
 // What the note table is built from: the start-up values of the tuning settings.
 struct NoteTableSettings {
-    double referencePitch = 440.0;      // Hz of entry 58
-    int referenceNote = 10;             // pitch class 1..12 whose temperament offset counts as 0
-    int temperamentKey = 1;             // pitch class 1..12 of the temperament's first entry
-    int stretchKind = 0;                // 0 none, 1..3 stretch curves of growing strength
+    double referencePitch = 440.0;              // Hz of entry 58
+    int referenceNote = 10;                     // pitch class 1..12 whose temperament offset counts as 0
+    int temperamentKey = 1;                     // pitch class 1..12 of the temperament's first entry
+    int stretchKind = 0;                        // 0 none, 1..3 stretch curves of growing strength
     std::array<std::int8_t, 12> temperament{};  // offsets in cents, from the key note upwards
 };
 
@@ -61,4 +61,4 @@ struct NoteRange {
 };
 [[nodiscard]] NoteRange DeriveNoteRange(const NoteTable& table, double lowFrequency, double highFrequency) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

@@ -22,4 +22,4 @@ struct PeakScan {
 // last bin never are. Powers compare as signed 32-bit numbers.
 void ScanPeaks(const std::int32_t* power, unsigned bins, PeakScan& scan) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

@@ -9,8 +9,7 @@ namespace {
 
 // The vertex of the parabola through d at lag - 1, lag and lag + 1, as an offset from lag; 0
 // when the three do not bend upwards.
-double VertexOffset(const DifferenceFunction& function, unsigned lag) noexcept
-{
+double VertexOffset(const DifferenceFunction& function, unsigned lag) noexcept {
     const auto below = static_cast<double>(function.difference(lag - 1));
     const auto at = static_cast<double>(function.difference(lag));
     const auto above = static_cast<double>(function.difference(lag + 1));
@@ -23,8 +22,7 @@ double VertexOffset(const DifferenceFunction& function, unsigned lag) noexcept
 }
 
 // The bottom of the parabola through three values whose middle one is the least, never below 0.
-double DipDepth(double below, double at, double above) noexcept
-{
+double DipDepth(double below, double at, double above) noexcept {
     const double bend = below - 2 * at + above;
     if (!(bend > 0.0)) {
         return at;
@@ -38,10 +36,9 @@ double DipDepth(double below, double at, double above) noexcept
 // than the period's own.
 constexpr double kRelativeDepth = 2.0;
 
-} // namespace
+}  // namespace
 
-PeriodChoice ChoosePeriod(const DifferenceFunction& function, unsigned minLag, double threshold) noexcept
-{
+PeriodChoice ChoosePeriod(const DifferenceFunction& function, unsigned minLag, double threshold) noexcept {
     minLag = std::max(minLag, 1u);
     const unsigned lastLag = function.maxLag() >= 1 ? function.maxLag() - 1 : 0;
     const auto depthAt = [&function](unsigned lag) {
@@ -77,4 +74,4 @@ PeriodChoice ChoosePeriod(const DifferenceFunction& function, unsigned minLag, d
     return choice;
 }
 
-} // namespace analysis
+}  // namespace analysis

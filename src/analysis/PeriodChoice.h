@@ -21,4 +21,4 @@ struct PeriodChoice {
 // deep.
 [[nodiscard]] PeriodChoice ChoosePeriod(const DifferenceFunction& function, unsigned minLag, double threshold) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

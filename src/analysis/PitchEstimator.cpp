@@ -11,14 +11,12 @@
 
 namespace analysis {
 
-double InterpolationFactor(std::uint16_t length) noexcept
-{
+double InterpolationFactor(std::uint16_t length) noexcept {
     const auto lengthSquared = static_cast<double>(static_cast<std::uint32_t>(length) * length);
     return 1.5 / (1.0 - 1.0 / (1.219e-7 * lengthSquared + 575.3036));
 }
 
-double InterpolatePeak(const AnalysisFrame& frame, std::uint16_t bin, double interpolationFactor) noexcept
-{
+double InterpolatePeak(const AnalysisFrame& frame, std::uint16_t bin, double interpolationFactor) noexcept {
     const int m = bin - 1;
     // Bins 1 and 2 have no proper neighbour below; the last bin none above.
     if (bin <= 2 || m + 1 >= frame.length / 2) {
@@ -51,8 +49,7 @@ namespace {
 
 // Round(value * 100) for a finite 0 <= value < 2^50, halves to even, computed exactly from the
 // binary value (as printf's two-decimal form rounds it) in integer arithmetic.
-std::uint64_t RoundedHundredths(double value) noexcept
-{
+std::uint64_t RoundedHundredths(double value) noexcept {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
@@ -75,10 +72,9 @@ std::uint64_t RoundedHundredths(double value) noexcept
     return quotient + ((remainder > half || (remainder == half && (quotient & 1) != 0)) ? 1 : 0);
 }
 
-} // namespace
+}  // namespace
 
-std::string FrequencyText(double frequency)
-{
+std::string FrequencyText(double frequency) {
     std::string text;
     if (frequency >= 0.0 && frequency < 1e15) {
         char digits[24];
@@ -107,8 +103,7 @@ std::string FrequencyText(double frequency)
 }
 
 void NameFrequency(const NoteTable& table, const PitchSettings& settings, double frequency, double& prevCents,
-                   PitchResult& result)
-{
+                   PitchResult& result) {
     result.frequency = frequency;
     const NoteDeviation nearest = NoteOf(table, result.frequency);
     result.note = nearest.note;
@@ -121,12 +116,9 @@ void NameFrequency(const NoteTable& table, const PitchSettings& settings, double
 }
 
 PitchEstimator::PitchEstimator(const NoteTable& table, const PitchSettings& settings) noexcept
-    : table_(table), settings_(settings)
-{
-}
+    : table_(table), settings_(settings) {}
 
-void FindCandidates(const AnalysisFrame& frame, std::uint16_t bins, PitchResult& result)
-{
+void FindCandidates(const AnalysisFrame& frame, std::uint16_t bins, PitchResult& result) {
     result.candidateCount = 0;
     result.strongestBin = 1;
     result.strongestPower = 1.0;
@@ -156,8 +148,7 @@ void FindCandidates(const AnalysisFrame& frame, std::uint16_t bins, PitchResult&
     result.candidateCount = kept;
 }
 
-void PitchEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std::uint16_t bins, PitchResult& result)
-{
+void PitchEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std::uint16_t bins, PitchResult& result) {
     FindCandidates(frame, bins, result);
     bins = static_cast<std::uint16_t>(std::min<unsigned>(bins, frame.length / 2u));
     const std::uint16_t kept = result.candidateCount;
@@ -168,4 +159,4 @@ void PitchEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std:
     result.outOfRange = result.note <= settings_.lowNote || result.note > settings_.highNote;
 }
 
-} // namespace analysis
+}  // namespace analysis

@@ -15,7 +15,8 @@ namespace analysis {
 
 // The peak's position in 0-based bins, refined between bins from the complex spectrum in the
 // frame's samples; bin is 1-based. Every degenerate case falls back to the whole bin.
-[[nodiscard]] double InterpolatePeak(const AnalysisFrame& frame, std::uint16_t bin, double interpolationFactor) noexcept;
+[[nodiscard]] double InterpolatePeak(const AnalysisFrame& frame, std::uint16_t bin,
+                                     double interpolationFactor) noexcept;
 
 // The frequency as the read-out shows it: two decimals, blanks in front up to 7 characters.
 [[nodiscard]] std::string FrequencyText(double frequency);
@@ -58,4 +59,4 @@ private:
     double prevCents_ = 0.0;
 };
 
-} // namespace analysis
+}  // namespace analysis

@@ -2,8 +2,7 @@
 
 namespace analysis {
 
-std::int16_t ToleranceOf(int note) noexcept
-{
+std::int16_t ToleranceOf(int note) noexcept {
     if (note >= 1 && note <= 10) {
         return 4;
     }
@@ -16,4 +15,4 @@ std::int16_t ToleranceOf(int note) noexcept
     return 1;
 }
 
-} // namespace analysis
+}  // namespace analysis

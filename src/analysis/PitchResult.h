@@ -17,13 +17,13 @@ inline constexpr const char* kNoFrequencyText = "      ";
 // cycle, which puts the last in-range result back after an out-of-range frame.
 struct PitchResult {
     std::uint16_t candidateCount = 0;
-    std::uint16_t strongestBin = 1;                  // 1-based
+    std::uint16_t strongestBin = 1;  // 1-based
     double strongestPower = 1.0;
     std::array<std::uint16_t, kMaxCandidates> candidates{};  // 1-based bins, ascending
-    double frequency = 0.0;                          // Hz, 0 when there is none
-    std::int16_t note = 0;                           // 1..108; 0 none; -1 silence
-    std::int16_t cents = 0;                          // smoothed deviation from note
-    std::int16_t tolerance = 0;                      // half-width of the cents mark, 1..4; 0 before any estimate
+    double frequency = 0.0;                                  // Hz, 0 when there is none
+    std::int16_t note = 0;                                   // 1..108; 0 none; -1 silence
+    std::int16_t cents = 0;                                  // smoothed deviation from note
+    std::int16_t tolerance = 0;  // half-width of the cents mark, 1..4; 0 before any estimate
     settings::Text frequencyText{kFrequencyTextCapacity};
     bool outOfRange = false;
 };
@@ -32,4 +32,4 @@ struct PitchResult {
 // are wide in cents, get a wider one. 1 outside the table.
 [[nodiscard]] std::int16_t ToleranceOf(int note) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

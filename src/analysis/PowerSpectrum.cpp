@@ -12,33 +12,29 @@ namespace analysis {
 
 namespace {
 
-void FillPower(AnalysisFrame& frame) noexcept
-{
+void FillPower(AnalysisFrame& frame) noexcept {
     const std::int16_t* z = frame.samples.get();
     for (unsigned k = 0; k < frame.length / 2u; ++k) {
         frame.power[k] = PowerOf(z[2 * k], z[2 * k + 1]);
     }
 }
 
-} // namespace
+}  // namespace
 
-void ApplyWindow(AnalysisFrame& frame) noexcept
-{
+void ApplyWindow(AnalysisFrame& frame) noexcept {
     for (unsigned i = 0; i < frame.length; ++i) {
         frame.samples[i] = MulHigh(frame.samples[i], frame.window[i]);
     }
 }
 
-void AnalyseReference(AnalysisFrame& frame) noexcept
-{
+void AnalyseReference(AnalysisFrame& frame) noexcept {
     ApplyWindow(frame);
     RealFftReference(frame.samples.get(), frame.length, frame.cosTable.get());
     frame.samples[1] = 0;
     FillPower(frame);
 }
 
-void Analyse(AnalysisFrame& frame) noexcept
-{
+void Analyse(AnalysisFrame& frame) noexcept {
     if (frame.fftPlan.vectorised) {
         VectorTransform(frame.fftPlan, frame.samples.get(), frame.window.get(), frame.power.get());
         return;
@@ -46,8 +42,7 @@ void Analyse(AnalysisFrame& frame) noexcept
     AnalyseReference(frame);
 }
 
-void Calibrate(AnalysisFrame& frame) noexcept
-{
+void Calibrate(AnalysisFrame& frame) noexcept {
     const unsigned length = frame.length;
     const double omega = 2.0 * std::numbers::pi * static_cast<double>(length / 2u - 2u) / length;
     for (unsigned i = 1; i <= length; ++i) {
@@ -59,4 +54,4 @@ void Calibrate(AnalysisFrame& frame) noexcept
     frame.referencePower = frame.power[strongest - 1u];
 }
 
-} // namespace analysis
+}  // namespace analysis

@@ -18,4 +18,4 @@ void AnalyseReference(AnalysisFrame& frame) noexcept;
 // produces, the spectrum's 0 dB reference, into referencePower. Uses samples as scratch.
 void Calibrate(AnalysisFrame& frame) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

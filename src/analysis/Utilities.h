@@ -25,4 +25,4 @@ enum class ShiftDirection : std::uint8_t { Left, Right };
 // sign (floor division); left shifts are 16-bit and lose the bits shifted out of the word.
 void ShiftSamples(std::int16_t* values, std::uint16_t count, unsigned k, ShiftDirection direction) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

@@ -11,8 +11,7 @@ namespace {
 
 // v(i) for i = 1..N/2 of the symmetric kinds, before rounding. Every formula keeps the order in
 // which the original evaluated it, because that order fixes the last bit of some entries.
-double WindowValue(std::uint8_t kind, unsigned i, unsigned length)
-{
+double WindowValue(std::uint8_t kind, unsigned i, unsigned length) {
     constexpr double kPi = std::numbers::pi;
     const double n = length;
     const double x = i;
@@ -42,10 +41,9 @@ double WindowValue(std::uint8_t kind, unsigned i, unsigned length)
     }
 }
 
-} // namespace
+}  // namespace
 
-bool BuildWindow(std::int16_t* window, std::uint16_t length, std::uint8_t kind) noexcept
-{
+bool BuildWindow(std::int16_t* window, std::uint16_t length, std::uint8_t kind) noexcept {
     if (kind >= kWindowKindCount) {
         return false;
     }
@@ -63,4 +61,4 @@ bool BuildWindow(std::int16_t* window, std::uint16_t length, std::uint8_t kind) 
     return true;
 }
 
-} // namespace analysis
+}  // namespace analysis

@@ -23,4 +23,4 @@ inline constexpr std::uint8_t kWindowKindCount = 8;
 // the table untouched, for a kind outside 0..7.
 bool BuildWindow(std::int16_t* window, std::uint16_t length, std::uint8_t kind) noexcept;
 
-} // namespace analysis
+}  // namespace analysis

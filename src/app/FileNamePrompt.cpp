@@ -16,7 +16,8 @@ constexpr std::string_view kCursorGlyph = "_";
 
 }  // namespace
 
-FileNamePrompt::FileNamePrompt(screen::DrawingKit& kit, const platform::Rect& mainRect) : kit_(kit), mainRect_(mainRect) {}
+FileNamePrompt::FileNamePrompt(screen::DrawingKit& kit, const platform::Rect& mainRect)
+    : kit_(kit), mainRect_(mainRect) {}
 
 void FileNamePrompt::hideCursor() {
     if (kit_.mouse.MouseActive()) kit_.mouse.HideCursor();

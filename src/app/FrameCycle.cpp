@@ -28,8 +28,9 @@ void Program::frameCycle() {
         // about to overwrite.
         if (auto* harmonic = std::get_if<analysis::HarmonicEstimator>(&*estimator)) harmonic->KeepBlock(block);
         analysis::Analyse(frame);
-        std::visit([this](auto& chosen) { chosen.EstimatePitch(frame, values.EffectiveRate, kSpectrumBins, PitchResult); },
-                   *estimator);
+        std::visit(
+            [this](auto& chosen) { chosen.EstimatePitch(frame, values.EffectiveRate, kSpectrumBins, PitchResult); },
+            *estimator);
     } else {
         PitchResult.frequency = 0.0;
         PitchResult.note = -1;
@@ -43,8 +44,8 @@ void Program::frameCycle() {
     noteStaff->Update();
     if (!stopped) CurrentView->Update();
     if (hooks.frameShown) {
-        hooks.frameShown(FrameReport{framesRun, handOver, frame.peakMax, frame.gain, values.EffectiveRate,
-                                     &PitchResult});
+        hooks.frameShown(
+            FrameReport{framesRun, handOver, frame.peakMax, frame.gain, values.EffectiveRate, &PitchResult});
     }
 
     // The next frame starts from the last result that was in range.

@@ -42,8 +42,7 @@ bool Program::mainLoopPass() {
 
 void Program::runMainLoop() {
     // Fetching an event is a poll point, so a paused loop still lets the machine move on.
-    while (mainLoopPass()) {
-    }
+    while (mainLoopPass()) {}
 }
 
 }  // namespace app

@@ -12,11 +12,11 @@ namespace app {
 // What one frame cycle showed: the block's figures and the result the indicators drew, before
 // an out-of-range result is put back.
 struct FrameReport {
-    std::uint64_t frame = 0;       // 1 for the first frame cycle of the run
-    machine::Nanos handOver = 0;   // machine time when the card handed the block over
-    std::int16_t peakMax = 0;      // largest sample before scaling
-    double gain = 1.0;             // the power of two the block was scaled by
-    double effectiveRate = 0.0;    // samples per second of the block
+    std::uint64_t frame = 0;      // 1 for the first frame cycle of the run
+    machine::Nanos handOver = 0;  // machine time when the card handed the block over
+    std::int16_t peakMax = 0;     // largest sample before scaling
+    double gain = 1.0;            // the power of two the block was scaled by
+    double effectiveRate = 0.0;   // samples per second of the block
     const analysis::PitchResult* result = nullptr;
 };
 

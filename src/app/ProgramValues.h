@@ -8,10 +8,10 @@ namespace app {
 
 // The values start-up derives once and everything after it only reads.
 struct ProgramValues {
-    std::string ProgramDir;            // folder of the executable, where data files go
-    std::uint16_t ActualRate = 0;      // the rate the card's time constant really gives
-    double EffectiveRate = 0.0;        // samples per second behind every frequency and time axis
-    std::int16_t LowNote = 0;          // accepted note range, note-table indices
+    std::string ProgramDir;        // folder of the executable, where data files go
+    std::uint16_t ActualRate = 0;  // the rate the card's time constant really gives
+    double EffectiveRate = 0.0;    // samples per second behind every frequency and time axis
+    std::int16_t LowNote = 0;      // accepted note range, note-table indices
     std::int16_t HighNote = 0;
     double SmoothingFactor = 0.0;      // weight of the previous deviation, 0 <= value < 1
     double InterpolationFactor = 0.0;  // bin ratio to fraction of a bin
@@ -30,8 +30,7 @@ inline constexpr double kRateTolerance = 0.2;
 [[nodiscard]] double CorrectedRate(std::uint16_t actualRate, int rateCorrection);
 
 // e to the minus one block duration over the time constant; 0 for no smoothing.
-[[nodiscard]] double SmoothingFactorOf(double timeConstant, double effectiveRate,
-                                       unsigned blockLength = 1024);
+[[nodiscard]] double SmoothingFactorOf(double timeConstant, double effectiveRate, unsigned blockLength = 1024);
 
 // The folder of the running executable, where the data files go: everything up to the last
 // drive colon or directory separator ("\" on DOS, "/" here), ending in a separator or a colon,

@@ -71,7 +71,8 @@ void Program::startUp() {
     tuning.referenceNote = Settings.ReferenceNoteIndex;
     tuning.temperamentKey = Settings.TemperamentKeyIndex;
     tuning.stretchKind = Settings.StretchKind;
-    for (std::size_t i = 0; i < tuning.temperament.size(); ++i) tuning.temperament[i] = Settings.Temperament.signedEntry(i + 1);
+    for (std::size_t i = 0; i < tuning.temperament.size(); ++i)
+        tuning.temperament[i] = Settings.Temperament.signedEntry(i + 1);
     analysis::BuildNoteTable(NoteTable, tuning);
     const analysis::NoteRange range =
         analysis::DeriveNoteRange(NoteTable, Settings.LowFrequency, Settings.HighFrequency);

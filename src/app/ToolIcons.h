@@ -12,14 +12,14 @@ inline constexpr std::size_t kIconBytes = 4 + kIconSide * 4 * 2;
 using ToolIcon = std::array<uint8_t, kIconBytes>;
 
 // The icons of the program's buttons, engraved on the button face colour 6.
-extern const ToolIcon PlayIcon;         // run
-extern const ToolIcon SquareIcon;       // stop
-extern const ToolIcon TwoBarsIcon;      // pause
-extern const ToolIcon CircleIcon;       // save
-extern const ToolIcon NoteIcon;         // pitch view
-extern const ToolIcon BarGraphIcon;     // spectrum view
-extern const ToolIcon WaveIcon;         // oscillogram view
-extern const ToolIcon EjectIcon;        // quit
+extern const ToolIcon PlayIcon;      // run
+extern const ToolIcon SquareIcon;    // stop
+extern const ToolIcon TwoBarsIcon;   // pause
+extern const ToolIcon CircleIcon;    // save
+extern const ToolIcon NoteIcon;      // pitch view
+extern const ToolIcon BarGraphIcon;  // spectrum view
+extern const ToolIcon WaveIcon;      // oscillogram view
+extern const ToolIcon EjectIcon;     // quit
 
 // The colour of pixel (x, y) of an icon, read back from its planes.
 [[nodiscard]] int iconPixel(const ToolIcon& icon, int x, int y);

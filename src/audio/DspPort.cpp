@@ -15,9 +15,7 @@ constexpr std::uint8_t kBit7 = 0x80;
 
 DspPort::DspPort(machine::Pc& machine, const SbCard& card) : machine_(machine), card_(card) {}
 
-std::uint16_t DspPort::port(std::uint16_t offset) const {
-    return static_cast<std::uint16_t>(card_.basePort + offset);
-}
+std::uint16_t DspPort::port(std::uint16_t offset) const { return static_cast<std::uint16_t>(card_.basePort + offset); }
 
 bool DspPort::writePortBusy() { return (machine_.inb(port(kDspWritePort)) & kBit7) != 0; }
 
@@ -41,9 +39,8 @@ bool DspPort::Write(std::uint8_t value) {
 }
 
 std::optional<std::uint8_t> DspPort::Read() {
-    const bool waiting = PollUntil(machine_, kDspWaitLimit, [&] {
-        return (machine_.inb(port(kDspReadStatusPort)) & kBit7) != 0;
-    });
+    const bool waiting =
+        PollUntil(machine_, kDspWaitLimit, [&] { return (machine_.inb(port(kDspReadStatusPort)) & kBit7) != 0; });
     if (!waiting) return std::nullopt;
     return machine_.inb(port(kDspReadDataPort));
 }

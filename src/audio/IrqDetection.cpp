@@ -15,8 +15,7 @@ constexpr int kMaxPolls = 2048;
 // The byte an interrupt handler writes: read and written as a whole each time, never cached.
 std::atomic_ref<std::uint8_t> shared(std::uint8_t& byte) { return std::atomic_ref<std::uint8_t>(byte); }
 
-machine::InterruptHandler detectionHandler(machine::Pc& machine, SbCard& card,
-                                           std::uint8_t line) {
+machine::InterruptHandler detectionHandler(machine::Pc& machine, SbCard& card, std::uint8_t line) {
     return machine::InterruptHandler([&machine, &card, line] {
         shared(card.irqLine).store(line, std::memory_order_relaxed);
         machine.inb(static_cast<std::uint16_t>(card.basePort + kDspReadStatusPort));
@@ -39,10 +38,8 @@ bool DetectIrq(machine::Pc& machine, SbCard& card, DspPort& dsp) {
         savedVectors[i] = machine.getVector(vector);
         machine.setVector(vector, detectionHandler(machine, card, line));
         const auto open = static_cast<std::uint16_t>(~(1u << line));
-        machine.outb(kSlavePicMask,
-                     static_cast<std::uint8_t>(machine.inb(kSlavePicMask) & (open >> 8)));
-        machine.outb(kMasterPicMask,
-                     static_cast<std::uint8_t>(machine.inb(kMasterPicMask) & (open & 0xFF)));
+        machine.outb(kSlavePicMask, static_cast<std::uint8_t>(machine.inb(kSlavePicMask) & (open >> 8)));
+        machine.outb(kMasterPicMask, static_cast<std::uint8_t>(machine.inb(kMasterPicMask) & (open & 0xFF)));
     }
     machine.sti();
 
@@ -52,9 +49,8 @@ bool DetectIrq(machine::Pc& machine, SbCard& card, DspPort& dsp) {
     // next event, up to a timer tick on a live machine, so the 2048 polls are also held to the
     // DSP's time bound: a card on a line that is not a candidate must not hold up the start.
     int polls = 0;
-    PollUntil(machine, kDspWaitLimit, [&] {
-        return shared(card.irqLine).load(std::memory_order_relaxed) != 0 || polls++ == kMaxPolls;
-    });
+    PollUntil(machine, kDspWaitLimit,
+              [&] { return shared(card.irqLine).load(std::memory_order_relaxed) != 0 || polls++ == kMaxPolls; });
 
     machine.cli();
     for (std::size_t i = 0; i < kCandidateIrqs.size(); ++i)

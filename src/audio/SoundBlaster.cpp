@@ -97,8 +97,7 @@ void SoundBlaster::SbOpen() {
     }
 
     savedVector_ = machine_.getVector(card_.interruptVector);
-    machine_.setVector(card_.interruptVector,
-                       machine::InterruptHandler([this] { onCaptureInterrupt(); }));
+    machine_.setVector(card_.interruptVector, machine::InterruptHandler([this] { onCaptureInterrupt(); }));
     captureFirstBlock();
     opened_ = true;
 }

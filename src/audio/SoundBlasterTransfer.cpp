@@ -19,9 +19,8 @@ constexpr std::uint32_t kFastestDivisor = 16;
 void SoundBlaster::SbSetRate(std::uint16_t rate) {
     // Rates reach here already clamped to 5512..48000; one outside what the time constant can
     // express runs at the nearest end instead of wrapping it.
-    const std::uint32_t q = rate == 0 ? kSlowestDivisor
-                                      : std::clamp(kMicrosecondsPerSecond / rate, kFastestDivisor,
-                                                   kSlowestDivisor);
+    const std::uint32_t q =
+        rate == 0 ? kSlowestDivisor : std::clamp(kMicrosecondsPerSecond / rate, kFastestDivisor, kSlowestDivisor);
     actualRate_ = static_cast<std::uint16_t>(kMicrosecondsPerSecond / q);
     dsp_.ReadStatus();
     dsp_.Write(kDspSetTimeConstant);
@@ -47,7 +46,8 @@ void SoundBlaster::SbStartBlock(std::uint16_t n) {
 }
 
 bool SoundBlaster::WaitBlockDone() {
-    return PollUntil(machine_, kBlockWaitLimit, [this] { return BlockDone(); }, WaitFor::DeviceInterrupt);
+    return PollUntil(
+        machine_, kBlockWaitLimit, [this] { return BlockDone(); }, WaitFor::DeviceInterrupt);
 }
 
 const std::uint8_t* SoundBlaster::bufferBytes() const {

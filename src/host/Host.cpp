@@ -96,9 +96,8 @@ int Host::run(const ProgramEntry& program) {
         machine::Machine& machine_;
         InputClock& input_;
     };
-    return run(ProgramMaker([&program](machine::Machine& m, HostRun& host) {
-        return std::make_unique<Body>(program, m, host.input());
-    }));
+    return run(ProgramMaker(
+        [&program](machine::Machine& m, HostRun& host) { return std::make_unique<Body>(program, m, host.input()); }));
 }
 
 int Host::run(const ProgramMaker& makeProgram) {
@@ -115,9 +114,8 @@ int Host::run(const ProgramMaker& makeProgram) {
 
     // The pictures kept for a snapshot are only taken when one can be asked for.
     keepPictures_ = !options_.snapshotPath.empty() ||
-                    std::any_of(script.events.begin(), script.events.end(), [](const ScriptEvent& e) {
-                        return e.action == ScriptEvent::Action::Snapshot;
-                    });
+                    std::any_of(script.events.begin(), script.events.end(),
+                                [](const ScriptEvent& e) { return e.action == ScriptEvent::Action::Snapshot; });
     if (!options_.snapshotPath.empty()) {
         if (const std::string why = cannotCreate(options_.snapshotPath); !why.empty()) {
             printError("cannot write the snapshot " + options_.snapshotPath + ": " + why);
@@ -147,15 +145,13 @@ int Host::run(const ProgramMaker& makeProgram) {
     if (options_.logPath == "-" || options_.notesPath == "-") config.dos.console = &std::cerr;
     // The program keeps its data files beside itself, so it must be told where it really is.
     if (const std::string self = executablePath(); !self.empty()) config.dos.programPath = self;
-    std::unique_ptr<machine::Clock> clock =
-        options_.clock == machine::ClockKind::Live ? makeClock() : nullptr;
-    std::unique_ptr<machine::Machine> machine =
-        clock ? std::make_unique<machine::Machine>(config, std::move(clock))
-              : std::make_unique<machine::Machine>(config);
+    std::unique_ptr<machine::Clock> clock = options_.clock == machine::ClockKind::Live ? makeClock() : nullptr;
+    std::unique_ptr<machine::Machine> machine = clock ? std::make_unique<machine::Machine>(config, std::move(clock))
+                                                      : std::make_unique<machine::Machine>(config);
 
     // The source goes before the machine does, so its thread never wakes a clock that is gone.
-    OpenedSource opened =
-        openSource(options_.input, [&clock = machine->clock()] { clock.wake(); }, options_.headless);
+    OpenedSource opened = openSource(
+        options_.input, [&clock = machine->clock()] { clock.wake(); }, options_.headless);
     if (!opened) {
         printError(opened.error);
         return 1;
@@ -232,8 +228,7 @@ bool Host::enterMode(std::uint8_t mode, std::string& reason) {
     // made from the graphics mode; a screen of one colour is what such a set left, not what the
     // program showed, and does not replace a kept picture. Entering the graphics mode afresh
     // forgets it.
-    const bool fromGraphics =
-        machine_ && machine_->videoBios().mode() == machine::VideoBios::kGraphicsMode;
+    const bool fromGraphics = machine_ && machine_->videoBios().mode() == machine::VideoBios::kGraphicsMode;
     if (!showMode(mode, reason)) return false;
     if (!keepPictures_) return true;
     if (fromGraphics) {

@@ -106,7 +106,7 @@ private:
     machine::Machine* machine_ = nullptr;
     bool programRunning_ = false;
     bool endRequested_ = false;
-    bool keepPictures_ = false;  // whether a snapshot can be asked for: --snapshot or the script
+    bool keepPictures_ = false;                    // whether a snapshot can be asked for: --snapshot or the script
     std::optional<RgbImage> lastGraphicsPicture_;  // before the program left the graphics mode
     std::optional<RgbImage> endPicture_;           // when the host asked the run to end
 };

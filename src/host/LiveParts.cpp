@@ -39,7 +39,8 @@ FoundLiveParts findLiveParts() {
 
     const std::vector<std::string> candidates = liveModuleCandidates(executablePath());
     if (candidates.empty())
-        return {nullptr, std::string("cannot find ") + kLiveModuleName + ": the system does not tell where the program is"};
+        return {nullptr,
+                std::string("cannot find ") + kLiveModuleName + ": the system does not tell where the program is"};
     std::string path = candidates.back();
     for (const std::string& candidate : candidates) {
         std::error_code error;

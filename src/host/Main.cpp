@@ -27,8 +27,10 @@ int listCaptureDevices(const LiveParts& live) {
     for (const std::string& name : list.names) defaultListed = defaultListed || name == list.defaultName;
     if (!list.defaultName.empty() && !defaultListed) std::printf("* %s (default)\n", list.defaultName.c_str());
     for (const std::string& name : list.names) {
-        if (name == list.defaultName) std::printf("* %s (default)\n", name.c_str());
-        else std::printf("  %s\n", name.c_str());
+        if (name == list.defaultName)
+            std::printf("* %s (default)\n", name.c_str());
+        else
+            std::printf("  %s\n", name.c_str());
     }
     if (list.names.empty() && list.defaultName.empty()) std::puts("No audio capture devices found.");
     return 0;
@@ -54,8 +56,10 @@ bool isDecodableAudio(const std::string& path) {
 int runMain(int argc, char** argv) {
     const OptionsOutcome parsed = parseOptions(argc, argv, isDecodableAudio);
     if (!parsed.options) {
-        if (parsed.exitCode == 0) std::fputs(parsed.text.c_str(), stdout);
-        else printError(parsed.text);
+        if (parsed.exitCode == 0)
+            std::fputs(parsed.text.c_str(), stdout);
+        else
+            printError(parsed.text);
         return parsed.exitCode;
     }
     const HostOptions& options = *parsed.options;

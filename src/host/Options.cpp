@@ -32,8 +32,10 @@ std::optional<Int> parseInteger(std::string_view text, int base = 10) {
 
 // A base port as the card's jumpers are labelled: "220", "0x220" or "220h".
 std::optional<unsigned> parsePort(std::string_view text) {
-    if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
-    else if (text.ends_with('h') || text.ends_with('H')) text.remove_suffix(1);
+    if (text.starts_with("0x") || text.starts_with("0X"))
+        text.remove_prefix(2);
+    else if (text.ends_with('h') || text.ends_with('H'))
+        text.remove_suffix(1);
     const auto port = parseInteger<unsigned>(text, 16);
     if (!port || *port < 0x100 || *port > 0xFFF0) return std::nullopt;
     return port;
@@ -49,8 +51,7 @@ std::optional<std::uint16_t> parseDspVersion(std::string_view text) {
     return static_cast<std::uint16_t>(*major << 8 | *minor);
 }
 
-[[noreturn]] void badValue(const std::string& name, const std::string& value,
-                           const std::string& reason) {
+[[noreturn]] void badValue(const std::string& name, const std::string& value, const std::string& reason) {
     throw CLI::ValidationError(name + "=" + value, reason);
 }
 
@@ -74,8 +75,7 @@ public:
               path(options.scriptPath));
         value("--snapshot", "FILE.png", "write the screen to a PNG file when the program ends",
               path(options.snapshotPath));
-        value("--seconds", "N",
-              "end after N seconds (of machine time headless, of real time live)",
+        value("--seconds", "N", "end after N seconds (of machine time headless, of real time live)",
               [&options](const std::string& v) {
                   const auto seconds = parseReal(v);
                   if (!seconds || *seconds <= 0.0 || *seconds > kLatestSeconds)
@@ -96,16 +96,19 @@ public:
         value("--log-format", "tsv|csv|jsonl",
               "the log's form: tab- or comma-separated, or a JSON object a line (default: tsv)",
               [&options](const std::string& v) {
-                  if (v == "tsv") options.logFormat = LogFormat::Tsv;
-                  else if (v == "csv") options.logFormat = LogFormat::Csv;
-                  else if (v == "jsonl") options.logFormat = LogFormat::Jsonl;
-                  else badValue("--log-format", v, "expected tsv, csv or jsonl");
+                  if (v == "tsv")
+                      options.logFormat = LogFormat::Tsv;
+                  else if (v == "csv")
+                      options.logFormat = LogFormat::Csv;
+                  else if (v == "jsonl")
+                      options.logFormat = LogFormat::Jsonl;
+                  else
+                      badValue("--log-format", v, "expected tsv, csv or jsonl");
               });
         value("--notes", "FILE|-",
               "write the notes heard, one line each (onset, end, note, MIDI, Hz, cents, frames), to FILE or -",
               path(options.notesPath));
-        value("--record", "FILE.wav", "record what the sound card hears to a WAV file",
-              path(options.recordPath));
+        value("--record", "FILE.wav", "record what the sound card hears to a WAV file", path(options.recordPath));
         value("--settings", "FILE", "read the settings from FILE instead of looking for KORAVEL.INI",
               path(options.settingsPath));
         value("--set", "KEY=VALUE", "a setting, read after the settings file (may be repeated)",
@@ -123,18 +126,16 @@ public:
                   if (!port) badValue("--card-port", v, "expected a hexadecimal port from 100 to FFF0");
                   options.card.basePort = static_cast<std::uint16_t>(*port);
               });
-        value("--card-irq", "N", "the card's interrupt line, 2 to 15 (default: 5)",
-              [&options](const std::string& v) {
-                  const auto irq = parseInteger<unsigned>(v);
-                  if (!irq || *irq < 2 || *irq > 15) badValue("--card-irq", v, "expected an IRQ line from 2 to 15");
-                  options.card.irq = static_cast<std::uint8_t>(*irq);
-              });
-        value("--card-dma", "N", "the card's 8-bit DMA channel, 0 to 3 (default: 1)",
-              [&options](const std::string& v) {
-                  const auto dma = parseInteger<unsigned>(v);
-                  if (!dma || *dma > 3) badValue("--card-dma", v, "expected a DMA channel from 0 to 3");
-                  options.card.dmaChannel = static_cast<std::uint8_t>(*dma);
-              });
+        value("--card-irq", "N", "the card's interrupt line, 2 to 15 (default: 5)", [&options](const std::string& v) {
+            const auto irq = parseInteger<unsigned>(v);
+            if (!irq || *irq < 2 || *irq > 15) badValue("--card-irq", v, "expected an IRQ line from 2 to 15");
+            options.card.irq = static_cast<std::uint8_t>(*irq);
+        });
+        value("--card-dma", "N", "the card's 8-bit DMA channel, 0 to 3 (default: 1)", [&options](const std::string& v) {
+            const auto dma = parseInteger<unsigned>(v);
+            if (!dma || *dma > 3) badValue("--card-dma", v, "expected a DMA channel from 0 to 3");
+            options.card.dmaChannel = static_cast<std::uint8_t>(*dma);
+        });
         value("--card-dsp", "MAJOR.MINOR", "the DSP version the card reports (default: 4.13)",
               [&options](const std::string& v) {
                   const auto version = parseDspVersion(v);
@@ -170,8 +171,7 @@ public:
 private:
     void value(const std::string& name, const std::string& valueName, const std::string& description,
                std::function<void(const std::string&)> store) {
-        app_.add_option_function<std::string>(name, std::move(store), description)
-            ->type_name(valueName);
+        app_.add_option_function<std::string>(name, std::move(store), description)->type_name(valueName);
     }
     void flag(const std::string& name, const std::string& description, bool& target) {
         app_.add_flag(name, target, description);
@@ -249,8 +249,7 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioPro
         const std::string name = arg.substr(0, equals);
         const CLI::Option* option =
             arg.starts_with("--") && name.size() > 2 ? table.app().get_option_no_throw(name) : nullptr;
-        if (option == nullptr)
-            return usageError("unknown option \"" + name + "\" (koravel --help lists them)");
+        if (option == nullptr) return usageError("unknown option \"" + name + "\" (koravel --help lists them)");
         const bool takesValue = option->get_expected_min() > 0;
         if (takesValue && equals == std::string::npos) {
             if (i + 1 == args.size())
@@ -259,15 +258,12 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioPro
         }
         if (takesValue && arg.size() == name.size() + 1)
             return usageError("option " + name + " needs a value: " + name + "=" + option->get_type_name());
-        if (!takesValue && equals != std::string::npos)
-            return usageError("option " + name + " takes no value");
-        if (!seen.insert(name).second && !repeatable(name))
-            return usageError("option " + name + " is given twice");
+        if (!takesValue && equals != std::string::npos) return usageError("option " + name + " takes no value");
+        if (!seen.insert(name).second && !repeatable(name)) return usageError("option " + name + " is given twice");
         if (name == "--set") {
             // Each one is a line of settings, in order: CLI11 would keep only one.
             const std::string line = arg.substr(name.size() + 1);
-            if (line.find('=') == std::string::npos)
-                return usageError("--set=" + line + ": expected KEY=VALUE");
+            if (line.find('=') == std::string::npos) return usageError("--set=" + line + ": expected KEY=VALUE");
             options.settingLines.push_back(line);
             continue;
         }

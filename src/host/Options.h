@@ -10,7 +10,6 @@
 
 namespace host {
 
-
 // How --log writes its frames: tab-separated (the default), comma-separated, or one JSON object
 // a line.
 enum class LogFormat { Tsv, Csv, Jsonl };
@@ -29,7 +28,7 @@ struct HostOptions {
     std::string recordPath;  // empty for no recording
     machine::SoundCardConfig card;
     machine::ClockKind clock = machine::ClockKind::Live;  // virtual by default when headless
-    std::string notesPath;  // --notes=, empty for none, "-" for standard output
+    std::string notesPath;                                // --notes=, empty for none, "-" for standard output
     LogFormat logFormat = LogFormat::Tsv;
     std::string settingsPath;               // --settings=, empty: looked up
     std::vector<std::string> settingLines;  // --set KEY=VALUE, in order, read after the file
@@ -38,9 +37,7 @@ struct HostOptions {
     std::vector<std::string> programArguments;
 
     // The program's first argument (a data file to show), or an empty text.
-    std::string firstArgument() const {
-        return programArguments.empty() ? std::string() : programArguments.front();
-    }
+    std::string firstArgument() const { return programArguments.empty() ? std::string() : programArguments.front(); }
 };
 
 // The result of reading the command line: options to run with, or an exit code and a text.

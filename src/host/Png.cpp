@@ -25,8 +25,7 @@ public:
             return;
         }
         if (!find(writeToMemory, "png_image_write_to_memory") || !find(free, "png_image_free") ||
-            !find(beginReadFromFile, "png_image_begin_read_from_file") ||
-            !find(finishRead, "png_image_finish_read"))
+            !find(beginReadFromFile, "png_image_begin_read_from_file") || !find(finishRead, "png_image_finish_read"))
             error_ = dlerror();
     }
     ~PngLibrary() {
@@ -57,8 +56,7 @@ private:
 }  // namespace
 
 std::string writePng(const std::string& path, const RgbImage& image) {
-    if (image.width == 0 || image.height == 0 ||
-        image.rgb.size() != std::size_t{image.width} * image.height * 3) {
+    if (image.width == 0 || image.height == 0 || image.rgb.size() != std::size_t{image.width} * image.height * 3) {
         return "image size does not match its pixels";
     }
     const PngLibrary library;

@@ -20,7 +20,7 @@ public:
 
 private:
     struct sigaction previous_[3]{};
-    struct sigaction previousPipe_{};
+    struct sigaction previousPipe_ {};
 };
 
 }  // namespace host

@@ -9,11 +9,9 @@ namespace machine {
 
 Bios::Bios(Memory& memory, InterruptVectors& vectors, IoBus& bus, std::uint32_t initialTicks,
            std::function<void()> pollPoint)
-    : memory_(memory),
-      vectors_(vectors),
-      bus_(bus),
-      pollPoint_(std::move(pollPoint)),
-      timerHandler_([this] { timerTick(); }) {
+    : memory_(memory), vectors_(vectors), bus_(bus), pollPoint_(std::move(pollPoint)), timerHandler_([this] {
+          timerTick();
+      }) {
     setTicks(initialTicks % kTicksPerDay);
     vectors_.set(kTimerVector, timerHandler_);
 }

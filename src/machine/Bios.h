@@ -15,7 +15,7 @@ namespace machine {
 class Bios {
 public:
     static constexpr std::uint16_t kDataSegment = 0x0040;
-    static constexpr std::uint16_t kTickCounterOffset = 0x006C;  // 32-bit ticks since midnight
+    static constexpr std::uint16_t kTickCounterOffset = 0x006C;   // 32-bit ticks since midnight
     static constexpr std::uint16_t kMidnightFlagOffset = 0x0070;  // set when the counter wraps
     static constexpr std::uint32_t kTicksPerDay = 0x1800B0;       // 1 573 040
     static constexpr std::uint8_t kTimerVector = 0x08;

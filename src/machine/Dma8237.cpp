@@ -6,12 +6,9 @@ namespace machine {
 
 namespace {
 // Page register port of each channel.
-constexpr std::array<std::uint16_t, 8> kPagePorts = {0x87, 0x83, 0x81, 0x82,
-                                                     0x8F, 0x8B, 0x89, 0x8A};
+constexpr std::array<std::uint16_t, 8> kPagePorts = {0x87, 0x83, 0x81, 0x82, 0x8F, 0x8B, 0x89, 0x8A};
 
-std::uint8_t byteOf(std::uint16_t value, bool high) {
-    return static_cast<std::uint8_t>(high ? value >> 8 : value);
-}
+std::uint8_t byteOf(std::uint16_t value, bool high) { return static_cast<std::uint8_t>(high ? value >> 8 : value); }
 std::uint16_t withByte(std::uint16_t value, std::uint8_t byte, bool high) {
     return high ? static_cast<std::uint16_t>((value & 0x00FF) | byte << 8)
                 : static_cast<std::uint16_t>((value & 0xFF00) | byte);
@@ -22,8 +19,7 @@ Dma8237::Dma8237(IoBus& bus, Memory& memory) {
     for (int n = 0; n < 8; ++n) {
         Channel& ch = channels_[static_cast<std::size_t>(n)];
         ch.memory = &memory;
-        ch.statusBit = &controllers_[static_cast<std::size_t>(n / 4)]
-                            .reachedTc[static_cast<std::size_t>(n % 4)];
+        ch.statusBit = &controllers_[static_cast<std::size_t>(n / 4)].reachedTc[static_cast<std::size_t>(n % 4)];
         const std::uint16_t port = kPagePorts[static_cast<std::size_t>(n)];
         ports_.push_back(bus.claim(
             port, port, [&ch](std::uint16_t) { return ch.page; },
@@ -85,28 +81,28 @@ void Dma8237::writeController(int index, unsigned reg, std::uint8_t value) {
         return;
     }
     switch (reg) {
-        case 0x0A:  // single mask
-            channelOf(index, value).masked = (value & 0x04) != 0;
-            break;
-        case 0x0B:  // mode
-            channelOf(index, value).mode = value;
-            break;
-        case 0x0C:  // clear flip-flop
-            c.flipFlopHigh = false;
-            break;
-        case 0x0D:  // master clear
-            c.flipFlopHigh = false;
-            c.reachedTc = {};
-            for (unsigned n = 0; n < 4; ++n) channelOf(index, n).masked = true;
-            break;
-        case 0x0E:  // clear all masks
-            for (unsigned n = 0; n < 4; ++n) channelOf(index, n).masked = false;
-            break;
-        case 0x0F:  // write all masks
-            for (unsigned n = 0; n < 4; ++n) channelOf(index, n).masked = ((value >> n) & 1) != 0;
-            break;
-        default:  // command and request registers: nothing the machine's devices use
-            break;
+    case 0x0A:  // single mask
+        channelOf(index, value).masked = (value & 0x04) != 0;
+        break;
+    case 0x0B:  // mode
+        channelOf(index, value).mode = value;
+        break;
+    case 0x0C:  // clear flip-flop
+        c.flipFlopHigh = false;
+        break;
+    case 0x0D:  // master clear
+        c.flipFlopHigh = false;
+        c.reachedTc = {};
+        for (unsigned n = 0; n < 4; ++n) channelOf(index, n).masked = true;
+        break;
+    case 0x0E:  // clear all masks
+        for (unsigned n = 0; n < 4; ++n) channelOf(index, n).masked = false;
+        break;
+    case 0x0F:  // write all masks
+        for (unsigned n = 0; n < 4; ++n) channelOf(index, n).masked = ((value >> n) & 1) != 0;
+        break;
+    default:  // command and request registers: nothing the machine's devices use
+        break;
     }
 }
 

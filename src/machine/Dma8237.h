@@ -55,9 +55,7 @@ private:
         // Whole stretches at a time, each up to terminal count or the end of the page, with
         // everything a byte at a time would do at the exact byte where it happens.
         std::size_t deviceToMemoryRun(std::span<const std::uint8_t> bytes) override;
-        bool takesBytes() const {
-            return !masked && !terminalCount && (mode & kTransferMask) == kWriteToMemory;
-        }
+        bool takesBytes() const { return !masked && !terminalCount && (mode & kTransferMask) == kWriteToMemory; }
         void reachTerminalCount();
 
         Memory* memory = nullptr;
@@ -66,8 +64,8 @@ private:
         std::uint8_t page = 0;
         std::uint8_t mode = 0;
         bool masked = true;
-        bool terminalCount = false;    // reached; cleared by a new count
-        bool* statusBit = nullptr;     // the controller's "terminal count reached" bit
+        bool terminalCount = false;  // reached; cleared by a new count
+        bool* statusBit = nullptr;   // the controller's "terminal count reached" bit
     };
     struct Controller {
         bool flipFlopHigh = false;

@@ -26,9 +26,9 @@ struct DosConfig {
     std::optional<std::map<std::string, std::string>> environment;
     std::string programPath = "C:\\KORAVEL.EXE";  // argument 0
     std::vector<std::string> arguments;           // arguments 1..n
-    std::uint16_t heapStart = 0x1234;  // first paragraph of the heap; not on a 64 KB boundary
-    std::uint16_t heapEnd = 0xA000;    // conventional memory ends where video memory begins
-    std::ostream* console = nullptr;   // where console lines go; unset: standard output
+    std::uint16_t heapStart = 0x1234;             // first paragraph of the heap; not on a 64 KB boundary
+    std::uint16_t heapEnd = 0xA000;               // conventional memory ends where video memory begins
+    std::ostream* console = nullptr;              // where console lines go; unset: standard output
     // Files the host hands the program by their names in upper case, with their contents: they
     // are opened instead of anything in the current folder.
     std::map<std::string, std::string> files;

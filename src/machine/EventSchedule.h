@@ -26,9 +26,7 @@ private:
         std::function<void()> action;
     };
     struct Later {
-        bool operator()(const Event& a, const Event& b) const {
-            return a.at != b.at ? a.at > b.at : a.order > b.order;
-        }
+        bool operator()(const Event& a, const Event& b) const { return a.at != b.at ? a.at > b.at : a.order > b.order; }
     };
     std::priority_queue<Event, std::vector<Event>, Later> events_;
     std::uint64_t nextOrder_ = 0;

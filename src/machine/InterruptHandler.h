@@ -18,9 +18,7 @@ public:
     }
     bool empty() const { return body_ == nullptr; }
 
-    friend bool operator==(const InterruptHandler& a, const InterruptHandler& b) {
-        return a.body_ == b.body_;
-    }
+    friend bool operator==(const InterruptHandler& a, const InterruptHandler& b) { return a.body_ == b.body_; }
 
 private:
     // Identity is the address of the shared body, so no counter has to live anywhere.

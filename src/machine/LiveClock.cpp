@@ -7,8 +7,7 @@ namespace machine {
 LiveClock::LiveClock() : start_(SteadyClock::now()) {}
 
 Nanos LiveClock::wall() const {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - start_)
-        .count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - start_).count();
 }
 
 void LiveClock::catchUp(Nanos next) { now_ = std::max(now_, std::min(wall(), next)); }

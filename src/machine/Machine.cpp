@@ -34,8 +34,7 @@ std::unique_ptr<Clock> makeClock(ClockKind kind) {
 
 const SoundCardConfig& checked(const SoundCardConfig& card) {
     if (card.present && card.irq > 15)
-        throw std::invalid_argument("sound card IRQ " + std::to_string(card.irq) +
-                                    " does not exist (0-15)");
+        throw std::invalid_argument("sound card IRQ " + std::to_string(card.irq) + " does not exist (0-15)");
     if (card.present && card.dmaChannel > 7)
         throw std::invalid_argument("sound card DMA channel " + std::to_string(card.dmaChannel) +
                                     " does not exist (0-7)");
@@ -84,8 +83,7 @@ Machine::Machine(const MachineConfig& config, std::unique_ptr<Clock> clock)
     attach(vga_);
     const SoundCardConfig& card = checked(config.soundCard);
     if (card.present) {
-        soundCard_ = std::make_unique<SoundCard>(bus_, *clock_, card, irqLine(card.irq),
-                                                 dma_.channel(card.dmaChannel));
+        soundCard_ = std::make_unique<SoundCard>(bus_, *clock_, card, irqLine(card.irq), dma_.channel(card.dmaChannel));
         attach(*soundCard_);
     }
 }
@@ -209,8 +207,8 @@ void Machine::waitForNextEvent(bool ticksAwaited) {
 
 void Machine::sleepPastTicks(bool retraceMatters) {
     const Nanos now = clock_->now();
-    const Nanos deadline = std::min(nextEventAt(retraceMatters, false),
-                                    now + std::min(liveWaitLimit_, kLongestSleepPastTicks));
+    const Nanos deadline =
+        std::min(nextEventAt(retraceMatters, false), now + std::min(liveWaitLimit_, kLongestSleepPastTicks));
     if (pit_.nextEventAt() >= deadline) {
         clock_->waitUntil(deadline);
         return;

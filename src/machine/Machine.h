@@ -51,7 +51,7 @@ public:
         tap_ = tap;
     }
     SoundCard* soundCard() { return soundCard_.get(); }  // nullptr when no card is fitted
-    IrqLine& irqLine(int irq);                            // IRQ 0..15 as a device is wired to it
+    IrqLine& irqLine(int irq);                           // IRQ 0..15 as a device is wired to it
     DmaChannel& dmaChannel(int channel) { return dma_.channel(channel); }
     Pic8259& masterPic() { return masterPic_; }
     Pic8259& slavePic() { return slavePic_; }

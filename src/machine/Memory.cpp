@@ -5,9 +5,7 @@
 namespace machine {
 
 namespace {
-std::uint16_t nextOffset(std::uint16_t offset, unsigned step) {
-    return static_cast<std::uint16_t>(offset + step);
-}
+std::uint16_t nextOffset(std::uint16_t offset, unsigned step) { return static_cast<std::uint16_t>(offset + step); }
 }  // namespace
 
 Memory::Memory() = default;
@@ -17,8 +15,7 @@ std::uint8_t Memory::peekb(std::uint16_t segment, std::uint16_t offset) const {
 }
 
 std::uint16_t Memory::peekw(std::uint16_t segment, std::uint16_t offset) const {
-    return static_cast<std::uint16_t>(peekb(segment, offset) |
-                                      peekb(segment, nextOffset(offset, 1)) << 8);
+    return static_cast<std::uint16_t>(peekb(segment, offset) | peekb(segment, nextOffset(offset, 1)) << 8);
 }
 
 std::uint32_t Memory::peekd(std::uint16_t segment, std::uint16_t offset) const {

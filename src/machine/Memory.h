@@ -27,9 +27,7 @@ public:
     void poked(std::uint16_t segment, std::uint16_t offset, std::uint32_t value);
 
     std::uint8_t readPhysical(std::uint32_t address) const { return bytes_[address & (kSize - 1)]; }
-    void writePhysical(std::uint32_t address, std::uint8_t value) {
-        bytes_[address & (kSize - 1)] = value;
-    }
+    void writePhysical(std::uint32_t address, std::uint8_t value) { bytes_[address & (kSize - 1)] = value; }
     std::uint16_t readPhysicalWord(std::uint32_t address) const;
     std::uint32_t readPhysicalDword(std::uint32_t address) const;
     void writePhysicalWord(std::uint32_t address, std::uint16_t value);

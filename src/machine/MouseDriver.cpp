@@ -7,10 +7,8 @@ namespace machine {
 namespace {
 constexpr std::uint16_t kButtonBits[3] = {MouseDriver::kLeftButton, MouseDriver::kRightButton,
                                           MouseDriver::kMiddleButton};
-constexpr std::uint16_t kDownEvents[3] = {MouseDriver::kLeftDown, MouseDriver::kRightDown,
-                                          MouseDriver::kMiddleDown};
-constexpr std::uint16_t kUpEvents[3] = {MouseDriver::kLeftUp, MouseDriver::kRightUp,
-                                        MouseDriver::kMiddleUp};
+constexpr std::uint16_t kDownEvents[3] = {MouseDriver::kLeftDown, MouseDriver::kRightDown, MouseDriver::kMiddleDown};
+constexpr std::uint16_t kUpEvents[3] = {MouseDriver::kLeftUp, MouseDriver::kRightUp, MouseDriver::kMiddleUp};
 }  // namespace
 
 MouseDriver::MouseDriver(bool installed) : installed_(installed) {}
@@ -88,8 +86,7 @@ void MouseDriver::deliverPending() {
             const auto i = static_cast<std::size_t>(input.button);
             const bool wasDown = (buttons_ & kButtonBits[i]) != 0;
             if (wasDown == input.down) continue;
-            buttons_ = static_cast<std::uint16_t>(input.down ? buttons_ | kButtonBits[i]
-                                                             : buttons_ & ~kButtonBits[i]);
+            buttons_ = static_cast<std::uint16_t>(input.down ? buttons_ | kButtonBits[i] : buttons_ & ~kButtonBits[i]);
             events = input.down ? kDownEvents[i] : kUpEvents[i];
         }
         // The handler may replace itself, so it is called through a copy.

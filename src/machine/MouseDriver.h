@@ -23,8 +23,8 @@ public:
     static constexpr std::uint16_t kRightButton = 0x02;
     static constexpr std::uint16_t kMiddleButton = 0x04;
 
-    using EventHandler = std::function<void(std::uint16_t events, std::uint16_t buttons,
-                                            std::int16_t x, std::int16_t y)>;
+    using EventHandler =
+        std::function<void(std::uint16_t events, std::uint16_t buttons, std::int16_t x, std::int16_t y)>;
 
     // An absent driver answers "not installed" to fn 0 and ignores everything else.
     explicit MouseDriver(bool installed = true);

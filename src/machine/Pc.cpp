@@ -50,8 +50,7 @@ void Pc::int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx) {
     if (regs.ah() == 0x00 && offered && display_) {
         std::string reason;
         if (!display_->enterMode(mode, reason)) {
-            videoError_ = reason.empty() ? "the display cannot show video mode " +
-                                               std::to_string(mode) : reason;
+            videoError_ = reason.empty() ? "the display cannot show video mode " + std::to_string(mode) : reason;
             return;
         }
         videoError_.clear();

@@ -4,8 +4,7 @@
 
 namespace machine {
 
-Pic8259::Pic8259(IoBus& bus, std::uint16_t commandPort, std::uint8_t vectorBase,
-                 std::uint8_t initialMask)
+Pic8259::Pic8259(IoBus& bus, std::uint16_t commandPort, std::uint8_t vectorBase, std::uint8_t initialMask)
     : commandPort_(commandPort), vectorBase_(vectorBase), imr_(initialMask) {
     for (int n = 0; n < 8; ++n) {
         links_[static_cast<std::size_t>(n)].pic = this;
@@ -31,8 +30,7 @@ void Pic8259::request(int line) { irr_ = static_cast<std::uint8_t>(irr_ | 1u << 
 
 std::uint8_t Pic8259::pendingLines() const {
     std::uint8_t lines = irr_;
-    if (slave_ != nullptr && slave_->hasRequest())
-        lines = static_cast<std::uint8_t>(lines | 1u << cascadeLine_);
+    if (slave_ != nullptr && slave_->hasRequest()) lines = static_cast<std::uint8_t>(lines | 1u << cascadeLine_);
     return static_cast<std::uint8_t>(lines & ~imr_);
 }
 
@@ -52,8 +50,7 @@ std::uint8_t Pic8259::acknowledge() {
     const int line = winningLine();
     if (line < 0) return static_cast<std::uint8_t>(vectorBase_ + 7);  // a spurious interrupt
     isr_ = static_cast<std::uint8_t>(isr_ | 1u << line);
-    if (line == cascadeLine_ && slave_ != nullptr && slave_->hasRequest())
-        return slave_->acknowledge();
+    if (line == cascadeLine_ && slave_ != nullptr && slave_->hasRequest()) return slave_->acknowledge();
     irr_ = static_cast<std::uint8_t>(irr_ & ~(1u << line));
     return static_cast<std::uint8_t>(vectorBase_ + line);
 }

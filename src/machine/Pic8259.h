@@ -17,8 +17,7 @@ class Pic8259 {
 public:
     static constexpr std::uint8_t kNonSpecificEoi = 0x20;
 
-    Pic8259(IoBus& bus, std::uint16_t commandPort, std::uint8_t vectorBase,
-            std::uint8_t initialMask);
+    Pic8259(IoBus& bus, std::uint16_t commandPort, std::uint8_t vectorBase, std::uint8_t initialMask);
     Pic8259(const Pic8259&) = delete;
     Pic8259& operator=(const Pic8259&) = delete;
 

@@ -17,14 +17,12 @@ Pit8254::Pit8254(IoBus& bus, Clock& clock, IrqLine& irq0) : clock_(clock), irq_(
     counterPort_ = bus.claim(
         kCounter0, kCounter0, [this](std::uint16_t) { return readCounter(); },
         [this](std::uint16_t, std::uint8_t value) { writeCounter(value); });
-    controlPort_ = bus.claim(
-        kControl, kControl, nullptr, [this](std::uint16_t, std::uint8_t value) { writeControl(value); });
+    controlPort_ =
+        bus.claim(kControl, kControl, nullptr, [this](std::uint16_t, std::uint8_t value) { writeControl(value); });
 }
 
 // Split at whole seconds so that hours of machine time cannot overflow the products.
-std::int64_t Pit8254::clocksAt(Nanos t) {
-    return t / kSecond * kInputHz + t % kSecond * kInputHz / kSecond;
-}
+std::int64_t Pit8254::clocksAt(Nanos t) { return t / kSecond * kInputHz + t % kSecond * kInputHz / kSecond; }
 
 Nanos Pit8254::timeOfClock(std::int64_t clocks) {
     const std::int64_t rest = clocks % kInputHz;

@@ -54,8 +54,7 @@ std::array<std::uint8_t, 256> mixerDefaults() {
 
 }  // namespace
 
-SoundCard::SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, IrqLine& irq,
-                     DmaChannel& dma)
+SoundCard::SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, IrqLine& irq, DmaChannel& dma)
     : clock_(clock), config_(config), irq_(irq), dma_(dma) {
     if (!(config_.clockScale > 0.0) || !std::isfinite(config_.clockScale))
         throw std::invalid_argument("sound card clock scale must be a finite number above 0");
@@ -65,13 +64,9 @@ SoundCard::SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, Ir
     converted_.resize(kChunk);
     if (!config_.present) return;
     const auto first = config_.basePort;
-    const auto last = static_cast<std::uint16_t>(
-        std::min<std::uint32_t>(std::uint32_t{first} + kLastOffset, 0xFFFF));
+    const auto last = static_cast<std::uint16_t>(std::min<std::uint32_t>(std::uint32_t{first} + kLastOffset, 0xFFFF));
     ports_ = bus.claim(
-        first, last,
-        [this](std::uint16_t port) {
-            return read(static_cast<std::uint16_t>(port - config_.basePort));
-        },
+        first, last, [this](std::uint16_t port) { return read(static_cast<std::uint16_t>(port - config_.basePort)); },
         [this](std::uint16_t port, std::uint8_t value) {
             write(static_cast<std::uint16_t>(port - config_.basePort), value);
         });
@@ -97,23 +92,38 @@ std::uint8_t SoundCard::read(std::uint16_t offset) {
     // Whatever the program sees must already include every byte the card has moved by now.
     advanceTo(clock_.now());
     switch (offset) {
-        case kMixerIndex: return mixerIndex_;
-        case kMixerData: return mixer_[mixerIndex_];
-        case kReadData: return readData();
-        case kWrite: return writeStatus();
-        case kReadStatus: return readStatus();
-        default: return 0xFF;
+    case kMixerIndex:
+        return mixerIndex_;
+    case kMixerData:
+        return mixer_[mixerIndex_];
+    case kReadData:
+        return readData();
+    case kWrite:
+        return writeStatus();
+    case kReadStatus:
+        return readStatus();
+    default:
+        return 0xFF;
     }
 }
 
 void SoundCard::write(std::uint16_t offset, std::uint8_t value) {
     advanceTo(clock_.now());
     switch (offset) {
-        case kMixerIndex: mixerIndex_ = value; break;
-        case kMixerData: writeMixerData(value); break;
-        case kReset: writeReset(value); break;
-        case kWrite: writeCommandPort(value); break;
-        default: break;
+    case kMixerIndex:
+        mixerIndex_ = value;
+        break;
+    case kMixerData:
+        writeMixerData(value);
+        break;
+    case kReset:
+        writeReset(value);
+        break;
+    case kWrite:
+        writeCommandPort(value);
+        break;
+    default:
+        break;
     }
 }
 
@@ -175,32 +185,45 @@ void SoundCard::startCommand(std::uint8_t command) {
         commandOpen_ = true;
     };
     switch (command) {
-        case 0xE0: expect(Command::Complement, 1); break;
-        case 0x40: expect(Command::TimeConstant, 1); break;
-        case 0x24: expect(Command::InputSingleCycle, 2); break;
-        case 0xE1:
-            answer(static_cast<std::uint8_t>(config_.dspVersion >> 8));
-            answer(static_cast<std::uint8_t>(config_.dspVersion & 0xFF));
-            break;
-        case 0xD0: cancelTransfer(); break;
-        case 0xF2: requestInterrupt(); break;
-        default: break;  // unknown commands take no arguments and do nothing
+    case 0xE0:
+        expect(Command::Complement, 1);
+        break;
+    case 0x40:
+        expect(Command::TimeConstant, 1);
+        break;
+    case 0x24:
+        expect(Command::InputSingleCycle, 2);
+        break;
+    case 0xE1:
+        answer(static_cast<std::uint8_t>(config_.dspVersion >> 8));
+        answer(static_cast<std::uint8_t>(config_.dspVersion & 0xFF));
+        break;
+    case 0xD0:
+        cancelTransfer();
+        break;
+    case 0xF2:
+        requestInterrupt();
+        break;
+    default:
+        break;  // unknown commands take no arguments and do nothing
     }
 }
 
 void SoundCard::finishCommand() {
     commandOpen_ = false;
     switch (command_) {
-        case Command::Complement: answer(static_cast<std::uint8_t>(~arguments_[0])); break;
-        case Command::TimeConstant:
-            setTimeConstant(arguments_[0]);
-            // A live stream takes a while to get going: it starts at the new rate now, so that it
-            // is flowing by the time a transfer starts.
-            if (pacedByHost()) source_->read(chunk_.data(), 0, rate_);
-            break;
-        case Command::InputSingleCycle:
-            startInput(static_cast<std::uint32_t>(arguments_[0] | (arguments_[1] << 8)) + 1);
-            break;
+    case Command::Complement:
+        answer(static_cast<std::uint8_t>(~arguments_[0]));
+        break;
+    case Command::TimeConstant:
+        setTimeConstant(arguments_[0]);
+        // A live stream takes a while to get going: it starts at the new rate now, so that it
+        // is flowing by the time a transfer starts.
+        if (pacedByHost()) source_->read(chunk_.data(), 0, rate_);
+        break;
+    case Command::InputSingleCycle:
+        startInput(static_cast<std::uint32_t>(arguments_[0] | (arguments_[1] << 8)) + 1);
+        break;
     }
 }
 
@@ -228,8 +251,7 @@ double SoundCard::StreamPlace::secondsSince(const StreamPlace& origin) const {
 
 SoundCard::StreamPlace SoundCard::nextBytePlace() const {
     const std::size_t queued = pending_.size() - pendingFirst_;
-    return StreamPlace{stretch_, stretchStart_, streamed_ - std::min<std::uint64_t>(queued, streamed_),
-                       stretchRate_};
+    return StreamPlace{stretch_, stretchStart_, streamed_ - std::min<std::uint64_t>(queued, streamed_), stretchRate_};
 }
 
 void SoundCard::setTimeConstant(std::uint8_t timeConstant) {
@@ -238,8 +260,8 @@ void SoundCard::setTimeConstant(std::uint8_t timeConstant) {
     timeConstant_ = timeConstant;
     const unsigned divisor = 256u - timeConstant;
     const double scale = config_.clockScale;
-    period_ = std::max<Nanos>(
-        1, std::llround(static_cast<double>(divisor) * static_cast<double>(kMicrosecond) / scale));
+    period_ =
+        std::max<Nanos>(1, std::llround(static_cast<double>(divisor) * static_cast<double>(kMicrosecond) / scale));
     nominalRate_ = 1'000'000u / divisor;
     rate_ = static_cast<unsigned>(static_cast<double>(kSecond) / static_cast<double>(period_));
     if (rate_ != stretchRate_) {
@@ -269,8 +291,8 @@ void SoundCard::startInput(std::uint32_t length) {
 }
 
 void SoundCard::startHostStream(Nanos now) {
-    const bool continuous = lastTransferEnd_ != kNever && lastTransferRate_ == rate_ &&
-                            now - lastTransferEnd_ <= kContinuousGap;
+    const bool continuous =
+        lastTransferEnd_ != kNever && lastTransferRate_ == rate_ && now - lastTransferEnd_ <= kContinuousGap;
     if (continuous) return;
     transfer_.onCardClock = true;
     keepStreamLead(static_cast<std::size_t>(kStreamLead / period_));
@@ -407,8 +429,7 @@ void SoundCard::moveClockPaced(Nanos now) {
                 sample(missing);
             }
         }
-        const auto want = static_cast<std::uint32_t>(
-            std::min<std::size_t>(due, pending_.size() - pendingFirst_));
+        const auto want = static_cast<std::uint32_t>(std::min<std::size_t>(due, pending_.size() - pendingFirst_));
         const auto took = offerPending(want);
         transfer_.firstSampleAt += static_cast<Nanos>(took) * period_;
         if (took < want) {

@@ -70,8 +70,7 @@ public:
         double secondsSince(const StreamPlace& origin) const;
     };
 
-    SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, IrqLine& irq,
-              DmaChannel& dma);
+    SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, IrqLine& irq, DmaChannel& dma);
     ~SoundCard() override;
     SoundCard(const SoundCard&) = delete;
     SoundCard& operator=(const SoundCard&) = delete;
@@ -86,7 +85,7 @@ public:
 
     // State for tests and for the machine's wiring.
     const SoundCardConfig& config() const { return config_; }
-    unsigned sampleRate() const { return rate_; }        // real, from the last time constant
+    unsigned sampleRate() const { return rate_; }          // real, from the last time constant
     unsigned nominalRate() const { return nominalRate_; }  // what that time constant promises
     bool transferring() const { return transfer_.active; }
     bool interruptPending() const { return irqPending_; }
@@ -116,9 +115,9 @@ private:
         bool active = false;
         Nanos firstSampleAt = 0;  // when byte `moved` is (or was) due: start + moved * period
         std::uint32_t length = 0;
-        std::uint32_t moved = 0;  // bytes the DMA channel accepted
-        bool stalled = false;     // the channel refused a byte; the card waits for it
-        bool onCardClock = false; // host-paced, started afresh: bytes are moved on the clock
+        std::uint32_t moved = 0;   // bytes the DMA channel accepted
+        bool stalled = false;      // the channel refused a byte; the card waits for it
+        bool onCardClock = false;  // host-paced, started afresh: bytes are moved on the clock
     };
 
     std::uint8_t read(std::uint16_t offset);
@@ -174,7 +173,7 @@ private:
     std::size_t argumentsWanted_ = 0;
     std::size_t argumentsHave_ = 0;
     Nanos busyUntil_ = 0;
-    bool busySeen_ = false;  // the last look at the write port found it busy
+    bool busySeen_ = false;      // the last look at the write port found it busy
     bool readyReached_ = false;  // a poll point has reached the end of that busy time
     std::uint8_t timeConstant_ = kPowerOnTimeConstant;
     unsigned rate_ = 0;

@@ -29,8 +29,7 @@ constexpr std::uint32_t toRgb(DacColour c) {
 
 }  // namespace
 
-Vga::Vga(IoBus& bus, const Clock& clock)
-    : clock_(clock), attributeIndex_(kAcPaletteAddressSource) {
+Vga::Vga(IoBus& bus, const Clock& clock) : clock_(clock), attributeIndex_(kAcPaletteAddressSource) {
     auto read = [this](std::uint16_t port) { return readPort(port); };
     auto write = [this](std::uint16_t port, std::uint8_t value) { writePort(port, value); };
     ports_.push_back(bus.claim(kAttributePort, kGraphicsData, read, write));
@@ -144,45 +143,74 @@ std::uint8_t Vga::inputStatus1() {
 
 std::uint8_t Vga::readPort(std::uint16_t port) {
     switch (port) {
-        case kAttributePort: return attributeIndex_;
-        case kAttributeDataRead: return attributeRegister(attributeIndex_ & 0x1F);
-        case kSequencerIndex: return sequencerIndex_;
-        case kSequencerData: return sequencer_[sequencerIndex_];
-        case kDacPixelMask: return dacMask_;
-        case kDacReadIndex: return dacLastIndexWasRead_ ? 0x03 : 0x00;
-        case kDacWriteIndex: return dacWriteIndex_;
-        case kDacData: return readDacData();
-        case kMiscOutputWrite:  // input status 0: nothing to report
-        case kFeatureControlRead: return 0x00;
-        case kMiscOutputRead: return miscOutput_;
-        case kGraphicsIndex: return graphicsIndex_;
-        case kGraphicsData: return graphics_[graphicsIndex_];
-        case kCrtcIndex: return crtcIndex_;
-        case kCrtcData: return crtc_[crtcIndex_];
-        case kInputStatus1: return inputStatus1();
-        default: return 0xFF;
+    case kAttributePort:
+        return attributeIndex_;
+    case kAttributeDataRead:
+        return attributeRegister(attributeIndex_ & 0x1F);
+    case kSequencerIndex:
+        return sequencerIndex_;
+    case kSequencerData:
+        return sequencer_[sequencerIndex_];
+    case kDacPixelMask:
+        return dacMask_;
+    case kDacReadIndex:
+        return dacLastIndexWasRead_ ? 0x03 : 0x00;
+    case kDacWriteIndex:
+        return dacWriteIndex_;
+    case kDacData:
+        return readDacData();
+    case kMiscOutputWrite:  // input status 0: nothing to report
+    case kFeatureControlRead:
+        return 0x00;
+    case kMiscOutputRead:
+        return miscOutput_;
+    case kGraphicsIndex:
+        return graphicsIndex_;
+    case kGraphicsData:
+        return graphics_[graphicsIndex_];
+    case kCrtcIndex:
+        return crtcIndex_;
+    case kCrtcData:
+        return crtc_[crtcIndex_];
+    case kInputStatus1:
+        return inputStatus1();
+    default:
+        return 0xFF;
     }
 }
 
 void Vga::writePort(std::uint16_t port, std::uint8_t value) {
     switch (port) {
-        case kAttributePort: writeAttributePort(value); break;
-        case kMiscOutputWrite: miscOutput_ = value; break;
-        case kDacPixelMask: setDacPixelMask(value); break;
-        case kDacReadIndex:
-            dacReadIndex_ = value;
-            dacReadComponent_ = 0;
-            dacLastIndexWasRead_ = true;
-            break;
-        case kDacWriteIndex:
-            dacWriteIndex_ = value;
-            dacWriteComponent_ = 0;
-            dacLastIndexWasRead_ = false;
-            break;
-        case kDacData: writeDacData(value); break;
-        case kCrtcIndex: crtcIndex_ = value & 0x1F; break;
-        case kCrtcData: crtc_[crtcIndex_] = value; break;
-        default: break;  // feature control and the read-only ports (sequencer and graphics: above)
+    case kAttributePort:
+        writeAttributePort(value);
+        break;
+    case kMiscOutputWrite:
+        miscOutput_ = value;
+        break;
+    case kDacPixelMask:
+        setDacPixelMask(value);
+        break;
+    case kDacReadIndex:
+        dacReadIndex_ = value;
+        dacReadComponent_ = 0;
+        dacLastIndexWasRead_ = true;
+        break;
+    case kDacWriteIndex:
+        dacWriteIndex_ = value;
+        dacWriteComponent_ = 0;
+        dacLastIndexWasRead_ = false;
+        break;
+    case kDacData:
+        writeDacData(value);
+        break;
+    case kCrtcIndex:
+        crtcIndex_ = value & 0x1F;
+        break;
+    case kCrtcData:
+        crtc_[crtcIndex_] = value;
+        break;
+    default:
+        break;  // feature control and the read-only ports (sequencer and graphics: above)
     }
 }
 
@@ -208,7 +236,9 @@ void Vga::writeDacData(std::uint8_t value) {
 
 std::uint8_t Vga::readDacData() {
     const DacColour& entry = dac_[dacReadIndex_];
-    const std::uint8_t component = dacReadComponent_ == 0 ? entry.red : dacReadComponent_ == 1 ? entry.green : entry.blue;
+    const std::uint8_t component = dacReadComponent_ == 0   ? entry.red
+                                   : dacReadComponent_ == 1 ? entry.green
+                                                            : entry.blue;
     if (++dacReadComponent_ == 3) {
         dacReadComponent_ = 0;
         ++dacReadIndex_;
@@ -222,9 +252,7 @@ std::uint8_t Vga::planeByte(int plane, std::uint16_t offset) const {
     return static_cast<std::uint8_t>(planes_[offset] >> (8 * (plane & 3)));
 }
 
-std::uint8_t Vga::latch(int plane) const {
-    return static_cast<std::uint8_t>(dataPath_.latches() >> (8 * (plane & 3)));
-}
+std::uint8_t Vga::latch(int plane) const { return static_cast<std::uint8_t>(dataPath_.latches() >> (8 * (plane & 3))); }
 
 std::uint8_t Vga::attributeRegister(std::uint8_t index) const {
     return index < kAcRegisterCount ? attribute_[index] : 0x00;

@@ -37,13 +37,13 @@ public:
     static constexpr int kPlanes = 4;
 
     // Ports.
-    static constexpr std::uint16_t kAttributePort = 0x3C0;        // index/data write, index read
+    static constexpr std::uint16_t kAttributePort = 0x3C0;  // index/data write, index read
     static constexpr std::uint16_t kAttributeDataRead = 0x3C1;
-    static constexpr std::uint16_t kMiscOutputWrite = 0x3C2;      // reads as input status 0
+    static constexpr std::uint16_t kMiscOutputWrite = 0x3C2;  // reads as input status 0
     static constexpr std::uint16_t kSequencerIndex = 0x3C4;
     static constexpr std::uint16_t kSequencerData = 0x3C5;
     static constexpr std::uint16_t kDacPixelMask = 0x3C6;
-    static constexpr std::uint16_t kDacReadIndex = 0x3C7;         // reads as the DAC state
+    static constexpr std::uint16_t kDacReadIndex = 0x3C7;  // reads as the DAC state
     static constexpr std::uint16_t kDacWriteIndex = 0x3C8;
     static constexpr std::uint16_t kDacData = 0x3C9;
     static constexpr std::uint16_t kFeatureControlRead = 0x3CA;

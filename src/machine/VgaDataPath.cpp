@@ -18,36 +18,45 @@ std::uint32_t VgaDataPath::generalWrite(std::uint32_t cell, std::uint8_t cpuByte
 
 void VgaDataPath::setOtherGraphics(std::uint8_t index, std::uint8_t value) {
     switch (index) {
-        case kSetReset:
-            setReset_ = spreadPlanes(value);
-            deriveData();
-            break;
-        case kEnableSetReset:
-            enableSetReset_ = spreadPlanes(value);
-            markPlain(kEnableSetReset, (value & 0x0F) == 0);
-            markPaint(kEnableSetReset, (value & 0x0F) == 0x0F);
-            deriveData();
-            break;
-        case kColourCompare: compareColour_ = spreadPlanes(value); break;
-        case kDataRotate:
-            rotated_ = kRotatedToAllPlanes[value & 7u].data();
-            function_ = (value >> 3) & 3u;
-            markPlain(kDataRotate, function_ == 0);
-            markPaint(kDataRotate, function_ == 0);
-            deriveData();
-            break;
-        case kReadMapSelect: readShift_ = 8u * (value & 3u); break;
-        case kMode:
-            writeMode_ = value & 3u;
-            markPlain(kMode, writeMode_ == 0);
-            markPaint(kMode, writeMode_ == 0);
-            compareRead_ = (value & 0x08) != 0;
-            deriveData();
-            deriveMasks();
-            break;
-        case kColourDontCare: caredPlanes_ = spreadPlanes(value); break;
-        case kBitMask: setBitMask(value); break;
-        default: break;
+    case kSetReset:
+        setReset_ = spreadPlanes(value);
+        deriveData();
+        break;
+    case kEnableSetReset:
+        enableSetReset_ = spreadPlanes(value);
+        markPlain(kEnableSetReset, (value & 0x0F) == 0);
+        markPaint(kEnableSetReset, (value & 0x0F) == 0x0F);
+        deriveData();
+        break;
+    case kColourCompare:
+        compareColour_ = spreadPlanes(value);
+        break;
+    case kDataRotate:
+        rotated_ = kRotatedToAllPlanes[value & 7u].data();
+        function_ = (value >> 3) & 3u;
+        markPlain(kDataRotate, function_ == 0);
+        markPaint(kDataRotate, function_ == 0);
+        deriveData();
+        break;
+    case kReadMapSelect:
+        readShift_ = 8u * (value & 3u);
+        break;
+    case kMode:
+        writeMode_ = value & 3u;
+        markPlain(kMode, writeMode_ == 0);
+        markPaint(kMode, writeMode_ == 0);
+        compareRead_ = (value & 0x08) != 0;
+        deriveData();
+        deriveMasks();
+        break;
+    case kColourDontCare:
+        caredPlanes_ = spreadPlanes(value);
+        break;
+    case kBitMask:
+        setBitMask(value);
+        break;
+    default:
+        break;
     }
 }
 

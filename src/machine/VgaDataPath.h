@@ -59,7 +59,8 @@ public:
         if (notPlain_ == 0) return (cell & keptPlanes_) | (rotated_[cpuByte] & mapMask_);
         // Set/reset on every plane in write mode 0, replacing: the colour into the bit mask,
         // the latches elsewhere in the map mask. How drawing code paints pixels of one colour.
-        if (notPaint_ == 0) return (cell & keptPlanes_) | (setReset_ & fromData_) | (latches_ & (mapMask_ & ~fromData_));
+        if (notPaint_ == 0)
+            return (cell & keptPlanes_) | (setReset_ & fromData_) | (latches_ & (mapMask_ & ~fromData_));
         return generalWrite(cell, cpuByte);
     }
 

@@ -20,16 +20,16 @@ constexpr ModeRegisters kGraphicsRegisters = {
     0xE3,
     {0x03, 0x01, 0x0F, 0x00, 0x06},
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF},
-    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
-     0x01, 0x00, 0x0F, 0x00, 0x00},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
+     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x01, 0x00, 0x0F, 0x00, 0x00},
 };
 
 constexpr ModeRegisters kTextRegisters = {
     0x67,
     {0x03, 0x00, 0x03, 0x00, 0x02},
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
-    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
-     0x0C, 0x00, 0x0F, 0x08, 0x00},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
+     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00},
 };
 
 constexpr std::uint16_t withHigh(std::uint16_t reg, std::uint8_t high) {
@@ -64,9 +64,7 @@ void VideoBios::loadModeRegisters(std::uint8_t mode) {
     for (std::size_t i = 0; i < dac.size(); ++i) vga_.setDacEntry(static_cast<std::uint8_t>(i), dac[i]);
 }
 
-void VideoBios::setPaletteRegister(std::uint8_t index, std::uint8_t value) {
-    vga_.setAttributeRegister(index, value);
-}
+void VideoBios::setPaletteRegister(std::uint8_t index, std::uint8_t value) { vga_.setAttributeRegister(index, value); }
 
 std::uint8_t VideoBios::paletteRegister(std::uint8_t index) const { return vga_.attributeRegister(index); }
 
@@ -88,7 +86,8 @@ DacColour VideoBios::dacRegister(std::uint8_t index) const { return vga_.dacEntr
 
 void VideoBios::setDacBlock(std::uint8_t first, std::span<const std::uint8_t> rgb) {
     std::uint8_t index = first;
-    for (std::size_t i = 0; i + 3 <= rgb.size(); i += 3, ++index) vga_.setDacEntry(index, {rgb[i], rgb[i + 1], rgb[i + 2]});
+    for (std::size_t i = 0; i + 3 <= rgb.size(); i += 3, ++index)
+        vga_.setDacEntry(index, {rgb[i], rgb[i + 1], rgb[i + 2]});
 }
 
 void VideoBios::readDacBlock(std::uint8_t first, std::span<std::uint8_t> rgb) const {
@@ -118,44 +117,62 @@ void VideoBios::sumToGrey(std::uint16_t first, std::uint16_t count) {
 
 void VideoBios::int10(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx) {
     switch (regs.ah()) {
-        case 0x00: setMode(regs.al()); break;
-        case 0x0F:
-            regs.ax = static_cast<std::uint16_t>(kColumns << 8 | mode_);
-            regs.bx = withHigh(regs.bx, 0);  // display page 0
-            break;
-        case 0x10: paletteService(regs, esDx); break;
-        default: break;
+    case 0x00:
+        setMode(regs.al());
+        break;
+    case 0x0F:
+        regs.ax = static_cast<std::uint16_t>(kColumns << 8 | mode_);
+        regs.bx = withHigh(regs.bx, 0);  // display page 0
+        break;
+    case 0x10:
+        paletteService(regs, esDx);
+        break;
+    default:
+        break;
     }
 }
 
 void VideoBios::paletteService(VideoBiosRegisters& regs, std::span<std::uint8_t> esDx) {
     switch (regs.al()) {
-        case 0x00: setPaletteRegister(regs.bl(), regs.bh()); break;
-        case 0x01: setPaletteRegister(kOverscanRegister, regs.bh()); break;
-        case 0x02:
-            if (esDx.size() >= kPaletteTableSize)
-                setPaletteRegisters(std::span<const std::uint8_t, kPaletteTableSize>(esDx.data(), kPaletteTableSize));
-            break;
-        case 0x07: regs.bx = withHigh(regs.bx, paletteRegister(regs.bl())); break;
-        case 0x08: regs.bx = withHigh(regs.bx, paletteRegister(kOverscanRegister)); break;
-        case 0x09:
-            if (esDx.size() >= kPaletteTableSize) std::ranges::copy(paletteRegisters(), esDx.begin());
-            break;
-        case 0x10: setDacRegister(regs.bl(), {regs.dh(), regs.ch(), regs.cl()}); break;
-        case 0x12:
-            if (esDx.size() >= 3u * regs.cx) setDacBlock(regs.bl(), esDx.first(3u * regs.cx));
-            break;
-        case 0x15: {
-            const DacColour colour = dacRegister(regs.bl());
-            regs.dx = withHigh(regs.dx, colour.red);
-            regs.cx = static_cast<std::uint16_t>(colour.green << 8 | colour.blue);
-            break;
-        }
-        case 0x17:
-            if (esDx.size() >= 3u * regs.cx) readDacBlock(regs.bl(), esDx.first(3u * regs.cx));
-            break;
-        case 0x1B: sumToGrey(regs.bx, regs.cx); break;
-        default: break;
+    case 0x00:
+        setPaletteRegister(regs.bl(), regs.bh());
+        break;
+    case 0x01:
+        setPaletteRegister(kOverscanRegister, regs.bh());
+        break;
+    case 0x02:
+        if (esDx.size() >= kPaletteTableSize)
+            setPaletteRegisters(std::span<const std::uint8_t, kPaletteTableSize>(esDx.data(), kPaletteTableSize));
+        break;
+    case 0x07:
+        regs.bx = withHigh(regs.bx, paletteRegister(regs.bl()));
+        break;
+    case 0x08:
+        regs.bx = withHigh(regs.bx, paletteRegister(kOverscanRegister));
+        break;
+    case 0x09:
+        if (esDx.size() >= kPaletteTableSize) std::ranges::copy(paletteRegisters(), esDx.begin());
+        break;
+    case 0x10:
+        setDacRegister(regs.bl(), {regs.dh(), regs.ch(), regs.cl()});
+        break;
+    case 0x12:
+        if (esDx.size() >= 3u * regs.cx) setDacBlock(regs.bl(), esDx.first(3u * regs.cx));
+        break;
+    case 0x15: {
+        const DacColour colour = dacRegister(regs.bl());
+        regs.dx = withHigh(regs.dx, colour.red);
+        regs.cx = static_cast<std::uint16_t>(colour.green << 8 | colour.blue);
+        break;
+    }
+    case 0x17:
+        if (esDx.size() >= 3u * regs.cx) readDacBlock(regs.bl(), esDx.first(3u * regs.cx));
+        break;
+    case 0x1B:
+        sumToGrey(regs.bx, regs.cx);
+        break;
+    default:
+        break;
     }
 }
 

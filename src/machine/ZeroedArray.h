@@ -16,8 +16,7 @@ class ZeroedArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
 public:
-    explicit ZeroedArray(std::size_t size)
-        : values_(static_cast<T*>(std::calloc(size, sizeof(T)))), size_(size) {
+    explicit ZeroedArray(std::size_t size) : values_(static_cast<T*>(std::calloc(size, sizeof(T)))), size_(size) {
         if (!values_) throw std::bad_alloc();
     }
 

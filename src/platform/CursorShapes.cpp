@@ -46,55 +46,22 @@ CursorImage fromArt(std::initializer_list<std::string_view> rows, int hotX, int 
 }
 
 CursorImage arrow() {
-    return fromArt({"#",
-                    "##",
-                    "###",
-                    "####",
-                    "#####",
-                    "######",
-                    "#######",
-                    "########",
-                    "#####",
-                    "##.##",
-                    "#...##",
-                    "....##",
-                    ".....##",
-                    ".....##"},
+    return fromArt({"#", "##", "###", "####", "#####", "######", "#######", "########", "#####", "##.##", "#...##",
+                    "....##", ".....##", ".....##"},
                    0, 0);
 }
 
 CursorImage move() {
-    return fromArt({"......#......",
-                    ".....###.....",
-                    "....#####....",
-                    "......#......",
-                    "..#...#...#..",
-                    ".##...#...##.",
-                    "#############",
-                    ".##...#...##.",
-                    "..#...#...#..",
-                    "......#......",
-                    "....#####....",
-                    ".....###.....",
-                    "......#......"},
+    return fromArt({"......#......", ".....###.....", "....#####....", "......#......", "..#...#...#..",
+                    ".##...#...##.", "#############", ".##...#...##.", "..#...#...#..", "......#......",
+                    "....#####....", ".....###.....", "......#......"},
                    6, 6);
 }
 
 CursorImage pointing() {
-    return fromArt({"..##.........",
-                    "..##.........",
-                    "..##.........",
-                    "..##.........",
-                    "..##o##o##...",
-                    "..##o##o##o##",
-                    "####o##o##o##",
-                    "#############",
-                    "#############",
-                    ".############",
-                    ".###########.",
-                    "..##########.",
-                    "..#########..",
-                    "...#######..."},
+    return fromArt({"..##.........", "..##.........", "..##.........", "..##.........", "..##o##o##...",
+                    "..##o##o##o##", "####o##o##o##", "#############", "#############", ".############",
+                    ".###########.", "..##########.", "..#########..", "...#######..."},
                    2, 0);
 }
 
@@ -116,10 +83,14 @@ constexpr std::array<std::array<uint8_t, 5>, 10> kDigits{{
 
 CursorImage CursorShapeImage(int shape) {
     switch (shape) {
-        case CursorMove: return move();
-        case CursorPointing: return pointing();
-        case CursorClock: return ClockCursorImage(0, 0, 0);
-        default: return arrow();
+    case CursorMove:
+        return move();
+    case CursorPointing:
+        return pointing();
+    case CursorClock:
+        return ClockCursorImage(0, 0, 0);
+    default:
+        return arrow();
     }
 }
 
@@ -145,7 +116,8 @@ CursorImage ClockCursorImage(int hours, int minutes, int seconds) {
     auto digit = [&](int d) {
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
-                if (kDigits[static_cast<size_t>(d)][static_cast<size_t>(row)] & (4 >> col)) set(x + col, 2 + row, CursorOutline);
+                if (kDigits[static_cast<size_t>(d)][static_cast<size_t>(row)] & (4 >> col))
+                    set(x + col, 2 + row, CursorOutline);
         x += 3;
     };
     auto pair = [&](int value) {

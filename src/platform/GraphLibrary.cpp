@@ -16,7 +16,8 @@ namespace {
 
 // Our driver image: a signature, the driver's name and the one mode it drives. The library
 // accepts only images that carry it, so any other bytes are refused as an invalid driver.
-constexpr std::array<uint8_t, 16> kEgaVgaImage{'K', 'G', 'D', 'R', 'V', 1, 'E', 'G', 'A', 'V', 'G', 'A', 0, 0, VgaHiMode, 0x12};
+constexpr std::array<uint8_t, 16> kEgaVgaImage{'K', 'G', 'D', 'R', 'V', 1, 'E',       'G',
+                                               'A', 'V', 'G', 'A', 0,   0, VgaHiMode, 0x12};
 constexpr std::string_view kEgaVgaName = "EGAVGA";
 constexpr int kFirstUserDriver = 10;
 constexpr size_t kMaxUserDrivers = 10;
@@ -144,17 +145,25 @@ int GraphLibrary::graphResult() {
 
 std::string GraphLibrary::graphErrorMsg(int code) const {
     switch (code) {
-        case GrOk: return "No error";
-        case GrNoInitGraph: return "Graphics not initialized (call initGraph first)";
-        case GrNotDetected: return "Graphics hardware not detected";
-        case GrFileNotFound: return "Device driver file not found (EGAVGA.BGI)";
-        case GrInvalidDriver: return "Invalid device driver file";
-        case GrInvalidMode: return "Invalid graphics mode for selected driver";
-        case GrError: return "Graphics error";
-        case GrDisplayRefused:
-            return displayReason_.empty() ? std::string("The display cannot show the graphics mode")
-                                          : "The display cannot show the graphics mode: " + displayReason_;
-        default: return "Graphics error (" + std::to_string(code) + ")";
+    case GrOk:
+        return "No error";
+    case GrNoInitGraph:
+        return "Graphics not initialized (call initGraph first)";
+    case GrNotDetected:
+        return "Graphics hardware not detected";
+    case GrFileNotFound:
+        return "Device driver file not found (EGAVGA.BGI)";
+    case GrInvalidDriver:
+        return "Invalid device driver file";
+    case GrInvalidMode:
+        return "Invalid graphics mode for selected driver";
+    case GrError:
+        return "Graphics error";
+    case GrDisplayRefused:
+        return displayReason_.empty() ? std::string("The display cannot show the graphics mode")
+                                      : "The display cannot show the graphics mode: " + displayReason_;
+    default:
+        return "Graphics error (" + std::to_string(code) + ")";
     }
 }
 
@@ -273,7 +282,8 @@ void GraphLibrary::bar(int x1, int y1, int x2, int y2) {
     if (!ensureOpen()) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    const FillPattern& pattern = fillStyle_ == UserFill ? userPattern_ : kStylePatterns[static_cast<size_t>(fillStyle_)];
+    const FillPattern& pattern =
+        fillStyle_ == UserFill ? userPattern_ : kStylePatterns[static_cast<size_t>(fillStyle_)];
     const int ink = fillStyle_ == EmptyFill ? 0 : fillColour_;
     for (int y = std::max(y1, 0); y <= std::min(y2, PlanarVideo::kHeight - 1); ++y) {
         const uint8_t bits = pattern[static_cast<size_t>(y & 7)];
@@ -317,7 +327,8 @@ void GraphLibrary::putImage(int x, int y, std::span<const uint8_t> image, int mo
                 const int sx = px - x;
                 for (int k = 0; k < 4; ++k) {
                     // Plane rows are stored 3, 2, 1, 0.
-                    const uint8_t src = image[rowStart + static_cast<size_t>(3 - k) * rowBytes + static_cast<size_t>(sx / 8)];
+                    const uint8_t src =
+                        image[rowStart + static_cast<size_t>(3 - k) * rowBytes + static_cast<size_t>(sx / 8)];
                     bool on = (src & (0x80 >> (sx % 8))) != 0;
                     if (mode == NotPut) on = !on;
                     if (on) planes[static_cast<size_t>(k)] |= pixelBit;

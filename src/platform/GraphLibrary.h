@@ -18,13 +18,13 @@ namespace platform {
 
 // Result codes of the graphics library. 0 is success; failures are negative.
 inline constexpr int GrOk = 0;
-inline constexpr int GrNoInitGraph = -1;     // a drawing call before initGraph
-inline constexpr int GrNotDetected = -2;     // no graphics hardware answered
-inline constexpr int GrFileNotFound = -3;    // driver neither registered nor in the path
-inline constexpr int GrInvalidDriver = -4;   // a driver image that is not one of ours
-inline constexpr int GrInvalidMode = -10;    // the driver has no such mode
-inline constexpr int GrError = -11;          // generic failure (bad argument, full table)
-inline constexpr int GrDisplayRefused = -20; // the host could not open a window for the mode
+inline constexpr int GrNoInitGraph = -1;      // a drawing call before initGraph
+inline constexpr int GrNotDetected = -2;      // no graphics hardware answered
+inline constexpr int GrFileNotFound = -3;     // driver neither registered nor in the path
+inline constexpr int GrInvalidDriver = -4;    // a driver image that is not one of ours
+inline constexpr int GrInvalidMode = -10;     // the driver has no such mode
+inline constexpr int GrError = -11;           // generic failure (bad argument, full table)
+inline constexpr int GrDisplayRefused = -20;  // the host could not open a window for the mode
 
 // Driver numbers: 0 asks the library to detect the hardware.
 inline constexpr int DetectDriver = 0;

@@ -14,9 +14,9 @@ namespace {
 constexpr uint8_t kTimerTickVector = 0x1C;
 constexpr int kClockRefreshTicks = 18;
 constexpr uint32_t kTicksPerDay = 0x1800B0;  // the BIOS counter wraps at midnight
-constexpr uint32_t kDoubleClickTicks = 8;     // about 0.44 s
+constexpr uint32_t kDoubleClickTicks = 8;    // about 0.44 s
 constexpr int kDoubleClickDistance = 2;
-constexpr uint32_t kAutoDelayTicks = 8;       // first repeat while a button is held
+constexpr uint32_t kAutoDelayTicks = 8;  // first repeat while a button is held
 constexpr uint32_t kAutoRepeatTicks = 1;
 constexpr size_t kQueueCapacity = 32;
 
@@ -353,7 +353,8 @@ void MouseKit::eraseCursor() {
         for (int col = 0; col < savedCols_; ++col) {
             const uint8_t* slot = &saved_[static_cast<size_t>((row * savedCols_ + col) * 5)];
             if (slot[4] == 0) continue;
-            video.writePlanes(PlanarVideo::offsetOf(savedX0_ + col, savedY0_ + row), slot[4], {slot[0], slot[1], slot[2], slot[3]});
+            video.writePlanes(PlanarVideo::offsetOf(savedX0_ + col, savedY0_ + row), slot[4],
+                              {slot[0], slot[1], slot[2], slot[3]});
         }
     }
     video.restore(state);

@@ -30,9 +30,7 @@ struct Rect {
         y2 = static_cast<int16_t>(y2 + dy);
     }
 
-    [[nodiscard]] constexpr bool contains(int x, int y) const {
-        return x1 <= x && x < x2 && y1 <= y && y < y2;
-    }
+    [[nodiscard]] constexpr bool contains(int x, int y) const { return x1 <= x && x < x2 && y1 <= y && y < y2; }
 
     [[nodiscard]] constexpr bool equals(const Rect& other) const {
         return x1 == other.x1 && y1 == other.y1 && x2 == other.x2 && y2 == other.y2;

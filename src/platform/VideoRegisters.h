@@ -39,9 +39,7 @@ public:
     void graphics(uint8_t index, uint8_t value) {
         machine_.outw(kGraphicsPort, static_cast<uint16_t>(index | value << 8));
     }
-    void mapMask(uint8_t planes) {
-        machine_.outw(kSequencerPort, static_cast<uint16_t>(kMapMaskIndex | planes << 8));
-    }
+    void mapMask(uint8_t planes) { machine_.outw(kSequencerPort, static_cast<uint16_t>(kMapMaskIndex | planes << 8)); }
     uint8_t read(uint16_t offset) { return machine_.readVideo(offset); }
     void write(uint16_t offset, uint8_t value) { machine_.writeVideo(offset, value); }
 

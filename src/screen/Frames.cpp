@@ -4,8 +4,7 @@
 
 namespace screen {
 
-void Primitives::DrawFrame(int x1, int y1, int x2, int y2, int dx, int dy, int topLeftColour,
-                           int bottomRightColour) {
+void Primitives::DrawFrame(int x1, int y1, int x2, int y2, int dx, int dy, int topLeftColour, int bottomRightColour) {
     const int left = x1 - dx;
     const int top = y1 - dy;
     const int right = x2 + dx;

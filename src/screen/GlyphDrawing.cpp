@@ -20,12 +20,10 @@ constexpr int kBassDrop = 5;  // the gap between the staves
 
 constexpr int kTrebleTop = 22;
 constexpr int kBassTop = 51;
-constexpr int kBelowBass = 71;   // first ledger line under the bass staff
+constexpr int kBelowBass = 71;  // first ledger line under the bass staff
 constexpr int kMiddleCLine = 42;
 
-bool stemUp(int position) {
-    return (position >= 8 && position <= 22) || (position >= 29 && position <= 34);
-}
+bool stemUp(int position) { return (position >= 8 && position <= 22) || (position >= 29 && position <= 34); }
 
 struct NoteShape {
     std::span<const uint8_t> glyph;
@@ -37,15 +35,19 @@ struct NoteShape {
 NoteShape noteShape(int kind, int position) {
     const bool up = stemUp(position);
     switch (kind) {
-    case WholeNote: return {glyphs::HollowHead, 2, {}};
-    case HeadOnlyNote: return {glyphs::FilledHead, 2, {}};
-    case QuarterNote: return up ? NoteShape{glyphs::QuarterStemUp, 13, {}} : NoteShape{glyphs::QuarterStemDown, 2, {}};
+    case WholeNote:
+        return {glyphs::HollowHead, 2, {}};
+    case HeadOnlyNote:
+        return {glyphs::FilledHead, 2, {}};
+    case QuarterNote:
+        return up ? NoteShape{glyphs::QuarterStemUp, 13, {}} : NoteShape{glyphs::QuarterStemDown, 2, {}};
     case EighthNote:
         return up ? NoteShape{glyphs::EighthStemUp, 13, glyphs::EighthFlag} : NoteShape{glyphs::EighthStemDown, 2, {}};
     case SixteenthNote:
         return up ? NoteShape{glyphs::SixteenthStemUp, 13, glyphs::SixteenthFlags}
                   : NoteShape{glyphs::SixteenthStemDown, 2, {}};
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -129,8 +131,8 @@ void GlyphDrawing::drawLedgerLines(int x, int y, int position, int colour) {
     } else if (position == kMiddleC) {
         DrawGlyph(glyphs::StaffSegment, 1, x, y + kMiddleCLine, colour);
     } else if (position >= 41 && position <= kHighestPosition) {
-        DrawGlyph(std::span<const uint8_t>(glyphs::StaffSegment).subspan(static_cast<size_t>(h - 2)), 19 - h, x,
-                  y + h, colour);
+        DrawGlyph(std::span<const uint8_t>(glyphs::StaffSegment).subspan(static_cast<size_t>(h - 2)), 19 - h, x, y + h,
+                  colour);
     }
 }
 
@@ -147,9 +149,11 @@ void GlyphDrawing::EraseNote(int x, int y, int note, int kind) {
 void GlyphDrawing::drawNoteIn(int x, int y, int note, int kind, int colour, int ledgerColour, bool erasing) {
     if (note < 0 || note >= kStaffNotes) return;
     if (note >= 85 && note <= 96) {
-        for (int part = 0; part < 3; ++part) DrawGlyph(glyphs::OttavaMark[static_cast<size_t>(part)], 6, x - 8 + 8 * part, y - 4, colour);
+        for (int part = 0; part < 3; ++part)
+            DrawGlyph(glyphs::OttavaMark[static_cast<size_t>(part)], 6, x - 8 + 8 * part, y - 4, colour);
     } else if (note >= 97) {
-        for (int part = 0; part < 3; ++part) DrawGlyph(glyphs::DoubleMark[static_cast<size_t>(part)], 6, x - 8 + 8 * part, y - 4, colour);
+        for (int part = 0; part < 3; ++part)
+            DrawGlyph(glyphs::DoubleMark[static_cast<size_t>(part)], 6, x - 8 + 8 * part, y - 4, colour);
     }
 
     const StaffPosition place = StaffPosTable[static_cast<size_t>(note)];

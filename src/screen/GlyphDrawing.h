@@ -8,9 +8,9 @@
 namespace screen {
 
 // Note kinds DrawNote knows; any other value draws only the octave mark and the sharp.
-inline constexpr int WholeNote = 16;     // hollow head
-inline constexpr int HeadOnlyNote = 8;   // filled head without stem
-inline constexpr int QuarterNote = 4;    // the one the program itself draws
+inline constexpr int WholeNote = 16;    // hollow head
+inline constexpr int HeadOnlyNote = 8;  // filled head without stem
+inline constexpr int QuarterNote = 4;   // the one the program itself draws
 inline constexpr int EighthNote = 2;
 inline constexpr int SixteenthNote = 1;
 

@@ -9,8 +9,7 @@ namespace screen {
 
 using platform::VideoRegisters;
 
-Primitives::Primitives(machine::Pc& machine, platform::GraphLibrary& library)
-    : video_(machine), library_(library) {}
+Primitives::Primitives(machine::Pc& machine, platform::GraphLibrary& library) : video_(machine), library_(library) {}
 
 void Primitives::DrawLine(int x1, int y1, int x2, int y2, int colour) {
     x1 = word(x1);

@@ -139,8 +139,8 @@ void Primitives::moveShifted(int x1, int y1, int x2, int y2, int dx, int dy) {
 
 // One plane of one row: `bytes` source bytes from `source`, whose first pixel is bit
 // 7 - sourceShift, go to the destination pixels destinationX..destinationLastX.
-void Primitives::shiftRowPlane(uint16_t source, uint16_t destination, int bytes, int sourceShift,
-                               int destinationX, int destinationLastX) {
+void Primitives::shiftRowPlane(uint16_t source, uint16_t destination, int bytes, int sourceShift, int destinationX,
+                               int destinationLastX) {
     std::array<uint8_t, VideoRegisters::kBytesPerRow> buffer;
     if (sourceShift == 0) {
         for (int k = 0; k < bytes; ++k) buffer[static_cast<size_t>(k)] = video_.read(static_cast<uint16_t>(source + k));
@@ -189,7 +189,8 @@ void Primitives::shiftRowPlane(uint16_t source, uint16_t destination, int bytes,
         for (int j = 1; j < count - 1; ++j) {
             const unsigned before = buffer[static_cast<size_t>(j - 1)];
             const unsigned here = buffer[static_cast<size_t>(j)];
-            video_.write(static_cast<uint16_t>(destination + j), static_cast<uint8_t>(before << (8 - shift) | here >> shift));
+            video_.write(static_cast<uint16_t>(destination + j),
+                         static_cast<uint8_t>(before << (8 - shift) | here >> shift));
         }
     }
     writeEdge(count - 1, lastMask);

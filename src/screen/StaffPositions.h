@@ -20,8 +20,8 @@ inline constexpr int kStaffNotes = 109;  // note indices 0..108
 // position 15 without a sharp.
 constexpr std::array<StaffPosition, kStaffNotes> makeStaffPosTable() {
     constexpr std::array<uint8_t, 12> stepOfPitchClass{1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6, 7};
-    constexpr std::array<bool, 12> isSharp{false, true, false, true, false, false,
-                                           true,  false, true, false, true, false};
+    constexpr std::array<bool, 12> isSharp{false, true,  false, true,  false, false,
+                                           true,  false, true,  false, true,  false};
     std::array<StaffPosition, kStaffNotes> table{};
     table[0] = {15, 0};
     for (int n = 1; n <= 84; ++n) {

@@ -17,8 +17,7 @@ struct ByteList {
     std::array<std::uint8_t, N> entries{};
 
     // Entry 1..N read as a signed byte (list settings hold signed values such as cents).
-    [[nodiscard]] constexpr std::int8_t signedEntry(std::size_t index) const noexcept
-    {
+    [[nodiscard]] constexpr std::int8_t signedEntry(std::size_t index) const noexcept {
         return static_cast<std::int8_t>(entries[index - 1]);
     }
 
@@ -32,10 +31,9 @@ struct ByteListTarget {
     std::span<std::uint8_t> entries;
 
     template <std::size_t N>
-    static ByteListTarget of(ByteList<N>& list) noexcept
-    {
+    static ByteListTarget of(ByteList<N>& list) noexcept {
         return ByteListTarget{&list.capacity, std::span<std::uint8_t>(list.entries)};
     }
 };
 
-} // namespace settings
+}  // namespace settings

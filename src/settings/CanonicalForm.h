@@ -13,4 +13,4 @@ namespace settings {
 // Upper case of one byte as the canonical form makes it.
 [[nodiscard]] char canonicalUpper(char c) noexcept;
 
-} // namespace settings
+}  // namespace settings

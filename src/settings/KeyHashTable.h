@@ -18,8 +18,7 @@ public:
     constexpr KeyHashTable() noexcept { buildKeyHashTable(); }
 
     // Fills the 256 entries; the constructor has already done it once.
-    constexpr void buildKeyHashTable() noexcept
-    {
+    constexpr void buildKeyHashTable() noexcept {
         for (std::uint32_t i = 0; i < kSize; ++i) {
             std::uint32_t v = i;
             for (int bit = 0; bit < 8; ++bit) {
@@ -30,8 +29,7 @@ public:
     }
 
     // Hash of a key that is already in canonical form.
-    [[nodiscard]] constexpr std::uint32_t keyHash(std::string_view key) const noexcept
-    {
+    [[nodiscard]] constexpr std::uint32_t keyHash(std::string_view key) const noexcept {
         std::uint32_t h = 0;
         for (const char c : key) {
             const auto byte = static_cast<std::uint8_t>(c);
@@ -40,19 +38,15 @@ public:
         return h;
     }
 
-    [[nodiscard]] constexpr std::uint32_t entry(std::size_t index) const noexcept
-    {
-        return table_[index % kSize];
-    }
+    [[nodiscard]] constexpr std::uint32_t entry(std::size_t index) const noexcept { return table_[index % kSize]; }
 
 private:
     std::array<std::uint32_t, kSize> table_{};
 };
 
 // Hash of a canonical key name, for entering keys in tables at compile time.
-constexpr std::uint32_t keyHashOf(std::string_view canonicalKey) noexcept
-{
+constexpr std::uint32_t keyHashOf(std::string_view canonicalKey) noexcept {
     return KeyHashTable{}.keyHash(canonicalKey);
 }
 
-} // namespace settings
+}  // namespace settings

@@ -2,8 +2,7 @@
 
 namespace settings {
 
-bool LineReader::next(std::string& line)
-{
+bool LineReader::next(std::string& line) {
     line.clear();
     std::streambuf* buffer = input_.rdbuf();
     if (buffer == nullptr) {
@@ -45,4 +44,4 @@ bool LineReader::next(std::string& line)
     }
 }
 
-} // namespace settings
+}  // namespace settings

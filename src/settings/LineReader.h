@@ -14,9 +14,7 @@ public:
     static constexpr std::size_t kMaxLineLength = 255;
 
     explicit LineReader(std::istream& input, std::size_t maxLength = kMaxLineLength) noexcept
-        : input_(input), maxLength_(maxLength)
-    {
-    }
+        : input_(input), maxLength_(maxLength) {}
 
     // Reads the next line into `line`, without its line end. False at the end of the input.
     bool next(std::string& line);
@@ -26,4 +24,4 @@ private:
     std::size_t maxLength_;
 };
 
-} // namespace settings
+}  // namespace settings

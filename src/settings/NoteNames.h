@@ -12,12 +12,11 @@ namespace settings {
 inline constexpr std::size_t kNoteNameCount = 12;
 inline constexpr std::size_t kNoteNameLength = 2;
 
-inline constexpr std::array<std::string_view, kNoteNameCount> kNoteNames = {
-    "C ", "C#", "D ", "D#", "E ", "F ", "F#", "G ", "G#", "A ", "A#", "B "};
+inline constexpr std::array<std::string_view, kNoteNameCount> kNoteNames = {"C ", "C#", "D ", "D#", "E ", "F ",
+                                                                            "F#", "G ", "G#", "A ", "A#", "B "};
 
 // Name of note index 1..12; an index outside that range gives an empty name.
-constexpr std::string_view noteName(int index) noexcept
-{
+constexpr std::string_view noteName(int index) noexcept {
     if (index < 1 || index > static_cast<int>(kNoteNameCount)) {
         return {};
     }
@@ -25,8 +24,7 @@ constexpr std::string_view noteName(int index) noexcept
 }
 
 // Index 1..12 of a two-character name, or 0 when it is none of the twelve.
-constexpr int noteIndex(std::string_view name) noexcept
-{
+constexpr int noteIndex(std::string_view name) noexcept {
     for (std::size_t i = 0; i < kNoteNameCount; ++i) {
         if (kNoteNames[i] == name) {
             return static_cast<int>(i + 1);
@@ -38,4 +36,4 @@ constexpr int noteIndex(std::string_view name) noexcept
 static_assert(noteName(1) == "C " && noteName(10) == "A " && noteName(12) == "B ");
 static_assert(noteIndex("C#") == 2 && noteIndex("A ") == 10 && noteIndex("H ") == 0);
 
-} // namespace settings
+}  // namespace settings

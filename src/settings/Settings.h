@@ -20,25 +20,25 @@ struct Settings {
     // Longer than any estimator's name, so that a longer word is not cut into a known one.
     static constexpr std::size_t kEstimatorCapacity = 16;
 
-    bool SpectrumLogScale = false;  // spectrum view on a logarithmic scale
-    bool CalibrateTimers = true;    // measure the real sampling rate at start-up
-    bool ClockCursor = true;        // outside the main window the cursor shows the time of day
+    bool SpectrumLogScale = false;     // spectrum view on a logarithmic scale
+    bool CalibrateTimers = true;       // measure the real sampling rate at start-up
+    bool ClockCursor = true;           // outside the main window the cursor shows the time of day
     std::uint16_t SampleRate = 10240;  // requested sampling rate, Hz
     // Cents from equal temperament of the twelve notes, as signed bytes; entry 1 belongs to the
     // note named by TemperamentKey, entry 2 to the next semitone up, wrapping from B to C.
     ByteList<kTemperamentLength> Temperament{};
-    double ReferencePitch = 440.0;  // A of octave 4, Hz
+    double ReferencePitch = 440.0;                // A of octave 4, Hz
     Text TemperamentKey{kNoteTextCapacity, "C"};  // note at which the Temperament list starts
     std::uint16_t TemperamentKeyIndex = 1;        // 1..12, set by validation
     Text ReferenceNote{kNoteTextCapacity, "A"};   // note that keeps its equal-tempered pitch
     std::uint16_t ReferenceNoteIndex = 10;        // 1..12, set by validation
-    std::uint8_t StretchKind = 0;   // 0 none, 1..3 a built-in stretch curve
-    std::int8_t RateCorrection = 0; // cents, applied to the card's rate when it is not measured
-    double LowFrequency = 27.5;     // lower limit of the accepted pitch range, Hz
-    double HighFrequency = 4186.0;  // upper limit, Hz
-    double TimeConstant = 0.0;      // seconds of smoothing of the cents read-out; 0 = off
-    double SpectrumGain = 2.0;      // gain of the linear spectrum display
-    bool GreyScale = false;         // grey-shade palette
+    std::uint8_t StretchKind = 0;                 // 0 none, 1..3 a built-in stretch curve
+    std::int8_t RateCorrection = 0;               // cents, applied to the card's rate when it is not measured
+    double LowFrequency = 27.5;                   // lower limit of the accepted pitch range, Hz
+    double HighFrequency = 4186.0;                // upper limit, Hz
+    double TimeConstant = 0.0;                    // seconds of smoothing of the cents read-out; 0 = off
+    double SpectrumGain = 2.0;                    // gain of the linear spectrum display
+    bool GreyScale = false;                       // grey-shade palette
 
     // Our own: the folder data files are written to, as written in the file; empty = the
     // program's own folder.
@@ -49,4 +49,4 @@ struct Settings {
     EstimatorKind estimatorKind = EstimatorKind::Peak;
 };
 
-} // namespace settings
+}  // namespace settings

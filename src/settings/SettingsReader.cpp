@@ -11,15 +11,13 @@
 
 namespace settings {
 
-bool SettingsReader::isCommentCharacter(char c) noexcept
-{
+bool SettingsReader::isCommentCharacter(char c) noexcept {
     constexpr std::string_view kCommentCharacters = "!#%/;>[";
     return kCommentCharacters.find(c) != std::string_view::npos;
 }
 
-void SettingsReader::readSettings(const std::filesystem::path& fileName,
-                                  std::span<const SettingsEntry> table, std::size_t entries) const
-{
+void SettingsReader::readSettings(const std::filesystem::path& fileName, std::span<const SettingsEntry> table,
+                                  std::size_t entries) const {
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
         return;
@@ -28,8 +26,7 @@ void SettingsReader::readSettings(const std::filesystem::path& fileName,
 }
 
 void SettingsReader::readSettings(std::istream& input, std::span<const SettingsEntry> table,
-                                  std::size_t entries) const
-{
+                                  std::size_t entries) const {
     const auto searched = table.first(std::min(entries, table.size()));
     LineReader lines(input);
     std::string line;
@@ -44,8 +41,7 @@ void SettingsReader::readSettings(std::istream& input, std::span<const SettingsE
     }
 }
 
-bool SettingsReader::readLine(std::string_view line, std::span<const SettingsEntry> table) const
-{
+bool SettingsReader::readLine(std::string_view line, std::span<const SettingsEntry> table) const {
     // Leading blanks are not removed before these checks, so an indented comment is read as a
     // line like any other (and normally fails on its key).
     if (line.size() <= kShortestSkippedLine || isCommentCharacter(line.front())) {
@@ -58,12 +54,12 @@ bool SettingsReader::readLine(std::string_view line, std::span<const SettingsEnt
     const std::string key = canonicalForm(line.substr(0, equals));
     const std::string_view written = line.substr(equals + 1);
     const std::uint32_t hash = hashes_.keyHash(key);
-    const auto entry = std::find_if(table.begin(), table.end(),
-                                    [hash](const SettingsEntry& e) { return e.keyHash == hash; });
+    const auto entry =
+        std::find_if(table.begin(), table.end(), [hash](const SettingsEntry& e) { return e.keyHash == hash; });
     if (entry == table.end()) {
         return false;
     }
     return storeValue(*entry, canonicalForm(written), written);
 }
 
-} // namespace settings
+}  // namespace settings

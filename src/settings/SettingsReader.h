@@ -28,8 +28,7 @@ public:
                       std::size_t entries) const;
 
     // The same for text that is already open, such as a memory stream.
-    void readSettings(std::istream& input, std::span<const SettingsEntry> table,
-                      std::size_t entries) const;
+    void readSettings(std::istream& input, std::span<const SettingsEntry> table, std::size_t entries) const;
 
     // One line without its line end; gives whether a value was stored.
     bool readLine(std::string_view line, std::span<const SettingsEntry> table) const;
@@ -44,4 +43,4 @@ private:
     KeyHashTable hashes_;
 };
 
-} // namespace settings
+}  // namespace settings

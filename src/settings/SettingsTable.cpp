@@ -8,8 +8,7 @@ namespace {
 
 // The table is searched from its first entry, so a key of our own whose hash met an original
 // one would never be read.
-constexpr bool ownKeysAreDistinct()
-{
+constexpr bool ownKeysAreDistinct() {
     for (std::size_t i = 0; i < kOwnKeys.size(); ++i) {
         for (const std::uint32_t hash : kOriginalKeys) {
             if (hash == kOwnKeys[i]) {
@@ -26,10 +25,9 @@ constexpr bool ownKeysAreDistinct()
 }
 static_assert(ownKeysAreDistinct());
 
-} // namespace
+}  // namespace
 
-SettingsTable settingsTable(Settings& s)
-{
+SettingsTable settingsTable(Settings& s) {
     return SettingsTable{{
         {keys::kSpectrumLogScale, ValueType::Boolean, &s.SpectrumLogScale},
         {keys::kCalibrateTimers, ValueType::Boolean, &s.CalibrateTimers},
@@ -52,8 +50,7 @@ SettingsTable settingsTable(Settings& s)
     }};
 }
 
-Settings loadSettings(std::istream* file)
-{
+Settings loadSettings(std::istream* file) {
     Settings settings;
     const SettingsTable table = settingsTable(settings);
     if (file != nullptr) {
@@ -63,8 +60,7 @@ Settings loadSettings(std::istream* file)
     return settings;
 }
 
-Settings loadSettings(const std::filesystem::path& fileName)
-{
+Settings loadSettings(const std::filesystem::path& fileName) {
     Settings settings;
     const SettingsTable table = settingsTable(settings);
     SettingsReader{}.readSettings(fileName, table, table.size());
@@ -72,4 +68,4 @@ Settings loadSettings(const std::filesystem::path& fileName)
     return settings;
 }
 
-} // namespace settings
+}  // namespace settings

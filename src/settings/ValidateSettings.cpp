@@ -23,8 +23,7 @@ constexpr double kLongestTimeConstant = 10.0;
 constexpr double kBlockLength = 1024;
 
 // A pitch limit must lie one and a half spectrum bins inside the band the rate can carry.
-double clampToBand(double frequency, double margin, double halfRate)
-{
+double clampToBand(double frequency, double margin, double halfRate) {
     if (frequency < margin) {
         frequency = margin;
     }
@@ -34,10 +33,9 @@ double clampToBand(double frequency, double margin, double halfRate)
     return frequency;
 }
 
-} // namespace
+}  // namespace
 
-std::uint16_t noteIndexOf(Text& noteText, std::uint16_t fallback)
-{
+std::uint16_t noteIndexOf(Text& noteText, std::uint16_t fallback) {
     noteText.assign(noteText.view().substr(0, kNoteNameLength));
     if (noteText.size() == 1) {
         noteText.append(" ");
@@ -46,13 +44,11 @@ std::uint16_t noteIndexOf(Text& noteText, std::uint16_t fallback)
     return index != 0 ? static_cast<std::uint16_t>(index) : fallback;
 }
 
-EstimatorKind estimatorKindOf(const Text& name) noexcept
-{
+EstimatorKind estimatorKindOf(const Text& name) noexcept {
     return name == "HARMONIC" ? EstimatorKind::Harmonic : EstimatorKind::Peak;
 }
 
-void validateSettings(Settings& s)
-{
+void validateSettings(Settings& s) {
     if (s.SampleRate < kLowestSampleRate) {
         s.SampleRate = kLowestSampleRate;
     }
@@ -94,4 +90,4 @@ void validateSettings(Settings& s)
     s.estimatorKind = estimatorKindOf(s.estimator);
 }
 
-} // namespace settings
+}  // namespace settings

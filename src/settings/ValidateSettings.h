@@ -20,4 +20,4 @@ std::uint16_t noteIndexOf(Text& noteText, std::uint16_t fallback);
 // The estimator a name (in canonical form) selects: HARMONIC, or else the original rule.
 [[nodiscard]] EstimatorKind estimatorKindOf(const Text& name) noexcept;
 
-} // namespace settings
+}  // namespace settings

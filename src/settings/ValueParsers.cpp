@@ -12,8 +12,7 @@ namespace {
 
 bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-int hexDigitValue(char c) noexcept
-{
+int hexDigitValue(char c) noexcept {
     if (isDigit(c)) {
         return c - '0';
     }
@@ -24,8 +23,7 @@ int hexDigitValue(char c) noexcept
 }
 
 // Skips a run of decimal digits from pos; gives how many there were.
-std::size_t skipDigits(std::string_view text, std::size_t& pos) noexcept
-{
+std::size_t skipDigits(std::string_view text, std::size_t& pos) noexcept {
     const std::size_t start = pos;
     while (pos < text.size() && isDigit(text[pos])) {
         ++pos;
@@ -33,10 +31,9 @@ std::size_t skipDigits(std::string_view text, std::size_t& pos) noexcept
     return pos - start;
 }
 
-} // namespace
+}  // namespace
 
-std::optional<bool> parseBoolean(std::string_view value) noexcept
-{
+std::optional<bool> parseBoolean(std::string_view value) noexcept {
     constexpr std::array<std::string_view, 4> kTrue = {"ON", "YES", "TRUE", "1"};
     constexpr std::array<std::string_view, 4> kFalse = {"OFF", "NO", "FALSE", "0"};
     if (std::find(kTrue.begin(), kTrue.end(), value) != kTrue.end()) {
@@ -48,8 +45,7 @@ std::optional<bool> parseBoolean(std::string_view value) noexcept
     return std::nullopt;
 }
 
-std::optional<std::int32_t> parseInteger(std::string_view value) noexcept
-{
+std::optional<std::int32_t> parseInteger(std::string_view value) noexcept {
     std::size_t pos = 0;
     bool negative = false;
     if (pos < value.size() && (value[pos] == '+' || value[pos] == '-')) {
@@ -95,8 +91,7 @@ std::optional<std::int32_t> parseInteger(std::string_view value) noexcept
     return static_cast<std::int32_t>(pattern);
 }
 
-std::optional<double> parseReal(std::string_view value) noexcept
-{
+std::optional<double> parseReal(std::string_view value) noexcept {
     std::size_t pos = 0;
     if (pos < value.size() && (value[pos] == '+' || value[pos] == '-')) {
         ++pos;
@@ -136,8 +131,7 @@ std::optional<double> parseReal(std::string_view value) noexcept
     return result;
 }
 
-std::size_t parseByteList(std::string_view value, ByteListTarget list) noexcept
-{
+std::size_t parseByteList(std::string_view value, ByteListTarget list) noexcept {
     if (list.capacity == nullptr) {
         return 0;
     }
@@ -164,4 +158,4 @@ std::size_t parseByteList(std::string_view value, ByteListTarget list) noexcept
     return count;
 }
 
-} // namespace settings
+}  // namespace settings

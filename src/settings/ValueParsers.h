@@ -31,4 +31,4 @@ namespace settings {
 // entries stored.
 std::size_t parseByteList(std::string_view value, ByteListTarget list) noexcept;
 
-} // namespace settings
+}  // namespace settings

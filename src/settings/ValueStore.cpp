@@ -8,8 +8,7 @@ namespace settings {
 namespace {
 
 template <typename T>
-T* targetAs(const SettingsEntry& entry) noexcept
-{
+T* targetAs(const SettingsEntry& entry) noexcept {
     T* const* pointer = std::get_if<T*>(&entry.target);
     return pointer != nullptr ? *pointer : nullptr;
 }
@@ -18,8 +17,7 @@ T* targetAs(const SettingsEntry& entry) noexcept
 // byte is 44 and -1 stored in a word is 65535.
 std::uint32_t bitsOf(std::int32_t value) noexcept { return static_cast<std::uint32_t>(value); }
 
-bool storeBoolean(const SettingsEntry& entry, std::string_view canonical)
-{
+bool storeBoolean(const SettingsEntry& entry, std::string_view canonical) {
     const auto value = parseBoolean(canonical);
     if (!value) {
         return false;
@@ -35,8 +33,7 @@ bool storeBoolean(const SettingsEntry& entry, std::string_view canonical)
     return false;
 }
 
-bool storeSmallInteger(const SettingsEntry& entry, std::string_view canonical)
-{
+bool storeSmallInteger(const SettingsEntry& entry, std::string_view canonical) {
     const auto value = parseInteger(canonical);
     if (!value) {
         return false;
@@ -53,8 +50,7 @@ bool storeSmallInteger(const SettingsEntry& entry, std::string_view canonical)
     return false;
 }
 
-bool storeInteger(const SettingsEntry& entry, std::string_view canonical)
-{
+bool storeInteger(const SettingsEntry& entry, std::string_view canonical) {
     const auto value = parseInteger(canonical);
     std::uint16_t* target = targetAs<std::uint16_t>(entry);
     if (!value || target == nullptr) {
@@ -64,8 +60,7 @@ bool storeInteger(const SettingsEntry& entry, std::string_view canonical)
     return true;
 }
 
-bool storeReal(const SettingsEntry& entry, std::string_view canonical)
-{
+bool storeReal(const SettingsEntry& entry, std::string_view canonical) {
     const auto value = parseReal(canonical);
     double* target = targetAs<double>(entry);
     if (!value || target == nullptr) {
@@ -75,8 +70,7 @@ bool storeReal(const SettingsEntry& entry, std::string_view canonical)
     return true;
 }
 
-bool storeByteList(const SettingsEntry& entry, std::string_view canonical)
-{
+bool storeByteList(const SettingsEntry& entry, std::string_view canonical) {
     const auto* list = std::get_if<ByteListTarget>(&entry.target);
     if (list == nullptr) {
         return false;
@@ -84,8 +78,7 @@ bool storeByteList(const SettingsEntry& entry, std::string_view canonical)
     return parseByteList(canonical, *list) > 0;
 }
 
-bool storeText(const SettingsEntry& entry, std::string_view text)
-{
+bool storeText(const SettingsEntry& entry, std::string_view text) {
     Text* target = targetAs<Text>(entry);
     if (target == nullptr) {
         return false;
@@ -94,10 +87,9 @@ bool storeText(const SettingsEntry& entry, std::string_view text)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-std::string_view trimBlanks(std::string_view text) noexcept
-{
+std::string_view trimBlanks(std::string_view text) noexcept {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
         return {};
@@ -106,8 +98,7 @@ std::string_view trimBlanks(std::string_view text) noexcept
     return text.substr(first, last - first + 1);
 }
 
-bool storeValue(const SettingsEntry& entry, std::string_view canonical, std::string_view written)
-{
+bool storeValue(const SettingsEntry& entry, std::string_view canonical, std::string_view written) {
     switch (entry.type) {
     case ValueType::Boolean:
         return storeBoolean(entry, canonical);
@@ -127,4 +118,4 @@ bool storeValue(const SettingsEntry& entry, std::string_view canonical, std::str
     return false;
 }
 
-} // namespace settings
+}  // namespace settings

@@ -15,4 +15,4 @@ bool storeValue(const SettingsEntry& entry, std::string_view canonical, std::str
 // The value as written without the blanks and TABs around it.
 [[nodiscard]] std::string_view trimBlanks(std::string_view text) noexcept;
 
-} // namespace settings
+}  // namespace settings

@@ -26,7 +26,8 @@ uint8_t colourFor(bool greyScale) { return greyScale ? 15 : 5; }
 
 CentsMeter::CentsMeter(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect, bool greyScale,
                        const analysis::PitchResult& current)
-    : ViewBase(drawingKit, ownerRect, CentsMeterRelBounds, colourFor(greyScale), colourFor(greyScale)), current_(current) {
+    : ViewBase(drawingKit, ownerRect, CentsMeterRelBounds, colourFor(greyScale), colourFor(greyScale)),
+      current_(current) {
     const int l = bounds.x1;
     const int t = bounds.y1;
     kit.primitives.DrawBevelBox(l, t, l + 124, t + 13, -1, 0, 0, fillColour, 0);

@@ -5,8 +5,7 @@
 
 namespace views {
 
-std::optional<std::ifstream> openDataFile(const std::string& path)
-{
+std::optional<std::ifstream> openDataFile(const std::string& path) {
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error) || error) {
         return std::nullopt;
@@ -18,4 +17,4 @@ std::optional<std::ifstream> openDataFile(const std::string& path)
     return file;
 }
 
-} // namespace views
+}  // namespace views

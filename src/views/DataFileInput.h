@@ -10,4 +10,4 @@ namespace views {
 // or a pipe gives nothing, so a reader never waits on input that has no end.
 [[nodiscard]] std::optional<std::ifstream> openDataFile(const std::string& path);
 
-} // namespace views
+}  // namespace views

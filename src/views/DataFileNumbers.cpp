@@ -8,8 +8,7 @@
 
 namespace views {
 
-std::string formatFixed(double x, int width, int decimals)
-{
+std::string formatFixed(double x, int width, int decimals) {
     if (x == 0.0) {
         x = 0.0;  // a negative zero is not a negative value
     }
@@ -22,8 +21,7 @@ std::string formatFixed(double x, int width, int decimals)
     return std::string(text.data(), static_cast<std::size_t>(length));
 }
 
-std::string formatInt(std::int64_t n, int width)
-{
+std::string formatInt(std::int64_t n, int width) {
     char text[48];
     const int length = std::snprintf(text, sizeof text, "%*lld", width, static_cast<long long>(n));
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) {
@@ -33,8 +31,7 @@ std::string formatInt(std::int64_t n, int width)
     return std::string(text, static_cast<std::size_t>(length));
 }
 
-std::optional<double> readNumberField(std::string_view field) noexcept
-{
+std::optional<double> readNumberField(std::string_view field) noexcept {
     const std::size_t first = field.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return std::nullopt;
@@ -42,8 +39,7 @@ std::optional<double> readNumberField(std::string_view field) noexcept
     return settings::parseReal(field.substr(first));
 }
 
-std::string_view nextWord(std::string_view& rest) noexcept
-{
+std::string_view nextWord(std::string_view& rest) noexcept {
     const std::size_t start = rest.find_first_not_of(" \t");
     if (start == std::string_view::npos) {
         rest = {};
@@ -56,4 +52,4 @@ std::string_view nextWord(std::string_view& rest) noexcept
     return word;
 }
 
-} // namespace views
+}  // namespace views

@@ -28,4 +28,4 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // an empty word at the end of the line.
 [[nodiscard]] std::string_view nextWord(std::string_view& rest) noexcept;
 
-} // namespace views
+}  // namespace views

@@ -4,21 +4,18 @@ namespace views {
 
 namespace {
 
-bool endsInSeparator(std::string_view folder)
-{
+bool endsInSeparator(std::string_view folder) {
     const char last = folder.back();
     return last == '/' || last == '\\' || last == ':';
 }
 
-} // namespace
+}  // namespace
 
-std::string dataFolder(std::string_view programDir, std::string_view dataDir)
-{
+std::string dataFolder(std::string_view programDir, std::string_view dataDir) {
     return std::string(dataDir.empty() ? programDir : dataDir);
 }
 
-std::string dataFilePath(std::string_view folder, std::string_view baseName, std::string_view extension)
-{
+std::string dataFilePath(std::string_view folder, std::string_view baseName, std::string_view extension) {
     std::string path(folder);
     if (!path.empty() && !endsInSeparator(path)) {
         path += '/';
@@ -29,4 +26,4 @@ std::string dataFilePath(std::string_view folder, std::string_view baseName, std
     return path;
 }
 
-} // namespace views
+}  // namespace views

@@ -13,4 +13,4 @@ namespace views {
 // may be written) gets one; an empty folder leaves the name as it is, in the current folder.
 [[nodiscard]] std::string dataFilePath(std::string_view folder, std::string_view baseName, std::string_view extension);
 
-} // namespace views
+}  // namespace views

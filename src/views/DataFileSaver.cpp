@@ -10,14 +10,13 @@ namespace views {
 
 DataFileSaver::DataFileSaver(SaveDialogue dialogue, std::string folder, std::ostream& errors,
                              std::string unwritableProgramDir)
-    : dialogue_(std::move(dialogue)), folder_(std::move(folder)), errors_(errors),
-      unwritableProgramDir_(std::move(unwritableProgramDir))
-{
-}
+    : dialogue_(std::move(dialogue)),
+      folder_(std::move(folder)),
+      errors_(errors),
+      unwritableProgramDir_(std::move(unwritableProgramDir)) {}
 
 std::optional<DataFileSaver::Saved> DataFileSaver::save(std::string_view extension,
-                                                        const std::function<std::string()>& makeText)
-{
+                                                        const std::function<std::string()>& makeText) {
     std::string name;
     if (!dialogue_.askFileName(name, extension)) {
         return std::nullopt;
@@ -37,4 +36,4 @@ std::optional<DataFileSaver::Saved> DataFileSaver::save(std::string_view extensi
     return saved;
 }
 
-} // namespace views
+}  // namespace views

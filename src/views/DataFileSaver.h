@@ -49,4 +49,4 @@ private:
     std::string unwritableProgramDir_;
 };
 
-} // namespace views
+}  // namespace views

@@ -15,10 +15,9 @@ namespace {
 constexpr std::int32_t kLowestSample = -128;
 constexpr std::int32_t kHighestSample = 127;
 
-} // namespace
+}  // namespace
 
-std::string oscText(const ScopeSamples& samples, double effectiveRate)
-{
+std::string oscText(const ScopeSamples& samples, double effectiveRate) {
     std::string text;
     text.reserve(64 + ScopeSamples::kLength * 20);
     text += ";Time, s\tAmplitude, a.u.";
@@ -35,8 +34,7 @@ std::string oscText(const ScopeSamples& samples, double effectiveRate)
     return text;
 }
 
-std::size_t readOsc(std::istream& input, ScopeSamples& samples)
-{
+std::size_t readOsc(std::istream& input, ScopeSamples& samples) {
     samples.values.fill(0);
     settings::LineReader lines(input);
     std::string line;
@@ -46,15 +44,13 @@ std::size_t readOsc(std::istream& input, ScopeSamples& samples)
         const auto time = readNumberField(nextWord(rest));
         const auto sample = settings::parseInteger(nextWord(rest));
         if (time && sample) {
-            samples.values[stored++] =
-                static_cast<std::int16_t>(std::clamp(*sample, kLowestSample, kHighestSample));
+            samples.values[stored++] = static_cast<std::int16_t>(std::clamp(*sample, kLowestSample, kHighestSample));
         }
     }
     return stored;
 }
 
-bool loadOsc(const std::string& path, ScopeSamples& samples)
-{
+bool loadOsc(const std::string& path, ScopeSamples& samples) {
     auto file = openDataFile(path);
     if (!file) {
         return false;
@@ -63,4 +59,4 @@ bool loadOsc(const std::string& path, ScopeSamples& samples)
     return true;
 }
 
-} // namespace views
+}  // namespace views

@@ -22,4 +22,4 @@ std::size_t readOsc(std::istream& input, ScopeSamples& samples);
 // Reads the named file; false, and the samples unchanged, when it cannot be opened.
 bool loadOsc(const std::string& path, ScopeSamples& samples);
 
-} // namespace views
+}  // namespace views

@@ -23,21 +23,18 @@ constexpr int kTraceEntries = OscillogramView::kTraceBytes / 2;
 constexpr double kTopRow = 0.0;
 constexpr double kBottomRow = 101.0;
 
-} // namespace
+}  // namespace
 
 OscillogramView::OscillogramView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect,
                                  const ViewContext& context)
-    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour),
-      context_(context)
-{
+    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour), context_(context) {
     takeViewBuffer(*this, kTraceBytes);
     context_.prevTrace.fill(kZeroLine);
 }
 
 std::int16_t* OscillogramView::trace() const { return traceOffsets(*this); }
 
-void OscillogramView::Draw()
-{
+void OscillogramView::Draw() {
     ViewBase::Draw();
     const DrawingCursorGuard cursor(*this);
     screen::Primitives& draw = kit.primitives;
@@ -64,27 +61,23 @@ void OscillogramView::Draw()
     draw.DrawLine(l + 1, t + kZeroLine, l + 361, t + kZeroLine, traceColour);
 }
 
-void OscillogramView::Update()
-{
+void OscillogramView::Update() {
     prepareToDraw();
     const double scale = 49.5 / context_.frame.fullScaleMax;
     std::int16_t* offsets = trace();
     for (int i = 0; i < kTraceEntries; ++i) {
-        const double offset = kZeroLine - std::nearbyint(scale * context_.scopeSamples.values[static_cast<std::size_t>(i)]);
+        const double offset =
+            kZeroLine - std::nearbyint(scale * context_.scopeSamples.values[static_cast<std::size_t>(i)]);
         offsets[i] = static_cast<std::int16_t>(offset == offset ? std::clamp(offset, kTopRow, kBottomRow) : kZeroLine);
     }
     redrawTrace(kit.primitives, bounds.x1, bounds.y1, offsets, context_.prevTrace, fillColour, traceColour);
     finishDrawing();
 }
 
-void OscillogramView::Save()
-{
+void OscillogramView::Save() {
     context_.saver.save("osc", [this] { return oscText(context_.scopeSamples, context_.effectiveRate); });
 }
 
-void OscillogramView::Load(std::string_view fileName)
-{
-    loadOsc(std::string(fileName), context_.scopeSamples);
-}
+void OscillogramView::Load(std::string_view fileName) { loadOsc(std::string(fileName), context_.scopeSamples); }
 
-} // namespace views
+}  // namespace views

@@ -41,4 +41,4 @@ private:
     ViewContext context_;
 };
 
-} // namespace views
+}  // namespace views

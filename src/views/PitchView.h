@@ -11,7 +11,7 @@
 namespace analysis {
 class NoteTable;
 struct PitchResult;
-}
+}  // namespace analysis
 
 namespace views {
 

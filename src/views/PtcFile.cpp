@@ -16,8 +16,7 @@ namespace {
 constexpr int kFirstNamedNote = 12;
 constexpr int kLastNamedNote = 83;
 
-void appendRow(std::string& text, const PitchRecord& entry, std::uint16_t firstTick, const analysis::NoteTable& table)
-{
+void appendRow(std::string& text, const PitchRecord& entry, std::uint16_t firstTick, const analysis::NoteTable& table) {
     const auto ticks = static_cast<std::uint16_t>(entry.tick - firstTick);
     text += formatFixed(static_cast<double>(ticks) / kTickRate, 4, 2);
     const analysis::NoteDeviation found = analysis::NoteOf(table, entry.frequency);
@@ -37,10 +36,9 @@ void appendRow(std::string& text, const PitchRecord& entry, std::uint16_t firstT
     text += kLineEnd;
 }
 
-} // namespace
+}  // namespace
 
-std::string ptcText(std::span<const PitchRecord> records, const analysis::NoteTable& table)
-{
+std::string ptcText(std::span<const PitchRecord> records, const analysis::NoteTable& table) {
     std::string text;
     text.reserve(64 + records.size() * 40);
     text += ";Time, s.\tFrequency, Hz\tPitch\tShift, cents";
@@ -54,8 +52,7 @@ std::string ptcText(std::span<const PitchRecord> records, const analysis::NoteTa
     return text;
 }
 
-std::size_t readPtc(std::istream& input, const analysis::NoteTable& table, LoadedNotes& notes)
-{
+std::size_t readPtc(std::istream& input, const analysis::NoteTable& table, LoadedNotes& notes) {
     settings::LineReader lines(input);
     std::string line;
     std::size_t read = 0;
@@ -77,8 +74,7 @@ std::size_t readPtc(std::istream& input, const analysis::NoteTable& table, Loade
     return read;
 }
 
-bool loadPtc(const std::string& path, const analysis::NoteTable& table, LoadedNotes& notes)
-{
+bool loadPtc(const std::string& path, const analysis::NoteTable& table, LoadedNotes& notes) {
     auto file = openDataFile(path);
     if (!file) {
         return false;
@@ -88,4 +84,4 @@ bool loadPtc(const std::string& path, const analysis::NoteTable& table, LoadedNo
     return true;
 }
 
-} // namespace views
+}  // namespace views

@@ -34,4 +34,4 @@ std::size_t readPtc(std::istream& input, const analysis::NoteTable& table, Loade
 // cannot be opened.
 bool loadPtc(const std::string& path, const analysis::NoteTable& table, LoadedNotes& notes);
 
-} // namespace views
+}  // namespace views

@@ -16,14 +16,12 @@ namespace {
 
 constexpr std::string_view kSuffix = ".part";
 
-std::string systemReason(int error)
-{
+std::string systemReason(int error) {
     return error != 0 ? std::string(std::strerror(error)) : std::string("unknown error");
 }
 
 // The permissions a new file of path gets: an old file's own, else what the umask leaves.
-mode_t modeFor(const std::string& path)
-{
+mode_t modeFor(const std::string& path) {
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         return old.st_mode & 07777;
@@ -34,8 +32,7 @@ mode_t modeFor(const std::string& path)
 }
 
 // Writes everything and closes; the error number of the first step that failed, or 0.
-int writeAndClose(int descriptor, std::string_view content)
-{
+int writeAndClose(int descriptor, std::string_view content) {
     int error = 0;
     std::size_t done = 0;
     while (done < content.size() && error == 0) {
@@ -55,10 +52,9 @@ int writeAndClose(int descriptor, std::string_view content)
     return error;
 }
 
-} // namespace
+}  // namespace
 
-std::string temporaryPatternFor(const std::string& path)
-{
+std::string temporaryPatternFor(const std::string& path) {
     const std::filesystem::path target(path);
     std::filesystem::path temporary = target.parent_path();
     // Appended piece by piece: GCC 12 mistakes "." + name for an overlapping copy.
@@ -70,8 +66,7 @@ std::string temporaryPatternFor(const std::string& path)
     return temporary.string();
 }
 
-std::string notReplaceable(const std::string& path)
-{
+std::string notReplaceable(const std::string& path) {
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
         return S_ISDIR(existing.st_mode) ? "Is a directory" : "Not a regular file";
@@ -79,8 +74,7 @@ std::string notReplaceable(const std::string& path)
     return {};
 }
 
-ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path))
-{
+ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
     const mode_t mode = modeFor(path_);
     const std::string pattern = temporaryPatternFor(path_);
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -99,15 +93,13 @@ ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path))
     }
 }
 
-ReplacingFile::~ReplacingFile()
-{
+ReplacingFile::~ReplacingFile() {
     if (!done_) {
         abandon();
     }
 }
 
-bool ReplacingFile::commit()
-{
+bool ReplacingFile::commit() {
     if (done_) {
         return false;
     }
@@ -124,8 +116,7 @@ bool ReplacingFile::commit()
     return true;
 }
 
-void ReplacingFile::abandon()
-{
+void ReplacingFile::abandon() {
     if (descriptor_ >= 0) {
         ::close(descriptor_);
         descriptor_ = -1;
@@ -136,8 +127,7 @@ void ReplacingFile::abandon()
     done_ = true;
 }
 
-WriteOutcome writeFileSafely(const std::string& path, std::string_view content)
-{
+WriteOutcome writeFileSafely(const std::string& path, std::string_view content) {
     // Only a regular file is replaced: a folder, a device or a FIFO of that name stays what it is.
     if (const std::string why = notReplaceable(path); !why.empty()) {
         return {false, why};
@@ -158,4 +148,4 @@ WriteOutcome writeFileSafely(const std::string& path, std::string_view content)
     return {true, {}};
 }
 
-} // namespace views
+}  // namespace views

@@ -53,4 +53,4 @@ private:
 // different each time.
 [[nodiscard]] std::string temporaryPatternFor(const std::string& path);
 
-} // namespace views
+}  // namespace views

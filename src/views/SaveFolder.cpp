@@ -6,14 +6,12 @@
 
 namespace views {
 
-bool folderWritable(const std::string& folder)
-{
+bool folderWritable(const std::string& folder) {
     return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
 SaveFolder chooseSaveFolder(std::string_view programDir, std::string_view dataDir,
-                            const std::function<bool(const std::string&)>& writable)
-{
+                            const std::function<bool(const std::string&)>& writable) {
     SaveFolder chosen{dataFolder(programDir, dataDir), {}};
     if (dataDir.empty() && !writable(chosen.folder)) {
         chosen.unwritableProgramDir = chosen.folder;
@@ -22,4 +20,4 @@ SaveFolder chooseSaveFolder(std::string_view programDir, std::string_view dataDi
     return chosen;
 }
 
-} // namespace views
+}  // namespace views

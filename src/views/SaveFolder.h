@@ -21,4 +21,4 @@ struct SaveFolder {
 [[nodiscard]] SaveFolder chooseSaveFolder(std::string_view programDir, std::string_view dataDir,
                                           const std::function<bool(const std::string&)>& writable = folderWritable);
 
-} // namespace views
+}  // namespace views

@@ -16,15 +16,13 @@ namespace {
 constexpr double kDecibelsPerNeper = 4.342945;  // 10 / ln 10
 
 // The magnitude as a 64-bit value, so that the most negative 32-bit value has one.
-std::int64_t magnitude(std::int32_t value)
-{
+std::int64_t magnitude(std::int32_t value) {
     const std::int64_t wide = value;
     return wide < 0 ? -wide : wide;
 }
 
 // Round(a * a) held to the 32-bit range: an amplitude beyond 46340.95 saturates.
-std::int32_t powerOfAmplitude(double amplitude)
-{
+std::int32_t powerOfAmplitude(double amplitude) {
     const double rounded = std::nearbyint(amplitude * amplitude);
     constexpr double kLargest = std::numeric_limits<std::int32_t>::max();
     if (!(rounded < kLargest)) {
@@ -33,10 +31,9 @@ std::int32_t powerOfAmplitude(double amplitude)
     return static_cast<std::int32_t>(rounded);
 }
 
-} // namespace
+}  // namespace
 
-std::string spcText(std::span<const std::int32_t> power, double effectiveRate)
-{
+std::string spcText(std::span<const std::int32_t> power, double effectiveRate) {
     const std::size_t bins = std::min(power.size(), kSpcBins);
     std::int64_t largest = 1;
     for (std::size_t i = 0; i < bins; ++i) {
@@ -54,8 +51,7 @@ std::string spcText(std::span<const std::int32_t> power, double effectiveRate)
         const std::int64_t value = std::max<std::int64_t>(magnitude(power[i]), 1);
         const double frequency = static_cast<double>(i) * effectiveRate / 1024.0;
         const double amplitude = std::sqrt(static_cast<double>(value));
-        const double level =
-            std::log(static_cast<double>(value) / static_cast<double>(largest)) * kDecibelsPerNeper;
+        const double level = std::log(static_cast<double>(value) / static_cast<double>(largest)) * kDecibelsPerNeper;
         text += formatFixed(frequency, 4, 2);
         text += "\t\t";
         text += formatFixed(amplitude, 7, 3);
@@ -66,8 +62,7 @@ std::string spcText(std::span<const std::int32_t> power, double effectiveRate)
     return text;
 }
 
-std::size_t readSpc(std::istream& input, std::span<std::int32_t> power)
-{
+std::size_t readSpc(std::istream& input, std::span<std::int32_t> power) {
     settings::LineReader lines(input);
     std::string line;
     std::size_t stored = 0;
@@ -83,8 +78,7 @@ std::size_t readSpc(std::istream& input, std::span<std::int32_t> power)
     return stored;
 }
 
-bool loadSpc(const std::string& path, std::span<std::int32_t> power)
-{
+bool loadSpc(const std::string& path, std::span<std::int32_t> power) {
     auto file = openDataFile(path);
     if (!file) {
         return false;
@@ -93,4 +87,4 @@ bool loadSpc(const std::string& path, std::span<std::int32_t> power)
     return true;
 }
 
-} // namespace views
+}  // namespace views

@@ -24,4 +24,4 @@ std::size_t readSpc(std::istream& input, std::span<std::int32_t> power);
 // Reads the named file; false, and nothing changed, when it cannot be opened.
 bool loadSpc(const std::string& path, std::span<std::int32_t> power);
 
-} // namespace views
+}  // namespace views

@@ -25,8 +25,7 @@ constexpr std::int16_t kFullScaleOffset = 0;
 
 // The offset of a level v above the bottom: the top row for anything at or beyond it, the
 // bottom row for nothing (or less).
-std::int16_t offsetOf(double v)
-{
+std::int16_t offsetOf(double v) {
     if (!(v > 0.0)) {
         return SpectrumView::kBottom;
     }
@@ -36,8 +35,7 @@ std::int16_t offsetOf(double v)
     return static_cast<std::int16_t>(SpectrumView::kBottom - static_cast<int>(v));
 }
 
-std::uint16_t logOfRounded(double value)
-{
+std::uint16_t logOfRounded(double value) {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= 0.0)) {
         return 0;
@@ -45,20 +43,17 @@ std::uint16_t logOfRounded(double value)
     return analysis::Log2Fixed(rounded >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(rounded));
 }
 
-} // namespace
+}  // namespace
 
 SpectrumView::SpectrumView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect, const ViewContext& context)
-    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour),
-      context_(context)
-{
+    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour), context_(context) {
     takeViewBuffer(*this, kTraceBytes);
     context_.prevTrace.fill(0);
 }
 
 std::int16_t* SpectrumView::trace() const { return traceOffsets(*this); }
 
-void SpectrumView::Draw()
-{
+void SpectrumView::Draw() {
     ViewBase::Draw();
     const DrawingCursorGuard cursor(*this);
     screen::Primitives& draw = kit.primitives;
@@ -82,13 +77,13 @@ void SpectrumView::Draw()
     context_.prevTrace.fill(0);
 }
 
-void SpectrumView::computeLogarithmic(const std::int32_t* power)
-{
+void SpectrumView::computeLogarithmic(const std::int32_t* power) {
     const analysis::AnalysisFrame& frame = context_.frame;
-    const int sum = logOfRounded(frame.referencePower) +
-                    2 * (logOfRounded(frame.gain) +
-                         analysis::Log2Fixed(static_cast<std::uint32_t>(static_cast<std::uint16_t>(frame.fullScaleMax))) -
-                         analysis::Log2Fixed(static_cast<std::uint32_t>(analysis::NormTarget)));
+    const int sum =
+        logOfRounded(frame.referencePower) +
+        2 * (logOfRounded(frame.gain) +
+             analysis::Log2Fixed(static_cast<std::uint32_t>(static_cast<std::uint16_t>(frame.fullScaleMax))) -
+             analysis::Log2Fixed(static_cast<std::uint32_t>(analysis::NormTarget)));
     const auto g = static_cast<std::uint16_t>(sum);  // the peak's logarithm, a 16-bit word
     const double scale = g <= 1 ? 99.0 : 99.0 / g;
     std::int16_t* offsets = trace();
@@ -98,8 +93,7 @@ void SpectrumView::computeLogarithmic(const std::int32_t* power)
     }
 }
 
-void SpectrumView::computeLinear(const std::int32_t* power)
-{
+void SpectrumView::computeLinear(const std::int32_t* power) {
     const analysis::AnalysisFrame& frame = context_.frame;
     const double amplitude = frame.gain * frame.fullScaleMax / analysis::NormTarget;
     const double fullScale = amplitude * amplitude * frame.referencePower;
@@ -110,8 +104,7 @@ void SpectrumView::computeLinear(const std::int32_t* power)
     }
 }
 
-void SpectrumView::computeTrace()
-{
+void SpectrumView::computeTrace() {
     const analysis::AnalysisFrame& frame = context_.frame;
     const std::int32_t* power = frame.power.get();
     if (power == nullptr || frame.length < 2 * kBins) {
@@ -127,16 +120,14 @@ void SpectrumView::computeTrace()
     }
 }
 
-void SpectrumView::Update()
-{
+void SpectrumView::Update() {
     prepareToDraw();
     computeTrace();
     redrawTrace(kit.primitives, bounds.x1, bounds.y1 + 1, trace(), context_.prevTrace, fillColour, traceColour);
     finishDrawing();
 }
 
-void SpectrumView::Save()
-{
+void SpectrumView::Save() {
     const analysis::AnalysisFrame& frame = context_.frame;
     context_.saver.save("spc", [&frame, this] {
         return spcText(std::span<const std::int32_t>(frame.power.get(), frame.power ? frame.length / 2u : 0u),
@@ -144,12 +135,11 @@ void SpectrumView::Save()
     });
 }
 
-void SpectrumView::Load(std::string_view fileName)
-{
+void SpectrumView::Load(std::string_view fileName) {
     analysis::AnalysisFrame& frame = context_.frame;
     if (frame.power) {
         loadSpc(std::string(fileName), std::span<std::int32_t>(frame.power.get(), frame.length / 2u));
     }
 }
 
-} // namespace views
+}  // namespace views

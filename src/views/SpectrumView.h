@@ -18,7 +18,7 @@ class SpectrumView : public ViewBase {
 public:
     static constexpr std::uint16_t kTraceBytes = 1280;  // 640 offsets
     static constexpr std::uint16_t kBins = 512;
-    static constexpr std::int16_t kBottom = 99;           // offset of power 0 (and 1)
+    static constexpr std::int16_t kBottom = 99;  // offset of power 0 (and 1)
 
     // Placed at (62, 42)-(424, 143) in the owner, fill colour 15, trace colour 10. Without the
     // memory for its buffer the program ends with exit code 1.
@@ -47,4 +47,4 @@ private:
     ViewContext context_;
 };
 
-} // namespace views
+}  // namespace views

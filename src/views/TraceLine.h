@@ -22,4 +22,4 @@ void redrawTrace(screen::Primitives& draw, int left, int top, const std::int16_t
 // One tick of an axis strip under a panel whose top-left corner is (left, top), x pixels in.
 void drawAxisTick(screen::Primitives& draw, int left, int top, int x);
 
-} // namespace views
+}  // namespace views

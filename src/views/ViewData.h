@@ -32,4 +32,4 @@ struct LoadedNotes {
     std::array<std::int16_t, kCapacity> notes{};
 };
 
-} // namespace views
+}  // namespace views

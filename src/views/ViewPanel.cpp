@@ -19,9 +19,7 @@ void takeViewBuffer(ViewBase& view, std::uint16_t bytes) {
     view.bufferSize = bytes;
 }
 
-std::int16_t* traceOffsets(const ViewBase& view) {
-    return reinterpret_cast<std::int16_t*>(view.data.get());
-}
+std::int16_t* traceOffsets(const ViewBase& view) { return reinterpret_cast<std::int16_t*>(view.data.get()); }
 
 DrawingCursorGuard::DrawingCursorGuard(const ViewBase& view)
     : view_(view), hidden_(view.kit.mouse.MouseActive() && view.kit.mouse.CursorOverlaps(viewPaintedArea(view))) {

@@ -10,8 +10,7 @@
 namespace analysis {
 namespace {
 
-std::vector<std::int16_t> RandomBlock(std::uint32_t seed, int magnitude, unsigned length = 1024)
-{
+std::vector<std::int16_t> RandomBlock(std::uint32_t seed, int magnitude, unsigned length = 1024) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> value(-magnitude, magnitude);
     std::vector<std::int16_t> block(length);
@@ -21,8 +20,7 @@ std::vector<std::int16_t> RandomBlock(std::uint32_t seed, int magnitude, unsigne
 
 // Held to the definition summed term by term, on blocks as Normalise leaves them (multiples of
 // 64 up to 8192, which the scaling keeps whole) and on full-scale 16-bit ones.
-TEST(DifferenceFunction, IsTheSumOfSquaredDifferences)
-{
+TEST(DifferenceFunction, IsTheSumOfSquaredDifferences) {
     for (const int magnitude : {128, 32767}) {
         auto block = RandomBlock(7, magnitude);
         if (magnitude == 128) {
@@ -46,8 +44,7 @@ TEST(DifferenceFunction, IsTheSumOfSquaredDifferences)
     }
 }
 
-TEST(DifferenceFunction, DotProductsAreExactAtTheirBound)
-{
+TEST(DifferenceFunction, DotProductsAreExactAtTheirBound) {
     for (unsigned count = 0; count <= 1024; count += 57) {
         auto a = RandomBlock(count + 1, 512, count);
         auto b = RandomBlock(count + 2, 512, count);
@@ -70,8 +67,7 @@ TEST(DifferenceFunction, DotProductsAreExactAtTheirBound)
     EXPECT_EQ(DotProduct(extreme.data(), extreme.data(), 1024), 512 * 512 * 1024);
 }
 
-TEST(DifferenceFunction, SilenceIsNotPeriodic)
-{
+TEST(DifferenceFunction, SilenceIsNotPeriodic) {
     DifferenceFunction function(1024);
     function.Compute(std::vector<std::int16_t>(1024, 0), 400);
     EXPECT_EQ(function.normalised(50), 1.0);
@@ -79,8 +75,7 @@ TEST(DifferenceFunction, SilenceIsNotPeriodic)
 }
 
 // A pattern repeated exactly: its dips at 37, 74, ... are all perfect; the first one is the period.
-TEST(PeriodChoice, TheFirstDipBelowTheThresholdIsThePeriod)
-{
+TEST(PeriodChoice, TheFirstDipBelowTheThresholdIsThePeriod) {
     const auto pattern = RandomBlock(3, 100, 37);
     std::vector<std::int16_t> block(1024);
     for (unsigned t = 0; t < block.size(); ++t) block[t] = pattern[t % 37];
@@ -92,5 +87,5 @@ TEST(PeriodChoice, TheFirstDipBelowTheThresholdIsThePeriod)
     EXPECT_EQ(choice.aperiodicity, 0.0);
 }
 
-} // namespace
-} // namespace analysis
+}  // namespace
+}  // namespace analysis

@@ -16,8 +16,7 @@ struct WindowCase {
     std::array<std::int16_t, 4> entries;  // 0-based entries 0, 1, 255, 511
 };
 
-TEST(Window, EntriesOfEveryKindForLength1024)
-{
+TEST(Window, EntriesOfEveryKindForLength1024) {
     const std::vector<WindowCase> cases = {
         {WindowRectangular, {32767, 32767, 32767, 32767}},
         {WindowTriangular, {64, 128, 16384, 32767}},
@@ -43,26 +42,23 @@ TEST(Window, EntriesOfEveryKindForLength1024)
     }
 }
 
-TEST(Window, UnknownKindIsRefused)
-{
+TEST(Window, UnknownKindIsRefused) {
     std::vector<std::int16_t> window(64, 7);
     EXPECT_FALSE(BuildWindow(window.data(), 64, 8));
     EXPECT_EQ(window[0], 7);
 }
 
-TEST(CosineTable, EntriesForLength1024)
-{
+TEST(CosineTable, EntriesForLength1024) {
     std::vector<std::int16_t> table(256);
     BuildCosineTable(table.data(), 1024);
-    const std::vector<std::pair<unsigned, std::int16_t>> entries = {
-        {1, 32766}, {2, 32765}, {3, 32761}, {128, 23170}, {254, 402}, {255, 201}, {256, 0}};
+    const std::vector<std::pair<unsigned, std::int16_t>> entries = {{1, 32766}, {2, 32765}, {3, 32761}, {128, 23170},
+                                                                    {254, 402}, {255, 201}, {256, 0}};
     for (const auto& [i, expected] : entries) {
         EXPECT_EQ(CosineEntry(table.data(), i), expected) << i;
     }
 }
 
-TEST(FrameCreate, RoundsTheLengthDownToAPowerOfTwo)
-{
+TEST(FrameCreate, RoundsTheLengthDownToAPowerOfTwo) {
     const std::vector<std::pair<std::uint16_t, std::uint16_t>> cases = {{1024, 1024}, {1000, 512}, {32, 32}};
     for (const auto& [requested, expected] : cases) {
         AnalysisFrame frame;
@@ -78,8 +74,7 @@ TEST(FrameCreate, RoundsTheLengthDownToAPowerOfTwo)
     }
 }
 
-TEST(FrameCreate, RefusesWithoutAllocating)
-{
+TEST(FrameCreate, RefusesWithoutAllocating) {
     struct Case {
         std::uint16_t length;
         std::uint8_t kind;
@@ -103,8 +98,7 @@ TEST(FrameCreate, RefusesWithoutAllocating)
     EXPECT_NE(FrameCreate(frame, 1024, WindowHann, 128, -128, 14336), nullptr);
 }
 
-TEST(FrameDestroy, ReleasesTheArrays)
-{
+TEST(FrameDestroy, ReleasesTheArrays) {
     AnalysisFrame frame;
     ASSERT_NE(FrameCreate(frame, 1024, WindowHann, 128, -128), nullptr);
     FrameDestroy(frame);
@@ -115,5 +109,5 @@ TEST(FrameDestroy, ReleasesTheArrays)
     EXPECT_EQ(frame.length, 0);
 }
 
-} // namespace
-} // namespace analysis
+}  // namespace
+}  // namespace analysis

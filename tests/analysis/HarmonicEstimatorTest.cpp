@@ -22,8 +22,7 @@ protected:
     PitchEstimator MakePeak() { return {path.table, path.Settings()}; }
 
     // What the harmonic estimator names the block: a note, or 0 when it names none in range.
-    std::int16_t NamedNote(const std::vector<std::int16_t>& block, HarmonicEstimator& harmonic)
-    {
+    std::int16_t NamedNote(const std::vector<std::int16_t>& block, HarmonicEstimator& harmonic) {
         EXPECT_TRUE(path.Run(block, harmonic, result));
         return result.outOfRange ? std::int16_t{0} : result.note;
     }
@@ -33,8 +32,7 @@ protected:
 };
 
 // Seven tones an octave, from the lowest A to 4 kHz, off the note grid as often as on it.
-TEST_F(Harmonic, PureTonesReadWithinHalfACent)
-{
+TEST_F(Harmonic, PureTonesReadWithinHalfACent) {
     HarmonicEstimator harmonic = MakeHarmonic();
     for (double frequency = 27.5; frequency <= 4000.0; frequency *= std::pow(2.0, 1.0 / 7)) {
         ASSERT_TRUE(path.Run(ToneBlock({frequency, {1.0}, 100.0}), harmonic, result));
@@ -44,8 +42,7 @@ TEST_F(Harmonic, PureTonesReadWithinHalfACent)
 
 // The lowest strong peak is often the second or third harmonic: on a low string, or when the
 // fundamental is missing altogether. The original rule then reads an octave or a twelfth high.
-TEST_F(Harmonic, WeakOrMissingFundamentalIsReadAtItsOwnNote)
-{
+TEST_F(Harmonic, WeakOrMissingFundamentalIsReadAtItsOwnNote) {
     struct Case {
         const char* what;
         Tone tone;
@@ -68,8 +65,7 @@ TEST_F(Harmonic, WeakOrMissingFundamentalIsReadAtItsOwnNote)
     }
 }
 
-TEST_F(Harmonic, NoiseNamesNoNote)
-{
+TEST_F(Harmonic, NoiseNamesNoNote) {
     HarmonicEstimator harmonic = MakeHarmonic();
     for (const double deviation : {3.0, 12.0, 40.0}) {
         for (std::uint64_t seed = 1; seed <= 20; ++seed) {
@@ -82,8 +78,7 @@ TEST_F(Harmonic, NoiseNamesNoNote)
 
 // A block that starts in silence and ends in a note: the note, or no note, never another one.
 // Digital silence matters most: where the lagged window first meets the note, d' dips.
-TEST_F(Harmonic, SilenceThenNoteNamesTheNoteOrNone)
-{
+TEST_F(Harmonic, SilenceThenNoteNamesTheNoteOrNone) {
     struct Case {
         Tone tone;
         double noise;
@@ -110,8 +105,7 @@ TEST_F(Harmonic, SilenceThenNoteNamesTheNoteOrNone)
 
 // A plucked note dying into the converter's hiss: it stays named while it stands out, and the
 // blocks where only the hiss is left name nothing.
-TEST_F(Harmonic, DecayingTailEndsInNoNote)
-{
+TEST_F(Harmonic, DecayingTailEndsInNoNote) {
     const Tone tone{110.0, {0.5, 1.0, 0.7, 0.5, 0.3, 0.2}, 60.0};
     const double decay = std::pow(0.1, 1.0 / 10309.0);  // 20 dB a second
     HarmonicEstimator harmonic = MakeHarmonic();
@@ -126,8 +120,7 @@ TEST_F(Harmonic, DecayingTailEndsInNoNote)
     EXPECT_EQ(named.back(), 0);
 }
 
-TEST_F(Harmonic, SmoothingCarriesItsOwnPreviousDeviation)
-{
+TEST_F(Harmonic, SmoothingCarriesItsOwnPreviousDeviation) {
     const double sharp = 440.0 * std::pow(2.0, 10.0 / 1200);
     HarmonicEstimator harmonic = MakeHarmonic(0.5);
     std::vector<int> cents;
@@ -139,8 +132,7 @@ TEST_F(Harmonic, SmoothingCarriesItsOwnPreviousDeviation)
     EXPECT_EQ(harmonic.prevCents(), 9.0);
 }
 
-TEST_F(Harmonic, RangeEdgesAndReadOutAsTheOriginalRule)
-{
+TEST_F(Harmonic, RangeEdgesAndReadOutAsTheOriginalRule) {
     struct Case {
         double frequency;
         std::int16_t note;
@@ -159,5 +151,5 @@ TEST_F(Harmonic, RangeEdgesAndReadOutAsTheOriginalRule)
     }
 }
 
-} // namespace
-} // namespace analysis
+}  // namespace
+}  // namespace analysis

@@ -11,18 +11,16 @@
 namespace analysis {
 namespace {
 
-NoteTable Built(const NoteTableSettings& settings = {})
-{
+NoteTable Built(const NoteTableSettings& settings = {}) {
     NoteTable table;
     BuildNoteTable(table, settings);
     return table;
 }
 
-TEST(NoteTable, EqualTemperamentFrom440)
-{
+TEST(NoteTable, EqualTemperamentFrom440) {
     const NoteTable table = Built();
-    const std::vector<std::pair<int, double>> entries = {
-        {1, 16.3516}, {10, 27.5}, {49, 261.6256}, {58, 440.0}, {97, 4186.009}, {108, 7902.133}};
+    const std::vector<std::pair<int, double>> entries = {{1, 16.3516}, {10, 27.5},     {49, 261.6256},
+                                                         {58, 440.0},  {97, 4186.009}, {108, 7902.133}};
     for (const auto& [i, hz] : entries) {
         EXPECT_NEAR(table[i], hz, 5e-4) << i;
     }
@@ -37,12 +35,11 @@ struct NoteOfCase {
     std::int16_t cents;
 };
 
-TEST(NoteOf, NearestNoteAndDeviation)
-{
+TEST(NoteOf, NearestNoteAndDeviation) {
     const NoteTable table = Built();
     const std::vector<NoteOfCase> cases = {
-        {440, 58, 0}, {445, 58, 20}, {435, 58, -20}, {452.893, 59, -50}, {27.5, 10, 0},
-        {4186, 97, 0}, {16.35, 0, 0}, {16.36, 1, 1}, {7903, 0, 0}, {table[1], 1, 0}, {table[108], 108, 0},
+        {440, 58, 0},  {445, 58, 20}, {435, 58, -20}, {452.893, 59, -50}, {27.5, 10, 0},        {4186, 97, 0},
+        {16.35, 0, 0}, {16.36, 1, 1}, {7903, 0, 0},   {table[1], 1, 0},   {table[108], 108, 0},
     };
     for (const auto& c : cases) {
         const NoteDeviation got = NoteOf(table, c.frequency);
@@ -51,15 +48,13 @@ TEST(NoteOf, NearestNoteAndDeviation)
     }
 }
 
-TEST(NoteOf, NotANumberIsOutsideTheTable)
-{
+TEST(NoteOf, NotANumberIsOutsideTheTable) {
     const NoteDeviation got = NoteOf(Built(), std::nan(""));
     EXPECT_EQ(got.note, 0);
     EXPECT_EQ(got.cents, 0);
 }
 
-TEST(NoteTable, TemperamentMovesNotesRelativeToTheReferenceNote)
-{
+TEST(NoteTable, TemperamentMovesNotesRelativeToTheReferenceNote) {
     NoteTableSettings settings;
     settings.temperament[0] = 10;  // key C
     const int a = settings::noteIndex("A ");
@@ -77,8 +72,7 @@ TEST(NoteTable, TemperamentMovesNotesRelativeToTheReferenceNote)
     EXPECT_NEAR(cFixed[58], 437.466, 5e-4);
 }
 
-TEST(NoteTable, TemperamentListStartsAtTheKeyNote)
-{
+TEST(NoteTable, TemperamentListStartsAtTheKeyNote) {
     NoteTableSettings settings;
     settings.temperament[0] = 10;
     settings.temperamentKey = settings::noteIndex("D ");
@@ -86,13 +80,13 @@ TEST(NoteTable, TemperamentListStartsAtTheKeyNote)
     const NoteTable table = Built(settings);
     const NoteTable equal = Built();
     EXPECT_NEAR(1731.234 * std::log(table[51] / equal[51]), 10.0, 1e-3);  // D
-    EXPECT_NEAR(table[49], equal[49], 1e-9);                               // C
+    EXPECT_NEAR(table[49], equal[49], 1e-9);                              // C
 
     // Offsets less the base wrap to signed 8 bits: -128 against a base of +127 becomes +1.
     settings = {};
     settings.temperamentKey = 1;
-    settings.temperament[0] = -128;   // C
-    settings.temperament[9] = 127;    // A, the reference note
+    settings.temperament[0] = -128;  // C
+    settings.temperament[9] = 127;   // A, the reference note
     const NoteTable wrapped = Built(settings);
     EXPECT_NEAR(1731.234 * std::log(wrapped[49] / equal[49]), 1.0, 1e-3);
 }
@@ -104,8 +98,7 @@ struct StretchCase {
     double note108;
 };
 
-TEST(StretchCents, CurvesAtTheEndsAndTheReference)
-{
+TEST(StretchCents, CurvesAtTheEndsAndTheReference) {
     const std::vector<StretchCase> cases = {
         {0, 0.0, 0.0, 0.0}, {1, -7.02, -0.07, 41.41}, {2, -13.88, 0.22, 77.97}, {3, -20.99, 1.20, 117.27}};
     for (const auto& c : cases) {
@@ -115,8 +108,7 @@ TEST(StretchCents, CurvesAtTheEndsAndTheReference)
     }
 }
 
-TEST(NoteTable, StretchIsNotRelativeToTheReference)
-{
+TEST(NoteTable, StretchIsNotRelativeToTheReference) {
     NoteTableSettings settings;
     settings.stretchKind = 3;
     const NoteTable table = Built(settings);
@@ -124,8 +116,7 @@ TEST(NoteTable, StretchIsNotRelativeToTheReference)
     EXPECT_NEAR(1731.234 * std::log(table[108] / Built()[108]), 117.27, 0.01);
 }
 
-TEST(PitchClass, PositionInTheOctave)
-{
+TEST(PitchClass, PositionInTheOctave) {
     const std::vector<std::pair<int, int>> cases = {{1, 1}, {10, 10}, {12, 12}, {13, 1}, {58, 10}, {108, 12}, {0, 12}};
     for (const auto& [note, pitchClass] : cases) {
         EXPECT_EQ(PitchClass(note), pitchClass) << note;
@@ -133,8 +124,7 @@ TEST(PitchClass, PositionInTheOctave)
     EXPECT_EQ(settings::noteName(PitchClass(58)), "A ");
 }
 
-TEST(NoteRange, FromTheFrequencyLimits)
-{
+TEST(NoteRange, FromTheFrequencyLimits) {
     const NoteTable table = Built();
     const NoteRange defaults = DeriveNoteRange(table, 27.5, 4186);
     EXPECT_EQ(defaults.lowNote, 10);
@@ -144,10 +134,7 @@ TEST(NoteRange, FromTheFrequencyLimits)
     EXPECT_EQ(outside.highNote, 101);
 }
 
-TEST(InterpolationFactor, ForLength1024)
-{
-    EXPECT_NEAR(InterpolationFactor(1024), 1.5026113, 5e-8);
-}
+TEST(InterpolationFactor, ForLength1024) { EXPECT_NEAR(InterpolationFactor(1024), 1.5026113, 5e-8); }
 
-} // namespace
-} // namespace analysis
+}  // namespace
+}  // namespace analysis

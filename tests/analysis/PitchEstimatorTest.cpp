@@ -19,16 +19,14 @@ namespace {
 
 class Pitch : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NE(FrameCreate(frame, 1024, WindowHann, 128, -128), nullptr);
         BuildNoteTable(table, {});
     }
 
     // A power spectrum with the given peaks (1-based bins) and no complex spectrum, so the
     // peak position is the whole bin.
-    void SetPeaks(const std::vector<std::pair<unsigned, std::int32_t>>& peaks)
-    {
+    void SetPeaks(const std::vector<std::pair<unsigned, std::int32_t>>& peaks) {
         std::fill(frame.samples.get(), frame.samples.get() + 1024, std::int16_t{0});
         std::fill(frame.power.get(), frame.power.get() + 512, 0);
         for (const auto& [bin, power] : peaks) {
@@ -44,8 +42,7 @@ protected:
     PitchResult result;
 };
 
-TEST_F(Pitch, LowestStrongPeakIsTheFundamental)
-{
+TEST_F(Pitch, LowestStrongPeakIsTheFundamental) {
     struct Case {
         std::int32_t weakPower;
         std::uint16_t fundamental;
@@ -62,8 +59,7 @@ TEST_F(Pitch, LowestStrongPeakIsTheFundamental)
     }
 }
 
-TEST_F(Pitch, SmoothingCarriesThePreviousDeviation)
-{
+TEST_F(Pitch, SmoothingCarriesThePreviousDeviation) {
     const double sharp = 440.0 * std::exp(10 / 1731.234);
     SetPeaks({{101, 5000}});
     PitchSettings settings;
@@ -79,8 +75,7 @@ TEST_F(Pitch, SmoothingCarriesThePreviousDeviation)
     EXPECT_EQ(estimator.prevCents(), 9.0);
 }
 
-TEST_F(Pitch, NoCandidateLeavesTheResultBlank)
-{
+TEST_F(Pitch, NoCandidateLeavesTheResultBlank) {
     SetPeaks({});
     PitchSettings settings;
     settings.smoothingFactor = 0.5;
@@ -96,8 +91,7 @@ TEST_F(Pitch, NoCandidateLeavesTheResultBlank)
     EXPECT_EQ(estimator.prevCents(), 0.0);
 }
 
-TEST_F(Pitch, RangeExcludesTheLowNoteAndIncludesTheHighNote)
-{
+TEST_F(Pitch, RangeExcludesTheLowNoteAndIncludesTheHighNote) {
     struct Case {
         double frequency;
         std::int16_t note;
@@ -106,11 +100,8 @@ TEST_F(Pitch, RangeExcludesTheLowNoteAndIncludesTheHighNote)
         std::string text;
     };
     const std::vector<Case> cases = {
-        {27.5, 10, 4, true, "  27.50"},
-        {29.1352, 11, 3, false, "  29.14"},
-        {4186.009, 97, 1, false, "4186.01"},
-        {4434.922, 98, 1, true, "4434.92"},
-        {9000.0, 0, 1, true, "      "},
+        {27.5, 10, 4, true, "  27.50"},     {29.1352, 11, 3, false, "  29.14"}, {4186.009, 97, 1, false, "4186.01"},
+        {4434.922, 98, 1, true, "4434.92"}, {9000.0, 0, 1, true, "      "},
     };
     for (const auto& c : cases) {
         SetPeaks({{101, 5000}});
@@ -123,8 +114,7 @@ TEST_F(Pitch, RangeExcludesTheLowNoteAndIncludesTheHighNote)
     }
 }
 
-TEST(FrequencyText, TwoDecimalsRightAlignedInSeven)
-{
+TEST(FrequencyText, TwoDecimalsRightAlignedInSeven) {
     const std::vector<std::pair<double, std::string>> cases = {
         {440.0, " 440.00"}, {27.5, "  27.50"}, {4186.01, "4186.01"}, {12345.678, "12345.68"}};
     for (const auto& [frequency, text] : cases) {
@@ -132,18 +122,16 @@ TEST(FrequencyText, TwoDecimalsRightAlignedInSeven)
     }
 }
 
-TEST(Tolerance, WiderForLowNotes)
-{
-    const std::vector<std::pair<int, int>> cases = {
-        {1, 4}, {10, 4}, {11, 3}, {21, 3}, {22, 2}, {33, 2}, {34, 1}, {108, 1}, {0, 1}};
+TEST(Tolerance, WiderForLowNotes) {
+    const std::vector<std::pair<int, int>> cases = {{1, 4},  {10, 4}, {11, 3},  {21, 3}, {22, 2},
+                                                    {33, 2}, {34, 1}, {108, 1}, {0, 1}};
     for (const auto& [note, tolerance] : cases) {
         EXPECT_EQ(ToleranceOf(note), tolerance) << note;
     }
 }
 
 // A 440 Hz tone with harmonics and noise through the whole per-block path.
-TEST_F(Pitch, TuneWithHarmonicsIsNamedA4)
-{
+TEST_F(Pitch, TuneWithHarmonicsIsNamedA4) {
     const double rate = 10309.0;
     std::mt19937 random(3);
     std::normal_distribution<double> noise(0.0, 2.0);
@@ -163,26 +151,24 @@ TEST_F(Pitch, TuneWithHarmonicsIsNamedA4)
     EXPECT_EQ(result.frequencyText.size(), 7u);
 }
 
-TEST_F(Pitch, InterpolationFallsBackToTheWholeBin)
-{
+TEST_F(Pitch, InterpolationFallsBackToTheWholeBin) {
     SetPeaks({});
-    EXPECT_EQ(InterpolatePeak(frame, 2, 1.5), 1.0);   // no proper neighbour below
-    EXPECT_EQ(InterpolatePeak(frame, 50, 1.5), 49.0);  // zero magnitude
-    EXPECT_EQ(InterpolatePeak(frame, 512, 1.5), 511.0); // no neighbour above
+    EXPECT_EQ(InterpolatePeak(frame, 2, 1.5), 1.0);      // no proper neighbour below
+    EXPECT_EQ(InterpolatePeak(frame, 50, 1.5), 49.0);    // zero magnitude
+    EXPECT_EQ(InterpolatePeak(frame, 512, 1.5), 511.0);  // no neighbour above
     frame.samples[2 * 49] = 100;
     frame.samples[2 * 48] = 100;  // ratio of exactly 1 below
     EXPECT_EQ(InterpolatePeak(frame, 50, 1.5), 49.0);
 }
 
-} // namespace
-} // namespace analysis
+}  // namespace
+}  // namespace analysis
 
 namespace analysis {
 namespace {
 
 // The read-out is formatted without printf; it must still be printf's correctly rounded text.
-TEST(FrequencyText, SameAsPrintf)
-{
+TEST(FrequencyText, SameAsPrintf) {
     std::mt19937 random(9);
     std::uniform_real_distribution<double> hertz(0.0, 20000.0);
     std::vector<double> values = {0.0, 0.005, 0.015, 0.125, 0.375, 1.005, 2.675, 99.995, 9999.995, 1e14, -3.5, 1e300};
@@ -197,16 +183,15 @@ TEST(FrequencyText, SameAsPrintf)
     }
 }
 
-} // namespace
-} // namespace analysis
+}  // namespace
+}  // namespace analysis
 
 namespace analysis {
 namespace {
 
 // The scan as the rule reads (with a full list shedding what the strongest peak so far rules
 // out), to hold the estimator's faster form to it.
-std::vector<std::uint16_t> CandidatesByTheRule(const std::int32_t* power, unsigned bins, std::uint16_t& strongestBin)
-{
+std::vector<std::uint16_t> CandidatesByTheRule(const std::int32_t* power, unsigned bins, std::uint16_t& strongestBin) {
     bool falling = true;
     std::int32_t prev = 2147483647;
     double strongestPower = 1.0;
@@ -242,8 +227,7 @@ std::vector<std::uint16_t> CandidatesByTheRule(const std::int32_t* power, unsign
     return kept;
 }
 
-TEST_F(Pitch, PeakScanFollowsTheRule)
-{
+TEST_F(Pitch, PeakScanFollowsTheRule) {
     std::mt19937 random(21);
     for (int trial = 0; trial < 300; ++trial) {
         // Few distinct levels make flat tops common; a rising ramp of peaks fills the 128
@@ -260,14 +244,15 @@ TEST_F(Pitch, PeakScanFollowsTheRule)
         const auto expected = CandidatesByTheRule(frame.power.get(), bins, strongestBin);
         PitchEstimator estimator(table, {});
         estimator.EstimatePitch(frame, 10309.0, bins, result);
-        ASSERT_EQ(std::vector<std::uint16_t>(result.candidates.begin(), result.candidates.begin() + result.candidateCount),
-            expected) << trial;
+        ASSERT_EQ(
+            std::vector<std::uint16_t>(result.candidates.begin(), result.candidates.begin() + result.candidateCount),
+            expected)
+            << trial;
         ASSERT_EQ(result.strongestBin, strongestBin) << trial;
     }
 }
 
-TEST_F(Pitch, FaintPeaksBelowAClearToneDoNotHideIt)
-{
+TEST_F(Pitch, FaintPeaksBelowAClearToneDoNotHideIt) {
     // 200 faint peaks fill the candidate list long before the tone at bin 417 comes.
     SetPeaks({});
     for (unsigned k = 0; k < 512; ++k) {
@@ -285,5 +270,5 @@ TEST_F(Pitch, FaintPeaksBelowAClearToneDoNotHideIt)
     EXPECT_GT(result.frequency, 0.0);
 }
 
-} // namespace
-} // namespace analysis
+}  // namespace
+}  // namespace analysis

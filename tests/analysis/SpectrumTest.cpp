@@ -29,11 +29,11 @@ protected:
     AnalysisFrame frame;
 };
 
-std::vector<std::int16_t> SineBlock(double bin, double amplitude, double phase = 0.0)
-{
+std::vector<std::int16_t> SineBlock(double bin, double amplitude, double phase = 0.0) {
     std::vector<std::int16_t> block(1024);
     for (unsigned t = 0; t < block.size(); ++t) {
-        block[t] = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * bin * t / 1024 + phase)));
+        block[t] =
+            static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * bin * t / 1024 + phase)));
     }
     return block;
 }
@@ -43,11 +43,9 @@ struct GainCase {
     double gain;
 };
 
-TEST_F(Spectrum, NormaliseScalesByAPowerOfTwo)
-{
-    const std::vector<GainCase> cases = {
-        {128, 64.0}, {100, 64.0}, {64, 128.0}, {65, 64.0}, {33, 128.0}, {1, 8192.0},
-        {8192, 1.0}, {8193, 0.5}, {32767, 0.25}, {-32768, 0.25}};
+TEST_F(Spectrum, NormaliseScalesByAPowerOfTwo) {
+    const std::vector<GainCase> cases = {{128, 64.0}, {100, 64.0}, {64, 128.0}, {65, 64.0},    {33, 128.0},
+                                         {1, 8192.0}, {8192, 1.0}, {8193, 0.5}, {32767, 0.25}, {-32768, 0.25}};
     for (const auto& c : cases) {
         std::vector<std::int16_t> block(1024, 0);
         block[10] = c.peak;
@@ -60,8 +58,7 @@ TEST_F(Spectrum, NormaliseScalesByAPowerOfTwo)
     }
 }
 
-TEST_F(Spectrum, NormaliseRecordsTheRawExtremes)
-{
+TEST_F(Spectrum, NormaliseRecordsTheRawExtremes) {
     std::vector<std::int16_t> block(1024, 0);
     block[0] = 120;
     block[5] = -77;
@@ -73,8 +70,7 @@ TEST_F(Spectrum, NormaliseRecordsTheRawExtremes)
     EXPECT_EQ(frame.samples[0], 120 * 64);
 }
 
-TEST_F(Spectrum, AllZerosGiveNoGainAndNoPower)
-{
+TEST_F(Spectrum, AllZerosGiveNoGainAndNoPower) {
     Fill(std::vector<std::int16_t>(1024, 0));
     Normalise(frame);
     EXPECT_EQ(frame.gain, 1.0);
@@ -83,8 +79,7 @@ TEST_F(Spectrum, AllZerosGiveNoGainAndNoPower)
     EXPECT_EQ(Samples(), std::vector<std::int16_t>(1024, 0));
 }
 
-TEST_F(Spectrum, ConstantBlockLandsInTheFirstTwoBins)
-{
+TEST_F(Spectrum, ConstantBlockLandsInTheFirstTwoBins) {
     Fill(std::vector<std::int16_t>(1024, 6400));
     Analyse(frame);
     EXPECT_NEAR(frame.samples[0], 1600, 2);
@@ -96,8 +91,7 @@ TEST_F(Spectrum, ConstantBlockLandsInTheFirstTwoBins)
     }
 }
 
-TEST_F(Spectrum, SineOnBin100)
-{
+TEST_F(Spectrum, SineOnBin100) {
     Fill(SineBlock(100, 8000));
     Analyse(frame);
     const auto power = Power();
@@ -109,8 +103,7 @@ TEST_F(Spectrum, SineOnBin100)
     EXPECT_LT(power[102], 100);
 }
 
-TEST_F(Spectrum, SameBlockTwiceGivesTheSameBits)
-{
+TEST_F(Spectrum, SameBlockTwiceGivesTheSameBits) {
     const auto block = SineBlock(37.3, 5000, 0.4);
     Fill(block);
     Analyse(frame);
@@ -122,13 +115,9 @@ TEST_F(Spectrum, SameBlockTwiceGivesTheSameBits)
     EXPECT_EQ(Power(), firstPower);
 }
 
-TEST_F(Spectrum, ReferencePowerOfTheHannFrame)
-{
-    EXPECT_EQ(frame.referencePower, 1054873.0);
-}
+TEST_F(Spectrum, ReferencePowerOfTheHannFrame) { EXPECT_EQ(frame.referencePower, 1054873.0); }
 
-TEST_F(Spectrum, ReferencePowerByThePlainTransform)
-{
+TEST_F(Spectrum, ReferencePowerByThePlainTransform) {
     // Rebuild the calibration tone and analyse it one butterfly at a time.
     const double omega = 2.0 * std::numbers::pi * 510.0 / 1024.0;
     for (unsigned i = 1; i <= 1024; ++i) {
@@ -144,16 +133,16 @@ TEST_F(Spectrum, ReferencePowerByThePlainTransform)
 // The windowed block against a double-precision DFT with the same scaling and sign. Every
 // pass rounds towards minus infinity, so the integer spectrum runs a little low, most at the
 // lowest bins (up to about 6 units there); elsewhere it is within one or two units.
-TEST_F(Spectrum, TransformMatchesAnExactDft)
-{
+TEST_F(Spectrum, TransformMatchesAnExactDft) {
     std::mt19937 random(7);
     std::normal_distribution<double> noise(0.0, 300.0);
     std::vector<std::int16_t> block(1024);
     for (unsigned t = 0; t < 1024; ++t) {
         const double x = 2 * std::numbers::pi * t / 1024;
-        block[t] = static_cast<std::int16_t>(std::clamp(
-            std::lround(4000 * std::sin(43.7 * x) + 2000 * std::sin(87.4 * x + 1) + 900 * std::cos(131.1 * x) + noise(random)),
-            -8192L, 8192L));
+        block[t] =
+            static_cast<std::int16_t>(std::clamp(std::lround(4000 * std::sin(43.7 * x) + 2000 * std::sin(87.4 * x + 1) +
+                                                             900 * std::cos(131.1 * x) + noise(random)),
+                                                 -8192L, 8192L));
     }
     Fill(block);
     ApplyWindow(frame);
@@ -188,8 +177,7 @@ TEST_F(Spectrum, TransformMatchesAnExactDft)
     EXPECT_LE(total / 513, 2.5);
 }
 
-std::vector<std::int16_t> RandomBlock(std::mt19937& random, unsigned length, int lowest, int highest)
-{
+std::vector<std::int16_t> RandomBlock(std::mt19937& random, unsigned length, int lowest, int highest) {
     std::uniform_int_distribution<int> value(lowest, highest);
     std::vector<std::int16_t> block(length);
     for (auto& v : block) {
@@ -199,8 +187,7 @@ std::vector<std::int16_t> RandomBlock(std::mt19937& random, unsigned length, int
 }
 
 // The vectorised transform must give the plain one's bits, also where the sums wrap.
-TEST(FastTransform, GivesTheSameBitsAsThePlainOne)
-{
+TEST(FastTransform, GivesTheSameBitsAsThePlainOne) {
     std::mt19937 random(11);
     for (const unsigned size : {32u, 64u, 128u, 256u, 512u, 1024u, 2048u, 8192u}) {
         const auto length = static_cast<std::uint16_t>(size);
@@ -209,7 +196,8 @@ TEST(FastTransform, GivesTheSameBitsAsThePlainOne)
         EXPECT_EQ(frame.fftPlan.vectorised, VectorTransformAvailable() && length >= kVectorMinLength) << length;
         for (int trial = 0; trial < 20; ++trial) {
             const bool wild = trial % 2 == 0;
-            const auto block = wild ? RandomBlock(random, length, -32768, 32767) : RandomBlock(random, length, -8192, 8192);
+            const auto block =
+                wild ? RandomBlock(random, length, -32768, 32767) : RandomBlock(random, length, -8192, 8192);
 
             std::copy(block.begin(), block.end(), frame.samples.get());
             RealFft(frame);
@@ -232,5 +220,5 @@ TEST(FastTransform, GivesTheSameBitsAsThePlainOne)
     }
 }
 
-} // namespace
-} // namespace analysis
+}  // namespace
+}  // namespace analysis

@@ -28,18 +28,17 @@ struct Tone {
     double level = 100.0;
 };
 
-inline double ToneSample(const Tone& tone, double t)
-{
+inline double ToneSample(const Tone& tone, double t) {
     double value = 0.0;
     for (std::size_t n = 0; n < tone.amplitudes.size(); ++n) {
         const double phase = 0.7 * static_cast<double>(n * n) + 0.3;
-        value += tone.amplitudes[n] * std::sin(2 * std::numbers::pi * tone.frequency * static_cast<double>(n + 1) * t + phase);
+        value += tone.amplitudes[n] *
+                 std::sin(2 * std::numbers::pi * tone.frequency * static_cast<double>(n + 1) * t + phase);
     }
     return tone.level * value;
 }
 
-inline std::int16_t CardSample(double value)
-{
+inline std::int16_t CardSample(double value) {
     return static_cast<std::int16_t>(std::clamp(std::lround(value), -128L, 127L));
 }
 
@@ -47,8 +46,7 @@ inline std::int16_t CardSample(double value)
 // gaussian noise of the given deviation is added throughout.
 inline std::vector<std::int16_t> ToneBlock(const Tone& tone, std::uint64_t seed = 1, double noise = 0.0,
                                            unsigned silentUntil = 0, double decayPerSample = 1.0,
-                                           double firstSample = 0.0)
-{
+                                           double firstSample = 0.0) {
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
     std::normal_distribution<double> hiss(0.0, noise > 0.0 ? noise : 1.0);
     std::vector<std::int16_t> block(kBlock);
@@ -60,8 +58,7 @@ inline std::vector<std::int16_t> ToneBlock(const Tone& tone, std::uint64_t seed 
     return block;
 }
 
-inline std::vector<std::int16_t> NoiseBlock(std::uint64_t seed, double deviation)
-{
+inline std::vector<std::int16_t> NoiseBlock(std::uint64_t seed, double deviation) {
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
     std::normal_distribution<double> hiss(0.0, deviation);
     std::vector<std::int16_t> block(kBlock);
@@ -75,14 +72,12 @@ inline std::vector<std::int16_t> NoiseBlock(std::uint64_t seed, double deviation
 // Analyse, estimate. Gives false (and leaves result alone) for a block the frame cycle calls
 // silence.
 struct BlockPath {
-    BlockPath()
-    {
+    BlockPath() {
         FrameCreate(frame, kBlock, 2 /* Hann */, 128, -128);
         BuildNoteTable(table, {});
     }
 
-    bool Run(const std::vector<std::int16_t>& block, HarmonicEstimator& harmonic, PitchResult& result)
-    {
+    bool Run(const std::vector<std::int16_t>& block, HarmonicEstimator& harmonic, PitchResult& result) {
         if (!Prepare(block)) return false;
         harmonic.KeepBlock({frame.samples.get(), kBlock});
         Analyse(frame);
@@ -90,16 +85,14 @@ struct BlockPath {
         return true;
     }
 
-    bool Run(const std::vector<std::int16_t>& block, PitchEstimator& peak, PitchResult& result)
-    {
+    bool Run(const std::vector<std::int16_t>& block, PitchEstimator& peak, PitchResult& result) {
         if (!Prepare(block)) return false;
         Analyse(frame);
         peak.EstimatePitch(frame, kCardRate, kBlock / 2, result);
         return true;
     }
 
-    [[nodiscard]] PitchSettings Settings(double smoothing = 0.0) const
-    {
+    [[nodiscard]] PitchSettings Settings(double smoothing = 0.0) const {
         return {10, 97, smoothing, InterpolationFactor(kBlock)};
     }
 
@@ -107,8 +100,7 @@ struct BlockPath {
     NoteTable table;
 
 private:
-    bool Prepare(const std::vector<std::int16_t>& block)
-    {
+    bool Prepare(const std::vector<std::int16_t>& block) {
         std::copy(block.begin(), block.end(), frame.samples.get());
         Normalise(frame);
         return frame.peakMax > 4;
@@ -117,4 +109,4 @@ private:
 
 inline double CentsBetween(double frequency, double reference) { return 1200.0 * std::log2(frequency / reference); }
 
-} // namespace analysis::testing
+}  // namespace analysis::testing

@@ -14,8 +14,7 @@ struct MaxIndexCase {
     std::uint16_t expected;
 };
 
-TEST(MaxIndex32, FindsTheFirstLargestAsUnsigned)
-{
+TEST(MaxIndex32, FindsTheFirstLargestAsUnsigned) {
     const std::vector<MaxIndexCase> cases = {
         {{5, 9, 9, 2}, 2},
         {{0, 0, 0}, 1},
@@ -27,19 +26,19 @@ TEST(MaxIndex32, FindsTheFirstLargestAsUnsigned)
     }
 }
 
-TEST(Log2Fixed, KnownValues)
-{
+TEST(Log2Fixed, KnownValues) {
     const std::vector<std::pair<std::uint32_t, std::uint16_t>> cases = {
-        {0, 0}, {1, 0}, {2, 256}, {3, 406}, {100, 1701}, {1000, 2551}, {65536, 4096},
-        {1u << 20, 5120}, {0xFFFFFFFFu, 8191}, {1054873, 5121}, {1u << 31, 7936},
+        {0, 0},          {1, 0},           {2, 256},
+        {3, 406},        {100, 1701},      {1000, 2551},
+        {65536, 4096},   {1u << 20, 5120}, {0xFFFFFFFFu, 8191},
+        {1054873, 5121}, {1u << 31, 7936},
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(Log2Fixed(value), expected) << value;
     }
 }
 
-TEST(Log2Fixed, TableIsTheRoundedLogarithm)
-{
+TEST(Log2Fixed, TableIsTheRoundedLogarithm) {
     // 256 + i has exponent 8 and the next eight bits i, so it reads table entry i directly.
     for (unsigned i = 0; i < 256; ++i) {
         const auto expected = static_cast<unsigned>(std::lround(256.0 * std::log2(1.0 + i / 256.0)));
@@ -52,8 +51,7 @@ TEST(Log2Fixed, TableIsTheRoundedLogarithm)
     }
 }
 
-TEST(HighestBit, KeepsOnlyTheTopBit)
-{
+TEST(HighestBit, KeepsOnlyTheTopBit) {
     const std::vector<std::pair<std::uint16_t, std::uint16_t>> cases = {
         {1024, 1024}, {1000, 512}, {1, 1}, {0, 0}, {0xFFFF, 0x8000}};
     for (const auto& [x, expected] : cases) {
@@ -61,8 +59,7 @@ TEST(HighestBit, KeepsOnlyTheTopBit)
     }
 }
 
-TEST(ShiftSamples, ShiftsArithmeticallyRightAndWrapsLeft)
-{
+TEST(ShiftSamples, ShiftsArithmeticallyRightAndWrapsLeft) {
     std::vector<std::int16_t> right = {-3, 3, -1, -32768};
     ShiftSamples(right.data(), 4, 1, ShiftDirection::Right);
     EXPECT_EQ(right, (std::vector<std::int16_t>{-2, 1, -1, -16384}));
@@ -72,12 +69,11 @@ TEST(ShiftSamples, ShiftsArithmeticallyRightAndWrapsLeft)
     EXPECT_EQ(left, (std::vector<std::int16_t>{-8192, 8128, 0, 64}));
 }
 
-TEST(Power, IsExpOfYTimesLnX)
-{
+TEST(Power, IsExpOfYTimesLnX) {
     EXPECT_NEAR(Power(2.0, 4.75), 26.908685, 5e-7);
     EXPECT_NEAR(Power(2.0, 1.0 / 12.0), 1.0594631, 5e-8);
     EXPECT_EQ(Power(2.0, 4.75), std::exp(4.75 * std::log(2.0)));
 }
 
-} // namespace
-} // namespace analysis
+}  // namespace
+}  // namespace analysis

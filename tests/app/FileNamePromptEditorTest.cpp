@@ -32,8 +32,7 @@ struct Outcome {
 };
 
 // The editor on the name the prompt starts from, each key in its own pass.
-Outcome edit(std::initializer_list<std::uint16_t> keysPressed, std::string start = "noname")
-{
+Outcome edit(std::initializer_list<std::uint16_t> keysPressed, std::string start = "noname") {
     std::string text = std::move(start);
     app::LineEditor editor(text, 8, 8);
     for (const std::uint16_t key : keysPressed) {
@@ -47,16 +46,14 @@ Outcome edit(std::initializer_list<std::uint16_t> keysPressed, std::string start
     return {text, editor.cursor(), editor.insertMode(), editor.done(), editor.result()};
 }
 
-TEST(FileNamePromptEditor, EnterOnTheUntouchedFieldConfirmsNoname)
-{
+TEST(FileNamePromptEditor, EnterOnTheUntouchedFieldConfirmsNoname) {
     const Outcome o = edit({Enter});
     EXPECT_EQ(o.text, "noname");
     EXPECT_TRUE(o.done);
     EXPECT_TRUE(o.result);
 }
 
-TEST(FileNamePromptEditor, EnterOnAnEmptyFieldIsIgnoredAndEscCancels)
-{
+TEST(FileNamePromptEditor, EnterOnAnEmptyFieldIsIgnoredAndEscCancels) {
     const Outcome deleted = edit({Del, Del, Del, Del, Del, Del, Enter});
     EXPECT_EQ(deleted.text, "");
     EXPECT_FALSE(deleted.done);
@@ -65,23 +62,20 @@ TEST(FileNamePromptEditor, EnterOnAnEmptyFieldIsIgnoredAndEscCancels)
     EXPECT_FALSE(cancelled.result);
 }
 
-TEST(FileNamePromptEditor, TypingOverwritesUntilInsertIsOn)
-{
+TEST(FileNamePromptEditor, TypingOverwritesUntilInsertIsOn) {
     EXPECT_EQ(edit({kA}).text, "aoname");
     EXPECT_EQ(edit({Ins, kA}).text, "anoname");
     EXPECT_TRUE(edit({Ins}).insert);
     EXPECT_FALSE(edit({Ins, Ins}).insert);
 }
 
-TEST(FileNamePromptEditor, InsertingIntoAFullFieldDropsTheLastCharacter)
-{
+TEST(FileNamePromptEditor, InsertingIntoAFullFieldDropsTheLastCharacter) {
     const Outcome o = edit({Ins, kX}, "abcdefgh");
     EXPECT_EQ(o.text, "xabcdefg");
     EXPECT_EQ(o.cursor, 2);
 }
 
-TEST(FileNamePromptEditor, OnlyFileNameCharactersCanBeTyped)
-{
+TEST(FileNamePromptEditor, OnlyFileNameCharactersCanBeTyped) {
     EXPECT_EQ(edit({kBlank, kPoint, kColon, kPlus, kAltNumpadA}).text, "noname");
     EXPECT_EQ(edit({kBlank, kPoint, kColon}).cursor, 1);
     EXPECT_EQ(edit({kTilde}).text, "~oname");
@@ -94,8 +88,7 @@ TEST(FileNamePromptEditor, OnlyFileNameCharactersCanBeTyped)
     }
 }
 
-TEST(FileNamePromptEditor, TheCursorNeverGoesBeyondTheEighthPosition)
-{
+TEST(FileNamePromptEditor, TheCursorNeverGoesBeyondTheEighthPosition) {
     const Outcome typed = edit({End, kX, kY, kZ});
     EXPECT_EQ(typed.text, "nonamexz");
     EXPECT_EQ(typed.cursor, 8);
@@ -103,8 +96,7 @@ TEST(FileNamePromptEditor, TheCursorNeverGoesBeyondTheEighthPosition)
     EXPECT_EQ(edit({kX, kY, kX, kY, kX, kY, kX, kY, kX}, "").cursor, 8);
 }
 
-TEST(FileNamePromptEditor, MovingAndDeleting)
-{
+TEST(FileNamePromptEditor, MovingAndDeleting) {
     struct Case {
         std::initializer_list<std::uint16_t> keys;
         const char* text;
@@ -116,15 +108,15 @@ TEST(FileNamePromptEditor, MovingAndDeleting)
         {{End, Backspace}, "nonam", 6},
         {{Left}, "noname", 1},
         {{End}, "noname", 7},
-        {{End, Right}, "noname", 7},          // no further than one past the text
+        {{End, Right}, "noname", 7},  // no further than one past the text
         {{Right, Right, Right, Right, Right, Right, Right}, "noname", 7},
         {{End, Left, Left, Home}, "noname", 1},
-        {{End, Del}, "noname", 7},            // nothing at the cursor
+        {{End, Del}, "noname", 7},  // nothing at the cursor
         {{Right, Del}, "nname", 2},
         {{CtrlRight}, "noname", 7},
         {{End, CtrlLeft}, "noname", 1},
         {{Home, CtrlLeft}, "noname", 1},
-        {{End, CtrlRight}, "noname", 7},      // nothing at the cursor to pass
+        {{End, CtrlRight}, "noname", 7},  // nothing at the cursor to pass
     };
     for (const Case& c : cases) {
         const Outcome o = edit(c.keys);
@@ -134,19 +126,17 @@ TEST(FileNamePromptEditor, MovingAndDeleting)
     }
 }
 
-TEST(FileNamePromptEditor, WordMovesStopAtBlanksInAGivenText)
-{
+TEST(FileNamePromptEditor, WordMovesStopAtBlanksInAGivenText) {
     EXPECT_EQ(edit({CtrlRight}, "ab cd").cursor, 3);
     EXPECT_EQ(edit({End, CtrlLeft}, "ab cd").cursor, 3);
     EXPECT_EQ(edit({End, CtrlLeft, CtrlLeft}, "ab cd").cursor, 1);
 }
 
-TEST(FileNamePromptEditor, PadRight)
-{
+TEST(FileNamePromptEditor, PadRight) {
     EXPECT_EQ(app::padRight("abc", 8), "abc     ");
     EXPECT_EQ(app::padRight("abcdefgh", 8), "abcdefgh");
     EXPECT_EQ(app::padRight("abcdefghij", 8), "abcdefghij");
     EXPECT_EQ(app::padRight("", 2), "  ");
 }
 
-} // namespace
+}  // namespace

@@ -18,15 +18,13 @@ protected:
     static constexpr int kX = 328;
     static constexpr int kY = 330;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ShellRig::SetUp();
         paintMarks(kX - 4, kY - 4, kX + 111, kY + 20);
     }
 
     // Keys the user types while the prompt waits, and the screen seen just before the last.
-    void typeLater(std::vector<std::uint16_t> keyCodes)
-    {
+    void typeLater(std::vector<std::uint16_t> keyCodes) {
         later(50 * machine::kMillisecond, [this, keyCodes] {
             for (std::size_t i = 0; i + 1 < keyCodes.size(); ++i) {
                 machine.bios().pushKey(keyCodes[i]);
@@ -39,8 +37,7 @@ protected:
         });
     }
 
-    static int count(const Picture& p, int x1, int y1, int x2, int y2, int colour)
-    {
+    static int count(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
         int n = 0;
         for (int y = y1; y <= y2; ++y) {
             for (int x = x1; x <= x2; ++x) {
@@ -50,8 +47,7 @@ protected:
         return n;
     }
 
-    void expectBoxGoneAndSurroundingsKept(const Picture& after)
-    {
+    void expectBoxGoneAndSurroundingsKept(const Picture& after) {
         EXPECT_EQ(count(after, kX, kY, kX + 107, kY + 16, 6), 108 * 17);
         for (int x = kX - 4; x <= kX + 111; ++x) {
             EXPECT_EQ(after.at(x, kY - 1), markAt(x, kY - 1));
@@ -65,8 +61,7 @@ protected:
     bool cursorShownDuring = true;
 };
 
-TEST_F(FileNamePromptScreen, StandsOnTheFrameAndFollowsTheMainWindow)
-{
+TEST_F(FileNamePromptScreen, StandsOnTheFrameAndFollowsTheMainWindow) {
     EXPECT_EQ(prompt.boxX(), kX);
     EXPECT_EQ(prompt.boxY(), kY);
     mainRect.move(-100, 20);
@@ -74,8 +69,7 @@ TEST_F(FileNamePromptScreen, StandsOnTheFrameAndFollowsTheMainWindow)
     EXPECT_EQ(prompt.boxY(), kY + 20);
 }
 
-TEST_F(FileNamePromptScreen, EnterConfirmsNonameAndTheBoxIsRemoved)
-{
+TEST_F(FileNamePromptScreen, EnterConfirmsNonameAndTheBoxIsRemoved) {
     startMouse(380, 338);
     typeLater({app::keys::Enter});
     std::string name = "old";
@@ -101,8 +95,7 @@ TEST_F(FileNamePromptScreen, EnterConfirmsNonameAndTheBoxIsRemoved)
     expectBoxGoneAndSurroundingsKept(picture());
 }
 
-TEST_F(FileNamePromptScreen, TheInsertCursorIsOneLineThick)
-{
+TEST_F(FileNamePromptScreen, TheInsertCursorIsOneLineThick) {
     typeLater({app::keys::Ins, app::keys::Enter});
     std::string name;
     EXPECT_TRUE(prompt.askFileName(name, "osc"));
@@ -111,8 +104,7 @@ TEST_F(FileNamePromptScreen, TheInsertCursorIsOneLineThick)
     EXPECT_EQ(count(*during, kX + 6, kY + 14, kX + 13, kY + 15, 15), 0);
 }
 
-TEST_F(FileNamePromptScreen, EscCancels)
-{
+TEST_F(FileNamePromptScreen, EscCancels) {
     typeLater({0x1E61, app::keys::Esc});
     std::string name;
     EXPECT_FALSE(prompt.askFileName(name, "osc"));
@@ -120,8 +112,7 @@ TEST_F(FileNamePromptScreen, EscCancels)
     expectBoxGoneAndSurroundingsKept(picture());
 }
 
-TEST_F(FileNamePromptScreen, TypedNameReplacesNoname)
-{
+TEST_F(FileNamePromptScreen, TypedNameReplacesNoname) {
     // t a k e 1 over "noname", then the leftover "e" deleted.
     typeLater({0x1474, 0x1E61, 0x256B, 0x1265, 0x0231, app::keys::Del, app::keys::Enter});
     std::string name;
@@ -129,8 +120,7 @@ TEST_F(FileNamePromptScreen, TypedNameReplacesNoname)
     EXPECT_EQ(name, "take1");
 }
 
-TEST_F(FileNamePromptScreen, OnlyChangedCharactersAreRedrawn)
-{
+TEST_F(FileNamePromptScreen, OnlyChangedCharactersAreRedrawn) {
     // The field as the editor leaves it equals the field drawn afresh with the final text.
     typeLater({0x1E61, 0x1E61, app::keys::Home, app::keys::Enter});
     std::string name;
@@ -152,8 +142,7 @@ TEST_F(FileNamePromptScreen, OnlyChangedCharactersAreRedrawn)
     }
 }
 
-TEST_F(FileNamePromptScreen, WriteErrorStaysAboutTwoSecondsInColourFour)
-{
+TEST_F(FileNamePromptScreen, WriteErrorStaysAboutTwoSecondsInColourFour) {
     std::optional<Picture> shown;
     later(machine::kSecond, [this, &shown] { shown = picture(); });
     const std::uint32_t start = machine.bios().ticks();
@@ -167,4 +156,4 @@ TEST_F(FileNamePromptScreen, WriteErrorStaysAboutTwoSecondsInColourFour)
     expectBoxGoneAndSurroundingsKept(picture());
 }
 
-} // namespace
+}  // namespace

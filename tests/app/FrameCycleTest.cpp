@@ -75,8 +75,8 @@ TEST_P(PeakOfTheBlock, DecidesBetweenSilenceAndAnalysis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peaks, PeakOfTheBlock,
-                         ::testing::Values(PeakCase{0.0, 0, true}, PeakCase{4.0, 4, true},
-                                           PeakCase{5.0, 5, false}, PeakCase{64.0, 64, false}));
+                         ::testing::Values(PeakCase{0.0, 0, true}, PeakCase{4.0, 4, true}, PeakCase{5.0, 5, false},
+                                           PeakCase{64.0, 64, false}));
 
 TEST_F(FrameCycle, SilentFramesShowBlanksAndPutTheLastValidResultBack) {
     run([&](app::Program& p) {

@@ -31,9 +31,7 @@ struct State {
     bool stopped;
 };
 
-bool isDown(app::Program& p, std::uint16_t command) {
-    return p.toolbar().button(p.toolbar().find(command)).down;
-}
+bool isDown(app::Program& p, std::uint16_t command) { return p.toolbar().button(p.toolbar().find(command)).down; }
 
 // Which transport button is down; exactly one must be.
 std::uint16_t transportDown(app::Program& p) {
@@ -185,10 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ViewButton,
     ::testing::Values(
         ViewSwitch{"SpectrumFromStop", Mode::Stop, kSpectrumX, app::CmdSpectrumView, {false, false}, app::CmdRun},
-        ViewSwitch{"SpectrumFromPause", Mode::Pause, kSpectrumX, app::CmdSpectrumView, {false, false},
-                   app::CmdRun},
-        ViewSwitch{"OscillogramFromStop", Mode::Stop, kOscillogramX, app::CmdOscillogramView, {false, false},
-                   app::CmdRun},
+        ViewSwitch{"SpectrumFromPause", Mode::Pause, kSpectrumX, app::CmdSpectrumView, {false, false}, app::CmdRun},
+        ViewSwitch{
+            "OscillogramFromStop", Mode::Stop, kOscillogramX, app::CmdOscillogramView, {false, false}, app::CmdRun},
         ViewSwitch{"PitchFromRun", Mode::Run, kPitchX, app::CmdPitchView, {false, true}, app::CmdStop},
         ViewSwitch{"PitchFromPause", Mode::Pause, kPitchX, app::CmdPitchView, {false, true}, app::CmdStop}),
     [](const ::testing::TestParamInfo<ViewSwitch>& p) { return std::string(p.param.name); });
@@ -226,16 +223,15 @@ TEST_P(ClickWithoutEffect, LeavesModeAndButtons) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ClickWithoutEffect,
-    ::testing::Values(IdleClick{"RightClickOnStop", kStopX, kButtonY, 1},
-                      IdleClick{"RightClickOnQuit", kQuitX, kButtonY, 1},
-                      IdleClick{"RightClickOnTitle", 300, 130, 1},
-                      IdleClick{"GapAfterRun", 229 + 19, kButtonY, 0},
-                      IdleClick{"ToolbarBetweenGroups", 400, kButtonY, 0},
-                      IdleClick{"InsideTheMainWindow", 300, 200, 0},
-                      IdleClick{"OnTheBackground", 20, 20, 0}),
-    [](const ::testing::TestParamInfo<IdleClick>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ClickWithoutEffect,
+                         ::testing::Values(IdleClick{"RightClickOnStop", kStopX, kButtonY, 1},
+                                           IdleClick{"RightClickOnQuit", kQuitX, kButtonY, 1},
+                                           IdleClick{"RightClickOnTitle", 300, 130, 1},
+                                           IdleClick{"GapAfterRun", 229 + 19, kButtonY, 0},
+                                           IdleClick{"ToolbarBetweenGroups", 400, kButtonY, 0},
+                                           IdleClick{"InsideTheMainWindow", 300, 200, 0},
+                                           IdleClick{"OnTheBackground", 20, 20, 0}),
+                         [](const ::testing::TestParamInfo<IdleClick>& p) { return std::string(p.param.name); });
 
 TEST_F(MainLoop, ThePitchViewRecordsThreeHundredSixtyFramesAndNoMore) {
     runLoop([&](app::Program& p) {

@@ -38,8 +38,8 @@ TEST_F(MainWindowTest, TheDesktopPatternRepeatsEveryEightPixels) {
         int x, y, colour;
     };
     // Row 0 is 54h (01010100): set at columns 1, 3, 5; row 7 is 70h: set at 1, 2, 3.
-    const Case cases[] = {{0, 0, 0}, {1, 0, 3}, {2, 0, 0}, {5, 0, 3}, {7, 0, 0}, {9, 8, 3},
-                          {1, 7, 3}, {2, 7, 3}, {4, 7, 0}, {639, 479, desktopAt(639, 479)}};
+    const Case cases[] = {{0, 0, 0}, {1, 0, 3}, {2, 0, 0}, {5, 0, 3}, {7, 0, 0},
+                          {9, 8, 3}, {1, 7, 3}, {2, 7, 3}, {4, 7, 0}, {639, 479, desktopAt(639, 479)}};
     for (const Case& c : cases) EXPECT_EQ(p.at(c.x, c.y), c.colour) << c.x << "," << c.y;
     for (int y = 0; y < 480; y += 37)
         for (int x = 0; x < 640; x += 13) ASSERT_EQ(p.at(x, y), desktopAt(x, y)) << x << "," << y;
@@ -53,24 +53,43 @@ TEST_F(MainWindowTest, FrameTitleBarAndPanelAtTheirPlaces) {
         const char* what;
     };
     const Spot spots[] = {
-        {108, 120, 0, "outer rim"},          {552, 357, 0, "outer rim"},
-        {109, 121, 15, "light bevel"},       {551, 121, 15, "light bevel owns the top corners"},
-        {109, 356, 15, "light bevel owns the bottom-left"}, {551, 356, 8, "dark bevel"},
-        {110, 122, 7, "inner bevel"},        {550, 355, 4, "inner bevel"},
-        {111, 200, 6, "face"},               {330, 123, 6, "face above the title"},
-        {295, 340, 6, "face between the pause and save wells"}, {200, 340, 6, "face left of the toolbar"},
-        {112, 144, 4, "panel ring 4"},       {548, 321, 7, "panel ring 4"},
-        {113, 145, 8, "panel ring 5"},       {547, 320, 5, "panel ring 5"},
-        {114, 146, 0, "panel ring 6"},       {546, 319, 0, "panel ring 6"},
-        {115, 147, 15, "panel ring 7"},      {545, 318, 6, "panel ring 7"},
-        {116, 148, 5, "panel"},              {300, 250, 5, "panel"},      {544, 317, 5, "panel"},
-        {114, 126, 0, "title rim"},          {546, 140, 0, "title rim"},
-        {112, 124, 4, "title well"},         {548, 142, 7, "title well"},
-        {113, 125, 8, "title bevel"},        {547, 141, 5, "title bevel"},
-        {115, 127, 9, "title bar"},          {545, 139, 9, "title bar"},   {200, 133, 9, "title bar"},
-        {229, 328, 15, "run button raised"}, {250, 328, 8, "stop button pressed"},
+        {108, 120, 0, "outer rim"},
+        {552, 357, 0, "outer rim"},
+        {109, 121, 15, "light bevel"},
+        {551, 121, 15, "light bevel owns the top corners"},
+        {109, 356, 15, "light bevel owns the bottom-left"},
+        {551, 356, 8, "dark bevel"},
+        {110, 122, 7, "inner bevel"},
+        {550, 355, 4, "inner bevel"},
+        {111, 200, 6, "face"},
+        {330, 123, 6, "face above the title"},
+        {295, 340, 6, "face between the pause and save wells"},
+        {200, 340, 6, "face left of the toolbar"},
+        {112, 144, 4, "panel ring 4"},
+        {548, 321, 7, "panel ring 4"},
+        {113, 145, 8, "panel ring 5"},
+        {547, 320, 5, "panel ring 5"},
+        {114, 146, 0, "panel ring 6"},
+        {546, 319, 0, "panel ring 6"},
+        {115, 147, 15, "panel ring 7"},
+        {545, 318, 6, "panel ring 7"},
+        {116, 148, 5, "panel"},
+        {300, 250, 5, "panel"},
+        {544, 317, 5, "panel"},
+        {114, 126, 0, "title rim"},
+        {546, 140, 0, "title rim"},
+        {112, 124, 4, "title well"},
+        {548, 142, 7, "title well"},
+        {113, 125, 8, "title bevel"},
+        {547, 141, 5, "title bevel"},
+        {115, 127, 9, "title bar"},
+        {545, 139, 9, "title bar"},
+        {200, 133, 9, "title bar"},
+        {229, 328, 15, "run button raised"},
+        {250, 328, 8, "stop button pressed"},
         {443, 328, 8, "pitch view button pressed"},
-        {107, 119, desktopAt(107, 119), "desktop"}, {553, 358, desktopAt(553, 358), "desktop"},
+        {107, 119, desktopAt(107, 119), "desktop"},
+        {553, 358, desktopAt(553, 358), "desktop"},
     };
     for (const Spot& s : spots) EXPECT_EQ(p.at(s.x, s.y), s.colour) << s.what << " at " << s.x << "," << s.y;
 }

@@ -11,21 +11,16 @@ struct ProgramDirCase {
 
 class ProgramDirTest : public ::testing::TestWithParam<ProgramDirCase> {};
 
-TEST_P(ProgramDirTest, FolderOfTheExecutable) {
-    EXPECT_EQ(app::ProgramDirOf(GetParam().path), GetParam().dir);
-}
+TEST_P(ProgramDirTest, FolderOfTheExecutable) { EXPECT_EQ(app::ProgramDirOf(GetParam().path), GetParam().dir); }
 
-INSTANTIATE_TEST_SUITE_P(
-    DosAndLinuxPaths, ProgramDirTest,
-    ::testing::Values(ProgramDirCase{"C:\\APP.EXE", "C:\\"},
-                      ProgramDirCase{"D:\\TOOLS\\APP.EXE", "D:\\TOOLS\\"},
-                      ProgramDirCase{"APP.EXE", ""},
-                      ProgramDirCase{"", ""},
-                      ProgramDirCase{"C:APP.EXE", "C:"},
-                      ProgramDirCase{"\\APP.EXE", "\\"},
-                      ProgramDirCase{"/usr/bin/koravel", "/usr/bin/"},
-                      ProgramDirCase{"/koravel", "/"},
-                      ProgramDirCase{"/home/me/tuner/build/koravel", "/home/me/tuner/build/"}));
+INSTANTIATE_TEST_SUITE_P(DosAndLinuxPaths, ProgramDirTest,
+                         ::testing::Values(ProgramDirCase{"C:\\APP.EXE", "C:\\"},
+                                           ProgramDirCase{"D:\\TOOLS\\APP.EXE", "D:\\TOOLS\\"},
+                                           ProgramDirCase{"APP.EXE", ""}, ProgramDirCase{"", ""},
+                                           ProgramDirCase{"C:APP.EXE", "C:"}, ProgramDirCase{"\\APP.EXE", "\\"},
+                                           ProgramDirCase{"/usr/bin/koravel", "/usr/bin/"},
+                                           ProgramDirCase{"/koravel", "/"},
+                                           ProgramDirCase{"/home/me/tuner/build/koravel", "/home/me/tuner/build/"}));
 
 TEST(ProgramDirLength, ALongFolderIsKeptWhole) {
     const std::string folder = "/" + std::string(300, 'x') + "/";

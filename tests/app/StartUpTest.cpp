@@ -134,15 +134,14 @@ TEST_P(UncalibratedRate, ComesFromTheTimeConstantAndTheCorrection) {
     EXPECT_EQ(rig.console(), (Lines{kBanner}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, UncalibratedRate,
-    ::testing::Values(
-        RateCase{"CALIBRATE=OFF\n", 10309, 10309.0, 0.0},
-        RateCase{"CALIBRATE=OFF\nSAMPLERATE=22050\n", 22222, 22222.0, 0.0},
-        RateCase{"CALIBRATE=OFF\nSAMPLERATE=22050\nMANUALCORRECTION=100\n", 22222,
-                 22222.0 * std::pow(2.0, 1.0 / 12.0), 0.0},
-        RateCase{"CALIBRATE=OFF\nMANUALCORRECTION=-100\n", 10309, 10309.0 / std::pow(2.0, 1.0 / 12.0), 0.0},
-        RateCase{"CALIBRATE=OFF\nSMOOTHING=0.1\n", 10309, 10309.0, 0.37035}));
+INSTANTIATE_TEST_SUITE_P(Settings, UncalibratedRate,
+                         ::testing::Values(RateCase{"CALIBRATE=OFF\n", 10309, 10309.0, 0.0},
+                                           RateCase{"CALIBRATE=OFF\nSAMPLERATE=22050\n", 22222, 22222.0, 0.0},
+                                           RateCase{"CALIBRATE=OFF\nSAMPLERATE=22050\nMANUALCORRECTION=100\n", 22222,
+                                                    22222.0 * std::pow(2.0, 1.0 / 12.0), 0.0},
+                                           RateCase{"CALIBRATE=OFF\nMANUALCORRECTION=-100\n", 10309,
+                                                    10309.0 / std::pow(2.0, 1.0 / 12.0), 0.0},
+                                           RateCase{"CALIBRATE=OFF\nSMOOTHING=0.1\n", 10309, 10309.0, 0.37035}));
 
 TEST(StartUp, TheSettingsFileMovesTheReferencePitch) {
     TunerRig rig;

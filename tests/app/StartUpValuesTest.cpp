@@ -29,11 +29,11 @@ TEST_P(RateToleranceTest, AFifthOffStillPasses) {
     EXPECT_EQ(app::RateWithinTolerance(GetParam().measured, GetParam().actual), GetParam().believed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Deviations, RateToleranceTest,
-    ::testing::Values(ToleranceCase{10000.0, 10000, true}, ToleranceCase{12000.0, 10000, true},
-                      ToleranceCase{8000.0, 10000, true}, ToleranceCase{12001.0, 10000, false},
-                      ToleranceCase{7999.0, 10000, false}, ToleranceCase{0.0, 10309, false},
-                      ToleranceCase{std::nan(""), 10309, false}, ToleranceCase{10000.0, 0, false}));
+INSTANTIATE_TEST_SUITE_P(Deviations, RateToleranceTest,
+                         ::testing::Values(ToleranceCase{10000.0, 10000, true}, ToleranceCase{12000.0, 10000, true},
+                                           ToleranceCase{8000.0, 10000, true}, ToleranceCase{12001.0, 10000, false},
+                                           ToleranceCase{7999.0, 10000, false}, ToleranceCase{0.0, 10309, false},
+                                           ToleranceCase{std::nan(""), 10309, false},
+                                           ToleranceCase{10000.0, 0, false}));
 
 }  // namespace

@@ -46,10 +46,14 @@ TEST_F(ToolbarTest, ProgramButtonsComeInTheirOrderWithStopAndPitchViewDown) {
         const ToolIcon* icon;
     };
     const Expected expected[] = {
-        {0, CmdRun, false, &PlayIcon},           {21, CmdStop, true, &SquareIcon},
-        {42, CmdPause, false, &TwoBarsIcon},     {71, CmdSave, false, &CircleIcon},
-        {214, CmdPitchView, true, &NoteIcon},    {235, CmdSpectrumView, false, &BarGraphIcon},
-        {256, CmdOscillogramView, false, &WaveIcon}, {287, CmdQuit, false, &EjectIcon},
+        {0, CmdRun, false, &PlayIcon},
+        {21, CmdStop, true, &SquareIcon},
+        {42, CmdPause, false, &TwoBarsIcon},
+        {71, CmdSave, false, &CircleIcon},
+        {214, CmdPitchView, true, &NoteIcon},
+        {235, CmdSpectrumView, false, &BarGraphIcon},
+        {256, CmdOscillogramView, false, &WaveIcon},
+        {287, CmdQuit, false, &EjectIcon},
     };
     ASSERT_EQ(toolbar.count(), 8);
     for (int i = 0; i < 8; ++i) {
@@ -74,12 +78,25 @@ TEST_F(ToolbarTest, HitTestIsHalfOpenAndSkipsTheGaps) {
         uint16_t command;
     };
     const Case cases[] = {
-        {0, 0, CmdRun},     {18, 18, CmdRun},   {19, 5, 0},  // the frame column is outside
-        {20, 5, 0},         {21, 5, CmdStop},   {5, 19, 0},  // the bottom frame row too
-        {-1, 5, 0},         {5, -1, 0},         {41, 0, 0},
-        {42, 0, CmdPause},  {63, 10, 0},        {71, 10, CmdSave},
-        {150, 10, 0},       {214, 0, CmdPitchView}, {253, 18, CmdSpectrumView}, {254, 18, 0},
-        {256, 18, CmdOscillogramView}, {287, 0, CmdQuit}, {305, 18, CmdQuit},
+        {0, 0, CmdRun},
+        {18, 18, CmdRun},
+        {19, 5, 0},  // the frame column is outside
+        {20, 5, 0},
+        {21, 5, CmdStop},
+        {5, 19, 0},  // the bottom frame row too
+        {-1, 5, 0},
+        {5, -1, 0},
+        {41, 0, 0},
+        {42, 0, CmdPause},
+        {63, 10, 0},
+        {71, 10, CmdSave},
+        {150, 10, 0},
+        {214, 0, CmdPitchView},
+        {253, 18, CmdSpectrumView},
+        {254, 18, 0},
+        {256, 18, CmdOscillogramView},
+        {287, 0, CmdQuit},
+        {305, 18, CmdQuit},
         {306, 18, 0},
     };
     for (const Case& c : cases)
@@ -212,10 +229,9 @@ TEST(ToolIconsTest, PixelsReadBackAsWritten) {
         int x, y, colour;
     };
     const Case cases[] = {
-        {&PlayIcon, 4, 3, 0x0},      {&PlayIcon, 10, 9, 0xF},     {&PlayIcon, 12, 8, 0x7},
-        {&CircleIcon, 6, 11, 0x7},   {&BarGraphIcon, 1, 12, 0x0}, {&BarGraphIcon, 14, 12, 0xF},
-        {&WaveIcon, 15, 8, 0x6},     {&EjectIcon, 4, 7, 0x8},     {&NoteIcon, 7, 1, 0x0},
-        {&SquareIcon, 5, 5, 0x8},    {&TwoBarsIcon, 6, 5, 0xF},
+        {&PlayIcon, 4, 3, 0x0},      {&PlayIcon, 10, 9, 0xF},      {&PlayIcon, 12, 8, 0x7},   {&CircleIcon, 6, 11, 0x7},
+        {&BarGraphIcon, 1, 12, 0x0}, {&BarGraphIcon, 14, 12, 0xF}, {&WaveIcon, 15, 8, 0x6},   {&EjectIcon, 4, 7, 0x8},
+        {&NoteIcon, 7, 1, 0x0},      {&SquareIcon, 5, 5, 0x8},     {&TwoBarsIcon, 6, 5, 0xF},
     };
     for (const Case& c : cases) EXPECT_EQ(iconPixel(*c.icon, c.x, c.y), c.colour) << c.x << "," << c.y;
 }

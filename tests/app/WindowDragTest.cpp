@@ -94,10 +94,13 @@ TEST_F(WindowDragTest, StepsCopyThePixelsAndRepaintWhatIsUncovered) {
         int dx, dy;
     };
     const Case cases[] = {
-        {MainRectAtStart, -5, 3},    // the right 5 columns, then the top 3 rows of the rest
-        {MainRectAtStart, 3, 2},     {MainRectAtStart, 7, -4}, {MainRectAtStart, 0, -6},
-        {MainRectAtStart, -9, 0},    {makeRect(100, 100, 120, 110), 30, 2},  // farther than wide
-        {makeRect(100, 100, 120, 110), 1, -40},                              // farther than high
+        {MainRectAtStart, -5, 3},  // the right 5 columns, then the top 3 rows of the rest
+        {MainRectAtStart, 3, 2},
+        {MainRectAtStart, 7, -4},
+        {MainRectAtStart, 0, -6},
+        {MainRectAtStart, -9, 0},
+        {makeRect(100, 100, 120, 110), 30, 2},   // farther than wide
+        {makeRect(100, 100, 120, 110), 1, -40},  // farther than high
     };
     for (const Case& c : cases) {
         fillBackground(library, 0, 0, 639, 479);

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 #include <numbers>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,10 +17,10 @@
 #include "audio/RateCalibration.h"
 #include "audio/SoundBlaster.h"
 #include "audio/SystemTimer.h"
-#include "support/TestSources.h"
 #include "machine/Machine.h"
 #include "machine/SoundCard.h"
 #include "machine/Tap.h"
+#include "support/TestSources.h"
 
 namespace audio::test {
 
@@ -39,8 +39,7 @@ struct Surroundings {
     machine::ClockKind clock = machine::ClockKind::Virtual;
 };
 
-inline machine::MachineConfig configFor(const CardKind& kind, const Surroundings& around,
-                                        std::ostringstream& console) {
+inline machine::MachineConfig configFor(const CardKind& kind, const Surroundings& around, std::ostringstream& console) {
     machine::MachineConfig config;
     config.clock = around.clock;
     config.soundCard.present = kind.present;
@@ -82,8 +81,7 @@ struct PortAccess {
     std::uint8_t value;
     friend bool operator==(const PortAccess&, const PortAccess&) = default;
     friend std::ostream& operator<<(std::ostream& os, const PortAccess& a) {
-        return os << (a.write ? "out " : "in ") << std::hex << a.port << "h, " << int{a.value} << "h"
-                  << std::dec;
+        return os << (a.write ? "out " : "in ") << std::hex << a.port << "h, " << int{a.value} << "h" << std::dec;
     }
 };
 inline PortAccess out(std::uint16_t port, std::uint8_t value) { return {true, port, value}; }
@@ -107,9 +105,7 @@ struct SpiedRig : AudioRig, private machine::Tap {
             if (ports.contains(a.port) && (a.write || !writesOnly)) picked.push_back(a);
         return picked;
     }
-    std::vector<PortAccess> writesTo(const std::set<std::uint16_t>& ports) const {
-        return accessesTo(ports, true);
-    }
+    std::vector<PortAccess> writesTo(const std::set<std::uint16_t>& ports) const { return accessesTo(ports, true); }
 
     std::vector<PortAccess> log;
     // When set and it gives a value, a read of that port answers the value instead of the device.

@@ -29,19 +29,14 @@ TEST_P(BlasterText, GivesTheFieldsThatConvert) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, BlasterText,
-    ::testing::Values(BlasterCase{"A240 I5 D3 T4", 0x240, 5, 3, true},
-                      BlasterCase{"T6", -1, -1, -1, false},
-                      BlasterCase{"I7", -1, 7, -1, true},
-                      BlasterCase{"A22X", -1, -1, -1, false},
+    ::testing::Values(BlasterCase{"A240 I5 D3 T4", 0x240, 5, 3, true}, BlasterCase{"T6", -1, -1, -1, false},
+                      BlasterCase{"I7", -1, 7, -1, true}, BlasterCase{"A22X", -1, -1, -1, false},
                       BlasterCase{"A22X D3", -1, -1, 3, true},
                       BlasterCase{"a220 i10 d5 h7 p330 t6", 0x220, 10, 5, true},
                       // Fields in another order, or missing, keep their own values only.
-                      BlasterCase{"D1 A260 I7", 0x260, 7, 1, true},
-                      BlasterCase{"A220 I5", 0x220, 5, -1, true},
-                      BlasterCase{"", -1, -1, -1, false},
-                      BlasterCase{"I", -1, -1, -1, false},
-                      BlasterCase{"A1FFFF", -1, -1, -1, false},
-                      BlasterCase{"I$A", -1, 10, -1, true}));
+                      BlasterCase{"D1 A260 I7", 0x260, 7, 1, true}, BlasterCase{"A220 I5", 0x220, 5, -1, true},
+                      BlasterCase{"", -1, -1, -1, false}, BlasterCase{"I", -1, -1, -1, false},
+                      BlasterCase{"A1FFFF", -1, -1, -1, false}, BlasterCase{"I$A", -1, 10, -1, true}));
 
 TEST(BlasterToken, ConvertsDecimalOrDollarHexAndNothingElse) {
     EXPECT_EQ(ConvertBlasterToken("5"), 5);
@@ -85,8 +80,7 @@ TEST_P(BlasterRecord, FillsOnlyWhatIsGiven) {
 INSTANTIATE_TEST_SUITE_P(Examples, BlasterRecord,
                          ::testing::Values(RecordCase{std::nullopt, false, 0x220, 1},
                                            RecordCase{"A240 I5 D3 T4", true, 0x240, 3},
-                                           RecordCase{"T6", false, 0x220, 1},
-                                           RecordCase{"I7", true, 0x220, 1},
+                                           RecordCase{"T6", false, 0x220, 1}, RecordCase{"I7", true, 0x220, 1},
                                            RecordCase{"A22X", false, 0x220, 1}));
 
 // Where the card is, what "BLASTER" says, and what the program then finds.
@@ -130,19 +124,18 @@ TEST_P(OpenWithBlaster, ProbesWhatTheVariableSays) {
     EXPECT_EQ(rig.console.str(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, OpenWithBlaster,
-    ::testing::Values(
-        OpenCase{"Unset", std::nullopt, 0x240, 7, 1, 0, 0x240, 7, 1},
-        // The line is the one the card raised, not the one the variable names.
-        OpenCase{"Given", "A240 I5 D3 T4", 0x240, 7, 3, 0, 0x240, 7, 3},
-        OpenCase{"GivenButWrongPort", "A240 I5 D3 T4", 0x220, 5, 3, 1, 0, 0, 0},
-        OpenCase{"NoFieldScans", "T6", 0x240, 5, 1, 0, 0x240, 5, 1},
-        OpenCase{"OnlyIrqProbesTheDefault", "I7", 0x220, 5, 1, 0, 0x220, 5, 1},
-        OpenCase{"OnlyIrqIsFinal", "I7", 0x240, 7, 1, 1, 0, 0, 0},
-        OpenCase{"BadPortScans", "A22X", 0x260, 5, 1, 0, 0x260, 5, 1},
-        OpenCase{"BadPortWithDmaProbesTheDefault", "A22X D3", 0x220, 5, 3, 0, 0x220, 5, 3}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Examples, OpenWithBlaster,
+                         ::testing::Values(OpenCase{"Unset", std::nullopt, 0x240, 7, 1, 0, 0x240, 7, 1},
+                                           // The line is the one the card raised, not the one the variable names.
+                                           OpenCase{"Given", "A240 I5 D3 T4", 0x240, 7, 3, 0, 0x240, 7, 3},
+                                           OpenCase{"GivenButWrongPort", "A240 I5 D3 T4", 0x220, 5, 3, 1, 0, 0, 0},
+                                           OpenCase{"NoFieldScans", "T6", 0x240, 5, 1, 0, 0x240, 5, 1},
+                                           OpenCase{"OnlyIrqProbesTheDefault", "I7", 0x220, 5, 1, 0, 0x220, 5, 1},
+                                           OpenCase{"OnlyIrqIsFinal", "I7", 0x240, 7, 1, 1, 0, 0, 0},
+                                           OpenCase{"BadPortScans", "A22X", 0x260, 5, 1, 0, 0x260, 5, 1},
+                                           OpenCase{"BadPortWithDmaProbesTheDefault", "A22X D3", 0x220, 5, 3, 0, 0x220,
+                                                    5, 3}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace audio

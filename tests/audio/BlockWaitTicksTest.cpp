@@ -107,9 +107,9 @@ private:
 };
 
 struct Seen {
-    bool tick;           // else the end of a block's wait
-    Nanos at;            // machine time
-    std::uint32_t count; // the BIOS tick count then
+    bool tick;            // else the end of a block's wait
+    Nanos at;             // machine time
+    std::uint32_t count;  // the BIOS tick count then
     friend bool operator==(const Seen&, const Seen&) = default;
 };
 
@@ -144,8 +144,8 @@ BlockRun runBlocks(bool awaitingDevice) {
         for (int i = 0; i < kBlocks; ++i) {
             sb.SbStartBlock(kBlock);
             const auto done = [&] { return sb.BlockDone(); };
-            const bool captured = PollUntil(m, kBlockWaitLimit, done,
-                                            awaitingDevice ? WaitFor::DeviceInterrupt : WaitFor::AnyInterrupt);
+            const bool captured =
+                PollUntil(m, kBlockWaitLimit, done, awaitingDevice ? WaitFor::DeviceInterrupt : WaitFor::AnyInterrupt);
             EXPECT_TRUE(captured);
             run.seen.push_back({false, m.clock().now(), m.bios().ticks()});
             const std::uint8_t* bytes = m.memory().data() + machine::Memory::physical(sb.Buffer().segment(), 0);

@@ -36,9 +36,8 @@ TEST(Probe, SpeaksResetIdentifyVersionAndForcedInterruptInThatOrder) {
     SpiedRig rig(cardWith(0x0302));
     ASSERT_TRUE(rig.sb.SbProbe());
     std::vector<test::PortAccess> writes = rig.writesTo({0x226, 0x22C});
-    EXPECT_EQ(writes, (std::vector<test::PortAccess>{out(0x226, 1), out(0x226, 0), out(0x22C, 0xE0),
-                                                      out(0x22C, 0xAA), out(0x22C, 0xE1),
-                                                      out(0x22C, 0xF2)}));
+    EXPECT_EQ(writes, (std::vector<test::PortAccess>{out(0x226, 1), out(0x226, 0), out(0x22C, 0xE0), out(0x22C, 0xAA),
+                                                     out(0x22C, 0xE1), out(0x22C, 0xF2)}));
     // Twenty reads of the reset port between raising and lowering it.
     int resetReads = 0;
     for (const auto& a : rig.accessesTo({0x226}, false)) resetReads += a.write ? 0 : 1;
@@ -99,11 +98,11 @@ TEST_P(IrqDetection, FindsTheCandidateLinesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, IrqDetection,
-    ::testing::Values(IrqCase{2, true, 2}, IrqCase{3, true, 3}, IrqCase{5, true, 5},
-                      IrqCase{7, true, 7}, IrqCase{10, true, 10},
+    ::testing::Values(IrqCase{2, true, 2}, IrqCase{3, true, 3}, IrqCase{5, true, 5}, IrqCase{7, true, 7},
+                      IrqCase{10, true, 10},
                       // An AT sends IRQ 9 on to the vector of IRQ 2, so a card there is found as 2.
-                      IrqCase{9, true, 2}, IrqCase{4, false, 0}, IrqCase{6, false, 0},
-                      IrqCase{11, false, 0}, IrqCase{15, false, 0}));
+                      IrqCase{9, true, 2}, IrqCase{4, false, 0}, IrqCase{6, false, 0}, IrqCase{11, false, 0},
+                      IrqCase{15, false, 0}));
 
 TEST(IrqDetectionRecord, DerivesVectorMaskPortAndBit) {
     struct Case {

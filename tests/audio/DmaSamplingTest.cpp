@@ -52,16 +52,15 @@ TEST_P(PortSet, FollowsTheChannel) {
     EXPECT_EQ(set.countPort, c.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Channels, PortSet,
-    ::testing::Values(PortSetCase{0, 0x0A, 0x0B, 0x0C, 4, 0, 0x44, 0x87, 0x00, 0x01},
-                      PortSetCase{1, 0x0A, 0x0B, 0x0C, 5, 1, 0x45, 0x83, 0x02, 0x03},
-                      PortSetCase{2, 0x0A, 0x0B, 0x0C, 6, 2, 0x46, 0x81, 0x04, 0x05},
-                      PortSetCase{3, 0x0A, 0x0B, 0x0C, 7, 3, 0x47, 0x82, 0x06, 0x07},
-                      PortSetCase{4, 0xD4, 0xD6, 0xD8, 4, 0, 0x44, 0xFF, 0xC0, 0xC2},
-                      PortSetCase{5, 0xD4, 0xD6, 0xD8, 5, 1, 0x45, 0x8B, 0xC4, 0xC6},
-                      PortSetCase{6, 0xD4, 0xD6, 0xD8, 6, 2, 0x46, 0x89, 0xC8, 0xCA},
-                      PortSetCase{7, 0xD4, 0xD6, 0xD8, 7, 3, 0x47, 0x8A, 0xCC, 0xCE}));
+INSTANTIATE_TEST_SUITE_P(Channels, PortSet,
+                         ::testing::Values(PortSetCase{0, 0x0A, 0x0B, 0x0C, 4, 0, 0x44, 0x87, 0x00, 0x01},
+                                           PortSetCase{1, 0x0A, 0x0B, 0x0C, 5, 1, 0x45, 0x83, 0x02, 0x03},
+                                           PortSetCase{2, 0x0A, 0x0B, 0x0C, 6, 2, 0x46, 0x81, 0x04, 0x05},
+                                           PortSetCase{3, 0x0A, 0x0B, 0x0C, 7, 3, 0x47, 0x82, 0x06, 0x07},
+                                           PortSetCase{4, 0xD4, 0xD6, 0xD8, 4, 0, 0x44, 0xFF, 0xC0, 0xC2},
+                                           PortSetCase{5, 0xD4, 0xD6, 0xD8, 5, 1, 0x45, 0x8B, 0xC4, 0xC6},
+                                           PortSetCase{6, 0xD4, 0xD6, 0xD8, 6, 2, 0x46, 0x89, 0xC8, 0xCA},
+                                           PortSetCase{7, 0xD4, 0xD6, 0xD8, 7, 3, 0x47, 0x8A, 0xCC, 0xCE}));
 
 class StartBlockPorts : public ::testing::TestWithParam<std::uint8_t> {};
 
@@ -77,11 +76,18 @@ TEST_P(StartBlockPorts, ProgramTheChannelThenTheDsp) {
     }),
               0);
     const DmaPortSet p = DmaPortSetFor(channel);
-    const std::vector<PortAccess> expected = {
-        out(p.singleMaskPort, p.maskValue), out(p.clearFlipFlopPort, 0), out(p.modePort, p.modeByte),
-        out(p.addressPort, 0), out(p.addressPort, 0), out(p.countPort, 0xFF), out(p.countPort, 0x03),
-        out(p.pagePort, page), out(p.singleMaskPort, p.unmaskValue),
-        out(0x22C, 0x24), out(0x22C, 0xFF), out(0x22C, 0x03)};
+    const std::vector<PortAccess> expected = {out(p.singleMaskPort, p.maskValue),
+                                              out(p.clearFlipFlopPort, 0),
+                                              out(p.modePort, p.modeByte),
+                                              out(p.addressPort, 0),
+                                              out(p.addressPort, 0),
+                                              out(p.countPort, 0xFF),
+                                              out(p.countPort, 0x03),
+                                              out(p.pagePort, page),
+                                              out(p.singleMaskPort, p.unmaskValue),
+                                              out(0x22C, 0x24),
+                                              out(0x22C, 0xFF),
+                                              out(0x22C, 0x03)};
     std::vector<PortAccess> writes;
     for (const PortAccess& a : rig.log)
         if (a.write) writes.push_back(a);
@@ -155,13 +161,12 @@ TEST_P(NotEnoughMemory, EndsTheProgramAndLeavesTheCardAlone) {
     EXPECT_EQ(rig.m.dos().heap().allocatedBlocks(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Heaps, NotEnoughMemory,
-    ::testing::Values(ShortHeap{"GapDoesNotFit", 0x1234, 0x2100},
-                      ShortHeap{"BufferDoesNotFit", 0x2000, 0x2100},
-                      // 8192 plus a gap of F000h wraps in 16 bits and passes the size check.
-                      ShortHeap{"WrappedCheck", 0x1100, 0x1400}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Heaps, NotEnoughMemory,
+                         ::testing::Values(ShortHeap{"GapDoesNotFit", 0x1234, 0x2100},
+                                           ShortHeap{"BufferDoesNotFit", 0x2000, 0x2100},
+                                           // 8192 plus a gap of F000h wraps in 16 bits and passes the size check.
+                                           ShortHeap{"WrappedCheck", 0x1100, 0x1400}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Close, DoesNothingToACardThatWasNeverOpened) {
     SpiedRig rig;
@@ -181,8 +186,8 @@ TEST(Close, WaitsForTheBlockThenStopsResetsFreesMasksAndRestores) {
     }),
               0);
     const std::vector<PortAccess> writes = rig.writesTo({0x0A, 0x0C, 0x22C, 0x226});
-    EXPECT_EQ(writes, (std::vector<PortAccess>{out(0x0A, 5), out(0x0C, 0), out(0x22C, 0xD0),
-                                               out(0x226, 1), out(0x226, 0)}));
+    EXPECT_EQ(writes,
+              (std::vector<PortAccess>{out(0x0A, 5), out(0x0C, 0), out(0x22C, 0xD0), out(0x226, 1), out(0x226, 0)}));
     EXPECT_TRUE(rig.sb.BlockDone());
     EXPECT_FALSE(rig.sb.SbOpened());
     EXPECT_FALSE(rig.card().transferring());
@@ -232,15 +237,14 @@ TEST_P(SetRate, WritesTheTimeConstantAndSetsActualRate) {
     EXPECT_FALSE(rig.card().transferring());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, SetRate,
-    ::testing::Values(RateCase{5512, 75, 5524}, RateCase{8000, 131, 8000},
-                      RateCase{10000, 156, 10000}, RateCase{10240, 159, 10309},
-                      RateCase{11025, 166, 11111}, RateCase{22050, 211, 22222},
-                      RateCase{44100, 234, 45454}, RateCase{48000, 236, 50000},
-                      RateCase{12346, 176, 12500},
-                      // Outside what the time constant holds: the nearest end, never a wrap.
-                      RateCase{0, 0, 3906}, RateCase{1000, 0, 3906}, RateCase{65535, 240, 62500}));
+INSTANTIATE_TEST_SUITE_P(Rates, SetRate,
+                         ::testing::Values(RateCase{5512, 75, 5524}, RateCase{8000, 131, 8000},
+                                           RateCase{10000, 156, 10000}, RateCase{10240, 159, 10309},
+                                           RateCase{11025, 166, 11111}, RateCase{22050, 211, 22222},
+                                           RateCase{44100, 234, 45454}, RateCase{48000, 236, 50000},
+                                           RateCase{12346, 176, 12500},
+                                           // Outside what the time constant holds: the nearest end, never a wrap.
+                                           RateCase{0, 0, 3906}, RateCase{1000, 0, 3906}, RateCase{65535, 240, 62500}));
 
 std::int16_t sampleOfCount(std::uint64_t k) {
     return static_cast<std::int8_t>(static_cast<std::uint8_t>(k % 256 - 128));
@@ -250,9 +254,8 @@ std::int16_t sampleOfCount(std::uint64_t k) {
 ::testing::AssertionResult holdsCounts(const std::vector<std::int16_t>& block, std::uint64_t first) {
     for (std::size_t i = 0; i < block.size(); ++i)
         if (block[i] != sampleOfCount(first + i))
-            return ::testing::AssertionFailure()
-                   << "sample " << i << " is " << block[i] << ", count " << first + i << " gives "
-                   << sampleOfCount(first + i);
+            return ::testing::AssertionFailure() << "sample " << i << " is " << block[i] << ", count " << first + i
+                                                 << " gives " << sampleOfCount(first + i);
     return ::testing::AssertionSuccess();
 }
 
@@ -278,8 +281,7 @@ TEST_P(Capture, BlocksFollowTheSourceInOrderWithNoneLost) {
     EXPECT_EQ(rig.card().sampleRate(), rig.sb.ActualRate());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, Capture,
-                         ::testing::Values(5512, 8000, 10000, 10240, 11025, 22050, 44100, 48000));
+INSTANTIATE_TEST_SUITE_P(Rates, Capture, ::testing::Values(5512, 8000, 10000, 10240, 11025, 22050, 44100, 48000));
 
 TEST(Capture, BlocksComeAtTheCardsPace) {
     // A caller that comes back at once gets each block a block's time after the last one.

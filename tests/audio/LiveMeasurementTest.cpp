@@ -37,8 +37,8 @@ private:
 
 struct Stalls {
     const char* where;
-    int everyPoll;            // 0: none at poll points
-    milliseconds afterTick;   // held up between the timer's interrupt and the next port access
+    int everyPoll;           // 0: none at poll points
+    milliseconds afterTick;  // held up between the timer's interrupt and the next port access
 };
 
 double measureOnTheLiveClock(const Stalls& stalls) {
@@ -64,8 +64,8 @@ double measureOnTheLiveClock(const Stalls& stalls) {
     }),
               0);
     rig.m.detach(stall);
-    std::cout << stalls.where << ": EffectiveRate " << measured << " ("
-              << (measured / kCrystalRate - 1) * 100 << " % off the crystal)\n";
+    std::cout << stalls.where << ": EffectiveRate " << measured << " (" << (measured / kCrystalRate - 1) * 100
+              << " % off the crystal)\n";
     return measured;
 }
 
@@ -78,17 +78,16 @@ TEST_P(LiveMeasurement, GivesTheCrystalsRateHoweverTheHostHoldsTheProgramUp) {
     EXPECT_LT(std::abs(measured / kCrystalRate - 1), 0.0001) << measured;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stalls, LiveMeasurement,
-    ::testing::Values(Stalls{"no stalls", 0, milliseconds(0)},
-                      Stalls{"7 ms at every 50th poll point", 50, milliseconds(0)},
-                      Stalls{"30 ms after every tick", 0, milliseconds(30)},
-                      Stalls{"both", 50, milliseconds(12)}),
-    [](const ::testing::TestParamInfo<Stalls>& param) {
-        const Stalls& s = param.param;
-        return std::string(s.everyPoll ? "PollStalls" : "NoPollStalls") +
-               (s.afterTick.count() ? "AndTickStalls" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Stalls, LiveMeasurement,
+                         ::testing::Values(Stalls{"no stalls", 0, milliseconds(0)},
+                                           Stalls{"7 ms at every 50th poll point", 50, milliseconds(0)},
+                                           Stalls{"30 ms after every tick", 0, milliseconds(30)},
+                                           Stalls{"both", 50, milliseconds(12)}),
+                         [](const ::testing::TestParamInfo<Stalls>& param) {
+                             const Stalls& s = param.param;
+                             return std::string(s.everyPoll ? "PollStalls" : "NoPollStalls") +
+                                    (s.afterTick.count() ? "AndTickStalls" : "");
+                         });
 
 }  // namespace
 }  // namespace audio

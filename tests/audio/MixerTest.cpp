@@ -16,10 +16,9 @@ TEST_P(MixerSetUp, SelectsTheMicrophoneAtFullLineLevel) {
     SpiedRig rig(kind);
     rig.sb.SbSetupMixer();
     EXPECT_EQ(rig.writesTo({0x224, 0x225}),
-              (std::vector<test::PortAccess>{out(0x224, 0x00), out(0x225, 0x00), out(0x224, 0x0E),
-                                             out(0x225, 0x00), out(0x224, 0x0A), out(0x225, 0x07),
-                                             out(0x224, 0x2E), out(0x225, 0xFF), out(0x224, 0x0C),
-                                             out(0x225, 0x14)}));
+              (std::vector<test::PortAccess>{out(0x224, 0x00), out(0x225, 0x00), out(0x224, 0x0E), out(0x225, 0x00),
+                                             out(0x224, 0x0A), out(0x225, 0x07), out(0x224, 0x2E), out(0x225, 0xFF),
+                                             out(0x224, 0x0C), out(0x225, 0x14)}));
     EXPECT_EQ(rig.card().mixerRegister(0x0E), 0x00);
     EXPECT_EQ(rig.card().mixerRegister(0x0A), 0x07);
     EXPECT_EQ(rig.card().mixerRegister(0x2E), 0xFF);

@@ -34,15 +34,14 @@ TEST_P(MeasureTicks, FollowTheRateTheCardRunsAt) {
     EXPECT_LT(c.ticks * c.actual / 18.2065, 8192.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, MeasureTicks,
-    ::testing::Values(TicksCase{5512, 5524, 12}, TicksCase{10240, 10309, 12},
-                      TicksCase{12000, 12000, 12}, TicksCase{12001, 12048, 12},
-                      // The requested rate would give 12 ticks, and the card at 12500 would
-                      // finish its transfer before they passed.
-                      TicksCase{12346, 12500, 11}, TicksCase{12500, 12500, 11},
-                      TicksCase{22050, 22222, 6}, TicksCase{44100, 45454, 3},
-                      TicksCase{48000, 50000, 2}));
+INSTANTIATE_TEST_SUITE_P(Rates, MeasureTicks,
+                         ::testing::Values(TicksCase{5512, 5524, 12}, TicksCase{10240, 10309, 12},
+                                           TicksCase{12000, 12000, 12}, TicksCase{12001, 12048, 12},
+                                           // The requested rate would give 12 ticks, and the card at 12500 would
+                                           // finish its transfer before they passed.
+                                           TicksCase{12346, 12500, 11}, TicksCase{12500, 12500, 11},
+                                           TicksCase{22050, 22222, 6}, TicksCase{44100, 45454, 3},
+                                           TicksCase{48000, 50000, 2}));
 
 TEST(MeasureTicksKept, AtAndBelow12000TheKeptValueStays) {
     EXPECT_EQ(RateCalibration::TicksFor(12000, 7), 7);
@@ -82,8 +81,7 @@ TEST_P(VirtualMeasurement, GivesTheRateTheCardSamplesAtToASample) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, VirtualMeasurement,
-                         ::testing::Values(5512, 8000, 10000, 10240, 11025, 12001, 12346, 12500,
-                                           22050, 44100, 48000));
+                         ::testing::Values(5512, 8000, 10000, 10240, 11025, 12001, 12346, 12500, 22050, 44100, 48000));
 
 TEST(Measurement, StartsOnATickBoundaryAndLastsTheTicks) {
     AudioRig rig;

@@ -32,12 +32,11 @@ TEST_P(Conversion, SubtractsTheSilenceLevelModulo256) {
     EXPECT_EQ(samples[3], c.sample);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, Conversion,
-    ::testing::Values(ConversionCase{128, 0, -128}, ConversionCase{128, 128, 0},
-                      ConversionCase{128, 255, 127}, ConversionCase{2, 1, -1},
-                      ConversionCase{2, 130, -128}, ConversionCase{2, 131, -127},
-                      ConversionCase{2, 0, -2}, ConversionCase{0, 200, -56}));
+INSTANTIATE_TEST_SUITE_P(Examples, Conversion,
+                         ::testing::Values(ConversionCase{128, 0, -128}, ConversionCase{128, 128, 0},
+                                           ConversionCase{128, 255, 127}, ConversionCase{2, 1, -1},
+                                           ConversionCase{2, 130, -128}, ConversionCase{2, 131, -127},
+                                           ConversionCase{2, 0, -2}, ConversionCase{0, 200, -56}));
 
 TEST(Conversion, TouchesOnlyTheFirstNSamples) {
     const std::vector<std::uint8_t> raw(8, 129);
@@ -74,7 +73,7 @@ std::array<std::uint8_t, 1024> blockOf(std::uint8_t first24, std::uint8_t a, std
 
 TEST(SilenceLevel, SkipsTheFirst24BytesAndRoundsHalvesToEven) {
     EXPECT_EQ(SilenceLevel(blockOf(255, 64, 64).data()), 64);
-    EXPECT_EQ(SilenceLevel(blockOf(0, 64, 65).data()), 64);    // 64.5
+    EXPECT_EQ(SilenceLevel(blockOf(0, 64, 65).data()), 64);     // 64.5
     EXPECT_EQ(SilenceLevel(blockOf(0, 192, 193).data()), 192);  // -63.5 is 192.5
     EXPECT_EQ(SilenceLevel(blockOf(0, 2, 3).data()), 2);        // 2.5
     EXPECT_EQ(SilenceLevel(blockOf(0, 3, 4).data()), 4);        // 3.5
@@ -100,22 +99,21 @@ TEST_P(LevelOfABlock, MovesFrom128OnlyForSilence) {
 std::uint8_t loudTone(int i, double amplitude) {
     // 1760 Hz at 10000 samples per second, as the card's ADC makes it.
     return static_cast<std::uint8_t>(
-        std::clamp(std::lround(amplitude * 128 * std::sin(2 * std::numbers::pi * 1760 * i / 10000.0)) + 128,
-                   0L, 255L));
+        std::clamp(std::lround(amplitude * 128 * std::sin(2 * std::numbers::pi * 1760 * i / 10000.0)) + 128, 0L, 255L));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, LevelOfABlock,
-    ::testing::Values(
-        BlockLevelCase{"a signed card's silence, noise of a few steps around 0",
-                       [](int i) { return static_cast<std::uint8_t>((i * 7) % 5 - 2); }, 0},
-        BlockLevelCase{"a signed card's silence just below 0",
-                       [](int i) { return static_cast<std::uint8_t>(i % 3 == 0 ? 254 : 255); }, 255},
-        BlockLevelCase{"a tone at -1 dBFS already playing on an unsigned card",
-                       [](int i) { return loudTone(i, 0.95); }, 128},
-        BlockLevelCase{"the same tone clipped by the converter", [](int i) { return loudTone(i, 1.5); }, 128},
-        BlockLevelCase{"a level of 2 with one click in it",
-                       [](int i) { return static_cast<std::uint8_t>(i == 500 ? 40 : 2); }, 128}),
+    ::testing::Values(BlockLevelCase{"a signed card's silence, noise of a few steps around 0",
+                                     [](int i) { return static_cast<std::uint8_t>((i * 7) % 5 - 2); }, 0},
+                      BlockLevelCase{"a signed card's silence just below 0",
+                                     [](int i) { return static_cast<std::uint8_t>(i % 3 == 0 ? 254 : 255); }, 255},
+                      BlockLevelCase{"a tone at -1 dBFS already playing on an unsigned card",
+                                     [](int i) { return loudTone(i, 0.95); }, 128},
+                      BlockLevelCase{"the same tone clipped by the converter", [](int i) { return loudTone(i, 1.5); },
+                                     128},
+                      BlockLevelCase{"a level of 2 with one click in it",
+                                     [](int i) { return static_cast<std::uint8_t>(i == 500 ? 40 : 2); }, 128}),
     [](const ::testing::TestParamInfo<BlockLevelCase>& param) { return "case" + std::to_string(param.index); });
 
 // The card's first block, captured from a source whose bytes are all `byte`, sets the level.
@@ -145,9 +143,8 @@ TEST_P(MeasuredLevel, StaysOnlyWhen64OrMoreAwayFrom128) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MeasuredLevel,
-                         ::testing::Values(LevelCase{2, 2}, LevelCase{64, 64}, LevelCase{65, 128},
-                                           LevelCase{128, 128}, LevelCase{191, 128},
-                                           LevelCase{192, 192}, LevelCase{255, 255},
+                         ::testing::Values(LevelCase{2, 2}, LevelCase{64, 64}, LevelCase{65, 128}, LevelCase{128, 128},
+                                           LevelCase{191, 128}, LevelCase{192, 192}, LevelCase{255, 255},
                                            LevelCase{0, 0}));
 
 }  // namespace

@@ -83,11 +83,10 @@ TEST_P(TickTime, GivesTheTimeOfDay) {
     EXPECT_EQ(SystemTimer(m).TickTime(), GetParam().time);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, TickTime,
-    ::testing::Values(TickTimeCase{1573039, {23, 59, 59, 94}}, TickTimeCase{18, {0, 0, 0, 98}},
-                      TickTimeCase{0, {0, 0, 0, 0}}, TickTimeCase{19, {0, 0, 1, 4}},
-                      TickTimeCase{65544, {1, 0, 0, 3}}));
+INSTANTIATE_TEST_SUITE_P(Examples, TickTime,
+                         ::testing::Values(TickTimeCase{1573039, {23, 59, 59, 94}}, TickTimeCase{18, {0, 0, 0, 98}},
+                                           TickTimeCase{0, {0, 0, 0, 0}}, TickTimeCase{19, {0, 0, 1, 4}},
+                                           TickTimeCase{65544, {1, 0, 0, 3}}));
 
 }  // namespace
 }  // namespace audio

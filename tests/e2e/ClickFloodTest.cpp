@@ -43,13 +43,18 @@ TEST(ClickFlood, TwentyThousandClicksEndWhereverTheGraceCatchesTheProgram) {
         std::ostringstream seconds;
         seconds.precision(9);
         seconds << "--seconds=" << end;
-        const std::vector<std::string> args = {
-            "-s", "KILL", std::to_string(kWallLimitSeconds), KORAVEL_BINARY, "--headless",
-            "--input=tone:440", "--script=" + dir.file("clicks.script"), seconds.str(),
-            "--log=" + dir.file("frames.log")};
+        const std::vector<std::string> args = {"-s",
+                                               "KILL",
+                                               std::to_string(kWallLimitSeconds),
+                                               KORAVEL_BINARY,
+                                               "--headless",
+                                               "--input=tone:440",
+                                               "--script=" + dir.file("clicks.script"),
+                                               seconds.str(),
+                                               "--log=" + dir.file("frames.log")};
         const ProgramRun run = runProgram(dir, args, "timeout");
-        ASSERT_EQ(run.exitCode, 0) << seconds.str() << " (137: killed after " << kWallLimitSeconds
-                                   << " s)\n" << run.err;
+        ASSERT_EQ(run.exitCode, 0) << seconds.str() << " (137: killed after " << kWallLimitSeconds << " s)\n"
+                                   << run.err;
         const auto frames = loggedFrames(dir);
         ASSERT_FALSE(frames.empty()) << seconds.str();
         // The tuner went on until the grace ended the run 3 s after --seconds: its last frame is

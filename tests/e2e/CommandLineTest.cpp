@@ -28,7 +28,8 @@ struct Outcome {
 // The program in `dir`, its words after a shell prefix (environment changes); "$DIR" in a word
 // is the work folder.
 Outcome runIn(const WorkDir& dir, const std::string& prefix, const std::vector<std::string>& words) {
-    std::string command = "cd " + shellQuoted(dir.path().string()) + " && " + prefix + " " + shellQuoted(KORAVEL_BINARY);
+    std::string command =
+        "cd " + shellQuoted(dir.path().string()) + " && " + prefix + " " + shellQuoted(KORAVEL_BINARY);
     for (std::string word : words) {
         if (const auto at = word.find("$DIR"); at != std::string::npos) word.replace(at, 4, dir.path().string());
         command += " " + shellQuoted(word);
@@ -76,49 +77,130 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"help", "", {"-h"}, 0, false, "Usage: koravel [OPTION...] [FILE]"},
         LineCase{"help, long", "", {"--help"}, 0, false, "Usage: koravel"},
         LineCase{"version", "", {"-V"}, 0, false, "koravel 1.03"},
-        LineCase{"a single-dash word", "", {"-x"}, 2, true, "koravel: unknown option \"-x\" (koravel --help lists them)"},
+        LineCase{
+            "a single-dash word", "", {"-x"}, 2, true, "koravel: unknown option \"-x\" (koravel --help lists them)"},
         LineCase{"an unknown long option", "", {"--frobnicate"}, 2, true, "koravel: unknown option \"--frobnicate\""},
-        LineCase{"a value after a blank", "", {"--headless", "--input", "tone:440", "--seconds", "1.5", "--log", "-"}, 0,
-                 false, "# frame\ttime\tpeak\tgain\tfrequency\tnote\tmidi\tname"},
+        LineCase{"a value after a blank",
+                 "",
+                 {"--headless", "--input", "tone:440", "--seconds", "1.5", "--log", "-"},
+                 0,
+                 false,
+                 "# frame\ttime\tpeak\tgain\tfrequency\tnote\tmidi\tname"},
         LineCase{"an audio file as the first word", "", {"--headless", "song.wav", "--log=-"}, 0, false, "# frame"},
-        LineCase{"a log that cannot be created", "", {"--headless", "--input=silence", kQuick, "--log=$DIR/no/x.log"}, 2,
-                 true, "koravel: cannot create $DIR/no/x.log: No such file or directory"},
-        LineCase{"notes that cannot be created", "", {"--headless", "--input=silence", kQuick, "--notes=$DIR"}, 2, true,
+        LineCase{"a log that cannot be created",
+                 "",
+                 {"--headless", "--input=silence", kQuick, "--log=$DIR/no/x.log"},
+                 2,
+                 true,
+                 "koravel: cannot create $DIR/no/x.log: No such file or directory"},
+        LineCase{"notes that cannot be created",
+                 "",
+                 {"--headless", "--input=silence", kQuick, "--notes=$DIR"},
+                 2,
+                 true,
                  "koravel: cannot create $DIR: Is a directory"},
-        LineCase{"a recording that cannot be created", "", {"--headless", "--input=silence", kQuick, "--record=$DIR/no/r.wav"},
-                 2, true, "koravel: cannot create $DIR/no/r.wav: No such file or directory"},
-        LineCase{"a snapshot that cannot be created", "", {"--headless", "--input=silence", kQuick, "--snapshot=$DIR/no/s.png"},
-                 2, true, "koravel: cannot write the snapshot $DIR/no/s.png: No such file or directory"},
-        LineCase{"a log whose writes fail", "", {"--headless", "--input=tone:440", "--seconds=30", "--log=/dev/full"}, 1, true,
+        LineCase{"a recording that cannot be created",
+                 "",
+                 {"--headless", "--input=silence", kQuick, "--record=$DIR/no/r.wav"},
+                 2,
+                 true,
+                 "koravel: cannot create $DIR/no/r.wav: No such file or directory"},
+        LineCase{"a snapshot that cannot be created",
+                 "",
+                 {"--headless", "--input=silence", kQuick, "--snapshot=$DIR/no/s.png"},
+                 2,
+                 true,
+                 "koravel: cannot write the snapshot $DIR/no/s.png: No such file or directory"},
+        LineCase{"a log whose writes fail",
+                 "",
+                 {"--headless", "--input=tone:440", "--seconds=30", "--log=/dev/full"},
+                 1,
+                 true,
                  "koravel: cannot write /dev/full: No space left on device"},
-        LineCase{"a settings file that cannot be read", "", {"--headless", "--input=silence", kQuick, "--settings=none.ini"},
-                 2, true, "koravel: cannot read the settings file none.ini: No such file or directory"},
-        LineCase{"an unknown key given with --set", "", {"--headless", "--input=silence", kQuick, "--set", "PITCH=442"}, 0,
-                 true, "koravel: --set PITCH=442: no setting is called PITCH; the line is ignored"},
-        LineCase{"a wrong audio driver", "", {"--audio-driver=nope"}, 2, true,
+        LineCase{"a settings file that cannot be read",
+                 "",
+                 {"--headless", "--input=silence", kQuick, "--settings=none.ini"},
+                 2,
+                 true,
+                 "koravel: cannot read the settings file none.ini: No such file or directory"},
+        LineCase{"an unknown key given with --set",
+                 "",
+                 {"--headless", "--input=silence", kQuick, "--set", "PITCH=442"},
+                 0,
+                 true,
+                 "koravel: --set PITCH=442: no setting is called PITCH; the line is ignored"},
+        LineCase{"a wrong audio driver",
+                 "",
+                 {"--audio-driver=nope"},
+                 2,
+                 true,
                  "koravel: --audio-driver=nope: no such audio driver; this build offers "},
-        LineCase{"the host's BLASTER stays the host's", "BLASTER='A300 I9 D7'", {"--headless", "--input=silence", kQuick},
-                 0, false, "KORAVEL 1.03"},
-        LineCase{"a device that is not there", "", {"--headless", "--input=device:no-such-device-xyz"}, 1, true,
+        LineCase{"the host's BLASTER stays the host's",
+                 "BLASTER='A300 I9 D7'",
+                 {"--headless", "--input=silence", kQuick},
+                 0,
+                 false,
+                 "KORAVEL 1.03"},
+        LineCase{"a device that is not there",
+                 "",
+                 {"--headless", "--input=device:no-such-device-xyz"},
+                 1,
+                 true,
                  "koravel: no capture device is named \"no-such-device-xyz\" (--list-devices lists them)"},
-        LineCase{"an endless script", "", {"--headless", "--input=silence", "--script=/dev/zero"}, 2, true,
+        LineCase{"an endless script",
+                 "",
+                 {"--headless", "--input=silence", "--script=/dev/zero"},
+                 2,
+                 true,
                  "koravel: cannot read script \"/dev/zero\": not a regular file"},
-        LineCase{"an endless settings file", "mkfifo KORAVEL.INI &&", {"--headless", "--input=silence", kQuick}, 0, true,
+        LineCase{"an endless settings file",
+                 "mkfifo KORAVEL.INI &&",
+                 {"--headless", "--input=silence", kQuick},
+                 0,
+                 true,
                  "koravel: the settings file KORAVEL.INI is not read (not a regular file); the defaults are used"},
-        LineCase{"a terminal's escape in a file name", "", {"--headless", "--input=\x1b[31mred.wav"}, 1, true,
+        LineCase{"a terminal's escape in a file name",
+                 "",
+                 {"--headless", "--input=\x1b[31mred.wav"},
+                 1,
+                 true,
                  "koravel: cannot open audio file \"\\x1B[31mred.wav\": No such file or directory"},
-        LineCase{"seconds past the machine's clock", "", {"--headless", "--input=silence", "--seconds=1e10"}, 2, true,
+        LineCase{"seconds past the machine's clock",
+                 "",
+                 {"--headless", "--input=silence", "--seconds=1e10"},
+                 2,
+                 true,
                  "koravel: --seconds=1e10: expected seconds above 0, at most 100000000"},
-        LineCase{"a data file that is not there", "", {"--headless", "--input=silence", kQuick, "gone.ptc"}, 0, true,
+        LineCase{"a data file that is not there",
+                 "",
+                 {"--headless", "--input=silence", kQuick, "gone.ptc"},
+                 0,
+                 true,
                  "koravel: cannot show gone.ptc: No such file or directory"},
-        LineCase{"an empty data file", ": >empty.spc &&", {"--headless", "--input=silence", kQuick, "empty.spc"}, 0, true,
+        LineCase{"an empty data file",
+                 ": >empty.spc &&",
+                 {"--headless", "--input=silence", kQuick, "empty.spc"},
+                 0,
+                 true,
                  "koravel: cannot show empty.spc: the file is empty"},
-        LineCase{"a folder as a data file", "mkdir take.osc &&", {"--headless", "--input=silence", kQuick, "take.osc"}, 0,
-                 true, "koravel: cannot show take.osc: Is a directory"},
-        LineCase{"a data file of garbage", "echo garbage >g.ptc &&", {"--headless", "--input=silence", kQuick, "g.ptc"}, 0,
-                 true, "koravel: cannot show g.ptc: it holds no row the view can show"},
-        LineCase{"a live run without a display", "env -u DISPLAY -u WAYLAND_DISPLAY", {"--input=silence", "--seconds=2"}, 1,
-                 false, "KORAVEL 1.03"}),
+        LineCase{"a folder as a data file",
+                 "mkdir take.osc &&",
+                 {"--headless", "--input=silence", kQuick, "take.osc"},
+                 0,
+                 true,
+                 "koravel: cannot show take.osc: Is a directory"},
+        LineCase{"a data file of garbage",
+                 "echo garbage >g.ptc &&",
+                 {"--headless", "--input=silence", kQuick, "g.ptc"},
+                 0,
+                 true,
+                 "koravel: cannot show g.ptc: it holds no row the view can show"},
+        LineCase{"a live run without a display",
+                 "env -u DISPLAY -u WAYLAND_DISPLAY",
+                 {"--input=silence", "--seconds=2"},
+                 1,
+                 false,
+                 "KORAVEL 1.03"}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return "case" + std::to_string(param.index); });
 
 TEST(CommandLine, ALiveRunWithoutADisplaySaysToRunHeadless) {
@@ -145,10 +227,9 @@ TEST(CommandLine, ASignalEndsTheRunWithEveryOutputComplete) {
         // The WAV's header counts every block logged.
         const std::string wav = dir.read("heard.wav");
         ASSERT_GT(wav.size(), 44u);
-        const auto dataBytes = static_cast<std::uint32_t>(static_cast<unsigned char>(wav[40]) |
-                                                          static_cast<unsigned char>(wav[41]) << 8 |
-                                                          static_cast<unsigned char>(wav[42]) << 16 |
-                                                          static_cast<unsigned char>(wav[43]) << 24);
+        const auto dataBytes = static_cast<std::uint32_t>(
+            static_cast<unsigned char>(wav[40]) | static_cast<unsigned char>(wav[41]) << 8 |
+            static_cast<unsigned char>(wav[42]) << 16 | static_cast<unsigned char>(wav[43]) << 24);
         EXPECT_EQ(dataBytes, wav.size() - 44);
         EXPECT_EQ(dataBytes, frames.size() * 1024);
     }
@@ -158,7 +239,8 @@ TEST(CommandLine, ASignalEndsTheRunWithEveryOutputComplete) {
 TEST(CommandLine, AStartThatFailsKeepsTheOlderLog) {
     WorkDir dir;
     dir.write("frames.log", "yesterday's log\n");
-    const Outcome run = runIn(dir, "", {"--headless", "--input=silence", kQuick, "--log=frames.log", "--record=$DIR/no/r.wav"});
+    const Outcome run =
+        runIn(dir, "", {"--headless", "--input=silence", kQuick, "--log=frames.log", "--record=$DIR/no/r.wav"});
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_EQ(dir.read("frames.log"), "yesterday's log\n");
     std::size_t files = 0;
@@ -169,8 +251,9 @@ TEST(CommandLine, AStartThatFailsKeepsTheOlderLog) {
 // A reader that goes away (head) ends the run quietly, as SIGPIPE would, with nothing to report.
 TEST(CommandLine, AClosedPipeEndsTheRunQuietly) {
     WorkDir dir;
-    const std::string command = "cd " + shellQuoted(dir.path().string()) + " && (" + shellQuoted(KORAVEL_BINARY) +
-                                " --headless --input=demo --log=- 2>err.txt | head -n 3 >/dev/null; echo ${PIPESTATUS[0]} >code)";
+    const std::string command =
+        "cd " + shellQuoted(dir.path().string()) + " && (" + shellQuoted(KORAVEL_BINARY) +
+        " --headless --input=demo --log=- 2>err.txt | head -n 3 >/dev/null; echo ${PIPESTATUS[0]} >code)";
     ASSERT_EQ(std::system(("bash -c " + shellQuoted(command)).c_str()), 0);
     EXPECT_EQ(std::stoi(dir.read("code")), 128 + SIGPIPE);
     EXPECT_EQ(dir.read("err.txt").find("koravel:"), std::string::npos) << dir.read("err.txt");

@@ -63,8 +63,7 @@ inline ProgramRun runProgram(const WorkDir& dir, const std::vector<std::string>&
                              const std::string& binary = KORAVEL_BINARY) {
     std::string command = "cd " + shellQuoted(dir.path().string()) + " && " + shellQuoted(binary);
     for (const std::string& arg : args) command += " " + shellQuoted(arg);
-    command += " >" + shellQuoted(dir.file(".stdout")) + " 2>" + shellQuoted(dir.file(".stderr")) +
-               " </dev/null";
+    command += " >" + shellQuoted(dir.file(".stdout")) + " 2>" + shellQuoted(dir.file(".stderr")) + " </dev/null";
     const int status = std::system(command.c_str());
     ProgramRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -76,7 +75,7 @@ inline ProgramRun runProgram(const WorkDir& dir, const std::vector<std::string>&
 // One line of the --log output.
 struct LogLine {
     long frame = 0;
-    double time = 0.0;  // seconds into the input
+    double time = 0.0;     // seconds into the input
     double machine = 0.0;  // machine seconds at the hand-over, the clock of a script's times
     int peak = 0;
     double gain = 0.0;
@@ -99,8 +98,8 @@ inline std::vector<LogLine> parseLog(const std::string& text) {
         if (row.empty() || row[0] == '#') continue;
         std::istringstream fields(row);
         LogLine line;
-        if (!(fields >> line.frame >> line.time >> line.peak >> line.gain >> line.frequency >> line.note >>
-              line.midi >> line.name >> line.cents >> line.tolerance >> line.range >> line.machine)) {
+        if (!(fields >> line.frame >> line.time >> line.peak >> line.gain >> line.frequency >> line.note >> line.midi >>
+              line.name >> line.cents >> line.tolerance >> line.range >> line.machine)) {
             continue;
         }
         if (row.find('\t') == std::string::npos) continue;

@@ -60,7 +60,9 @@ TEST_P(AboveTheCardsBand, GivesNoNoteAtAll) {
 INSTANTIATE_TEST_SUITE_P(Tones, AboveTheCardsBand,
                          ::testing::Values(AboveCase{5600.0, 4709.0}, AboveCase{7000.0, 3309.0},
                                            AboveCase{9000.0, 1309.0}),
-                         [](const auto& test) { return std::to_string(static_cast<int>(test.param.frequency)) + "Hz"; });
+                         [](const auto& test) {
+                             return std::to_string(static_cast<int>(test.param.frequency)) + "Hz";
+                         });
 
 // Where the alias of 7 kHz would land, a real tone reads as its note: the silence above is the
 // filter's doing, not a tuner deaf at that height.

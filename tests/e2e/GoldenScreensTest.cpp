@@ -17,8 +17,7 @@ const std::string kRunButton = "238 337";
 TEST(GoldenScreens, StartUp) {
     WorkDir dir;
     // Drawn by 1.1 s, before the first frame is shown.
-    const ProgramRun run =
-        runScripted(dir, "tone:440", snapshotLine(1.1, dir, "startup.png"), 1.2);
+    const ProgramRun run = runScripted(dir, "tone:440", snapshotLine(1.1, dir, "startup.png"), 1.2);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     expectMatchesGolden(dir.file("startup.png"), "tuner_startup.png");
 }
@@ -26,8 +25,8 @@ TEST(GoldenScreens, StartUp) {
 TEST(GoldenScreens, ToneBeingTunedInThePitchView) {
     WorkDir dir;
     // 445 Hz: A4, 20 cents sharp; the mouse then rests on the desktop with the clock.
-    const std::string script = scriptLine(1.5, "click " + kRunButton) + scriptLine(1.8, "move 560 440") +
-                               snapshotLine(4.0, dir, "tuning.png");
+    const std::string script =
+        scriptLine(1.5, "click " + kRunButton) + scriptLine(1.8, "move 560 440") + snapshotLine(4.0, dir, "tuning.png");
     const ProgramRun run = runScripted(dir, "tone:445", script, 4.1);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     expectMatchesGolden(dir.file("tuning.png"), "tuner_tuning.png");
@@ -46,8 +45,8 @@ TEST(GoldenScreens, WindowDraggedToTheTopLeftCorner) {
 TEST(GoldenScreens, SilentFrameGreyedOut) {
     WorkDir dir;
     CardSound().silence(0.4).tone(445.0, 60.0, 2.5).silence(2.0).write(dir.file("ends.wav"));
-    const std::string script = scriptLine(1.5, "click " + kRunButton) + scriptLine(1.8, "move 560 440") +
-                               snapshotLine(4.6, dir, "silent.png");
+    const std::string script =
+        scriptLine(1.5, "click " + kRunButton) + scriptLine(1.8, "move 560 440") + snapshotLine(4.6, dir, "silent.png");
     const ProgramRun run = runScripted(dir, dir.file("ends.wav"), script, 4.7);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     expectMatchesGolden(dir.file("silent.png"), "tuner_silent_frame.png");

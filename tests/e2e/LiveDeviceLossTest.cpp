@@ -53,7 +53,8 @@ int numberIn(const WorkDir& dir, const std::string& name) {
     return value;
 }
 
-const std::vector<std::string> kTools = {"Xvfb", "xdpyinfo", "xdotool", "pulseaudio", "pactl", "pacat", "paplay", "sox"};
+const std::vector<std::string> kTools = {"Xvfb",  "xdpyinfo", "xdotool", "pulseaudio",
+                                         "pactl", "pacat",    "paplay",  "sox"};
 
 // A tool the live test needs that is not there, or empty.
 std::string missingTool() {
@@ -106,8 +107,10 @@ int tunedAfterAGap(const std::vector<LogLine>& frames) {
     int silent = 0;
     int tuned = 0;
     for (const LogLine& f : frames) {
-        if (f.midi == "-") ++silent;
-        else if (silent >= 10 && f.name == "A4") ++tuned;
+        if (f.midi == "-")
+            ++silent;
+        else if (silent >= 10 && f.name == "A4")
+            ++tuned;
     }
     return tuned;
 }

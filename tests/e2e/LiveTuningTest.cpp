@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/ScriptedRun.h"
 #include "LiveRequirement.h"
+#include "e2e/ScriptedRun.h"
 
 namespace e2e {
 namespace {
@@ -39,7 +39,8 @@ Screen screenOfWindow(const host::RgbImage& window) {
 // pacerMsec: the latency of another recorder of the same sound server (0: none), which sets how
 // often the server hands over sound to every recorder.
 void tunesATonePlayedIntoTheSoundServer(int pacerMsec) {
-    for (const char* tool : {"Xvfb", "xdpyinfo", "xdotool", "import", "pulseaudio", "pactl", "pacat", "paplay", "sox"}) {
+    for (const char* tool :
+         {"Xvfb", "xdpyinfo", "xdotool", "import", "pulseaudio", "pactl", "pacat", "paplay", "sox"}) {
         if (haveProgram(tool)) continue;
         if (!test::serversRequired("KORAVEL_REQUIRE_LIVE")) GTEST_SKIP() << tool << " is missing";
         FAIL() << tool << " is missing (scripts/setup.sh --test installs it)";
@@ -48,9 +49,8 @@ void tunesATonePlayedIntoTheSoundServer(int pacerMsec) {
     const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "e2e" / "live_tuning.sh";
     // The script bounds its own waits; this bounds the script.
     const std::string command = "KORAVEL_PACER_MSEC=" + std::to_string(pacerMsec) + " timeout 120 " +
-                                shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) +
-                                " " + shellQuoted(dir.path().string()) + " >" + shellQuoted(dir.file("script.log")) +
-                                " 2>&1";
+                                shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) + " " +
+                                shellQuoted(dir.path().string()) + " >" + shellQuoted(dir.file("script.log")) + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("script.log");
     int exitCode = -1;
     std::ifstream(dir.file("live.code")) >> exitCode;
@@ -85,15 +85,11 @@ void tunesATonePlayedIntoTheSoundServer(int pacerMsec) {
     EXPECT_GT(shown.count(w.frequencyDisplay(), 4), 20) << "the read-out shows a frequency";
 }
 
-TEST(LiveTuning, TheWindowClickedToRunTunesATonePlayedIntoTheSoundServer) {
-    tunesATonePlayedIntoTheSoundServer(10);
-}
+TEST(LiveTuning, TheWindowClickedToRunTunesATonePlayedIntoTheSoundServer) { tunesATonePlayedIntoTheSoundServer(10); }
 
 // The server hands over sound only as often as the tuner's own buffer asks (about 25 ms), and the
 // capture stream opens just before the rate is measured: the measurement still holds.
-TEST(LiveTuning, TheRateHoldsWhenTheSoundServerHandsOverSoundInLargerSteps) {
-    tunesATonePlayedIntoTheSoundServer(0);
-}
+TEST(LiveTuning, TheRateHoldsWhenTheSoundServerHandsOverSoundInLargerSteps) { tunesATonePlayedIntoTheSoundServer(0); }
 
 }  // namespace
 }  // namespace e2e

@@ -127,7 +127,16 @@ struct WindowPlace {
 };
 
 // The toolbar buttons: their x relative to the toolbar origin.
-enum class Button { Run = 0, Stop = 21, Pause = 42, Save = 71, Pitch = 214, Spectrum = 235, Oscillogram = 256, Quit = 287 };
+enum class Button {
+    Run = 0,
+    Stop = 21,
+    Pause = 42,
+    Save = 71,
+    Pitch = 214,
+    Spectrum = 235,
+    Oscillogram = 256,
+    Quit = 287
+};
 
 inline int buttonCentreX(const WindowPlace& w, Button b) { return w.toolbarX() + static_cast<int>(b) + 9; }
 inline int buttonCentreY(const WindowPlace& w) { return w.toolbarY() + 9; }

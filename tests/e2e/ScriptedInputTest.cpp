@@ -92,13 +92,12 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, EscQuits,
 
 TEST(RunModes, ButtonsViewAndFramesFollowEveryTransition) {
     WorkDir dir;
-    const std::string script = snapshot(1.3, dir, "stop0.png") + clickOn(1.5, Button::Run) +
-                               snapshot(2.3, dir, "run1.png") + clickOn(2.5, Button::Pause) +
-                               snapshot(2.9, dir, "pause1.png") + snapshot(3.4, dir, "pause2.png") +
-                               clickOn(3.5, Button::Run) + snapshot(4.3, dir, "run2.png") +
-                               clickOn(4.5, Button::Stop) + snapshot(5.3, dir, "stop1.png") +
-                               clickOn(5.5, Button::Pause) + snapshot(6.3, dir, "pause3.png") +
-                               clickOn(6.5, Button::Stop) + snapshot(7.3, dir, "stop2.png");
+    const std::string script =
+        snapshot(1.3, dir, "stop0.png") + clickOn(1.5, Button::Run) + snapshot(2.3, dir, "run1.png") +
+        clickOn(2.5, Button::Pause) + snapshot(2.9, dir, "pause1.png") + snapshot(3.4, dir, "pause2.png") +
+        clickOn(3.5, Button::Run) + snapshot(4.3, dir, "run2.png") + clickOn(4.5, Button::Stop) +
+        snapshot(5.3, dir, "stop1.png") + clickOn(5.5, Button::Pause) + snapshot(6.3, dir, "pause3.png") +
+        clickOn(6.5, Button::Stop) + snapshot(7.3, dir, "stop2.png");
     const ProgramRun run = runScripted(dir, kSteadyTone, script, 7.5);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto frames = loggedFrames(dir);
@@ -177,19 +176,18 @@ TEST_P(ClickWithoutMeaning, ChangesNothingOnTheScreenNorTheRun) {
     EXPECT_GE(framesBetween(loggedFrames(dir), 1.9, 2.9).size(), 9u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clicks, ClickWithoutMeaning,
-    ::testing::Values(IdleClick{"right_click_on_run", "right-click", 238, 337},
-                      IdleClick{"right_click_on_pause", "right-click", 280, 337},
-                      IdleClick{"right_click_on_title", "right-click", kGripX, kGripY},
-                      IdleClick{"gap_after_run", "click", 229 + 19, 337},
-                      IdleClick{"gap_column_20", "click", 229 + 20, 334},
-                      IdleClick{"toolbar_between_pause_and_save", "click", 229 + 65, 337},
-                      IdleClick{"below_the_buttons", "click", 238, 347},
-                      IdleClick{"inner_panel", "click", 200, 300},
-                      IdleClick{"view", "click", 350, 200},
-                      IdleClick{"desktop", "click", 30, 450}),
-    [](const ::testing::TestParamInfo<IdleClick>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clicks, ClickWithoutMeaning,
+                         ::testing::Values(IdleClick{"right_click_on_run", "right-click", 238, 337},
+                                           IdleClick{"right_click_on_pause", "right-click", 280, 337},
+                                           IdleClick{"right_click_on_title", "right-click", kGripX, kGripY},
+                                           IdleClick{"gap_after_run", "click", 229 + 19, 337},
+                                           IdleClick{"gap_column_20", "click", 229 + 20, 334},
+                                           IdleClick{"toolbar_between_pause_and_save", "click", 229 + 65, 337},
+                                           IdleClick{"below_the_buttons", "click", 238, 347},
+                                           IdleClick{"inner_panel", "click", 200, 300},
+                                           IdleClick{"view", "click", 350, 200},
+                                           IdleClick{"desktop", "click", 30, 450}),
+                         [](const ::testing::TestParamInfo<IdleClick>& p) { return std::string(p.param.name); });
 
 // ---- the pitch view's 360 frames -----------------------------------------------------------
 
@@ -197,8 +195,8 @@ TEST(PitchViewRecording, TakesThreeHundredSixtyFramesAndNoMore) {
     WorkDir dir;
     // A4 and then, from 20 s on, C5: the line climbs once and runs on level to column 360.
     CardSound().tone(440.0, 60.0, 20.0).tone(523.2511, 60.0, 40.0).write(dir.file("phrase.wav"));
-    const std::string script = clickOn(1.5, Button::Run) + snapshot(45.0, dir, "full.png") +
-                               snapshot(55.0, dir, "later.png");
+    const std::string script =
+        clickOn(1.5, Button::Run) + snapshot(45.0, dir, "full.png") + snapshot(55.0, dir, "later.png");
     const ProgramRun run = runScripted(dir, dir.file("phrase.wav"), script, 56.0);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -224,8 +222,7 @@ TEST(WindowDrag, MovesThePicturePaintsTheDesktopAndDrawsAtTheNewPlace) {
     const WindowPlace moved{108 - 50, 120 + 40};
     const std::string script = clickOn(1.5, Button::Run) + snapshot(2.45, dir, "before.png") +
                                at(2.5, "press " + std::to_string(kGripX) + " " + std::to_string(kGripY)) +
-                               at(2.8, "move 250 170") + at(3.0, "release 250 170") +
-                               snapshot(4.0, dir, "after.png");
+                               at(2.8, "move 250 170") + at(3.0, "release 250 170") + snapshot(4.0, dir, "after.png");
     const ProgramRun run = runScripted(dir, kSteadyTone, script, 4.2);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Screen before = snapshotIn(dir, "before.png");
@@ -262,8 +259,7 @@ TEST(WindowDrag, MovesThePicturePaintsTheDesktopAndDrawsAtTheNewPlace) {
     EXPECT_EQ(changed, 0) << "frame, title, toolbar and indicators moved as they were";
     // The view went on drawing at its new place, and only there.
     EXPECT_EQ(after.count(whole, 10), after.count(moved.viewPanel(), 10));
-    EXPECT_GE(after.lastColumnWith(moved.viewPanel(), 10),
-              before.lastColumnWith(kStartPlace.viewPanel(), 10) - 50 + 9);
+    EXPECT_GE(after.lastColumnWith(moved.viewPanel(), 10), before.lastColumnWith(kStartPlace.viewPanel(), 10) - 50 + 9);
     // The buttons moved with the window and still answer there.
     expectTransport(after, Button::Run, moved);
 }
@@ -273,12 +269,12 @@ TEST(WindowDrag, MovesThePicturePaintsTheDesktopAndDrawsAtTheNewPlace) {
 TEST(WindowDrag, StopsAtTheScreenEdgesAndTheGripPointSlides) {
     WorkDir dir;
     dir.write("KORAVEL.INI", "MouseTimer = off\n");
-    const std::string script =
-        at(1.3, "move 400 420") + snapshot(1.45, dir, "start.png") +
-        at(1.5, "press " + std::to_string(kGripX) + " " + std::to_string(kGripY)) + at(1.8, "move 0 0") +
-        snapshot(2.0, dir, "corner.png") + at(2.2, "move 50 30") + at(2.4, "release 50 30") +
-        snapshot(2.6, dir, "back.png") + at(3.0, "press 242 40") + at(3.3, "move 639 479") +
-        at(3.4, "release 639 479") + snapshot(3.6, dir, "bottom_right.png");
+    const std::string script = at(1.3, "move 400 420") + snapshot(1.45, dir, "start.png") +
+                               at(1.5, "press " + std::to_string(kGripX) + " " + std::to_string(kGripY)) +
+                               at(1.8, "move 0 0") + snapshot(2.0, dir, "corner.png") + at(2.2, "move 50 30") +
+                               at(2.4, "release 50 30") + snapshot(2.6, dir, "back.png") + at(3.0, "press 242 40") +
+                               at(3.3, "move 639 479") + at(3.4, "release 639 479") +
+                               snapshot(3.6, dir, "bottom_right.png");
     const ProgramRun run = runScripted(dir, kSilence, script, 3.8);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Screen start = snapshotIn(dir, "start.png");

@@ -28,8 +28,11 @@ inline constexpr int kRunLimitSeconds = 120;
 inline ProgramRun runScripted(const WorkDir& dir, const std::string& input, const std::string& script,
                               std::optional<double> seconds, std::vector<std::string> extra = {}) {
     dir.write("input.script", script);
-    std::vector<std::string> args = {std::to_string(kRunLimitSeconds), KORAVEL_BINARY, "--headless",
-                                     "--input=" + input, "--script=" + dir.file("input.script"),
+    std::vector<std::string> args = {std::to_string(kRunLimitSeconds),
+                                     KORAVEL_BINARY,
+                                     "--headless",
+                                     "--input=" + input,
+                                     "--script=" + dir.file("input.script"),
                                      "--log=" + dir.file("frames.log")};
     if (seconds) args.push_back("--seconds=" + std::to_string(*seconds));
     args.insert(args.end(), extra.begin(), extra.end());
@@ -52,8 +55,8 @@ inline Screen snapshotIn(const WorkDir& dir, const std::string& name) {
     auto screen = Screen::load(dir.file(name), &error);
     if (!screen) {
         ADD_FAILURE() << error;
-        return Screen(host::RgbImage{kScreenWidth, kScreenHeight,
-                                     std::vector<std::uint8_t>(kScreenWidth * kScreenHeight * 3)});
+        return Screen(
+            host::RgbImage{kScreenWidth, kScreenHeight, std::vector<std::uint8_t>(kScreenWidth * kScreenHeight * 3)});
     }
     return *screen;
 }

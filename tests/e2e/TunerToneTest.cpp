@@ -54,17 +54,18 @@ TEST_P(ToneTable, GivesItsNoteAndDeviation) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tones, ToneTable,
-    // The lowest A is below the range, and at 2.7 Hz a bin the estimator wobbles by a few cents.
-    ::testing::Values(ToneCase{"27.5", 10, "A0", 0, "out", 4}, ToneCase{"110", 34, "A2", 0, "ok", 1},
-                      ToneCase{"261.63", 49, "C4", 0, "ok", 1}, ToneCase{"440", 58, "A4", 0, "ok", 1},
-                      ToneCase{"445", 58, "A4", 20, "ok", 1},
-                      ToneCase{"452.9", 59, "A#4", -50, "ok", 1},  // just above the quarter tone
-                      ToneCase{"1000", 72, "B5", 21, "ok", 1},
-                      // Close below the card's Nyquist limit the 8-bit converter's noise makes
-                      // hundreds of faint peaks below the tone; every frame must still read it.
-                      ToneCase{"4186", 97, "C8", 0, "ok", 1}));
+INSTANTIATE_TEST_SUITE_P(Tones, ToneTable,
+                         // The lowest A is below the range, and at 2.7 Hz a bin the estimator wobbles by a few cents.
+                         ::testing::Values(ToneCase{"27.5", 10, "A0", 0, "out", 4},
+                                           ToneCase{"110", 34, "A2", 0, "ok", 1},
+                                           ToneCase{"261.63", 49, "C4", 0, "ok", 1},
+                                           ToneCase{"440", 58, "A4", 0, "ok", 1},
+                                           ToneCase{"445", 58, "A4", 20, "ok", 1},
+                                           ToneCase{"452.9", 59, "A#4", -50, "ok", 1},  // just above the quarter tone
+                                           ToneCase{"1000", 72, "B5", 21, "ok", 1},
+                                           // Close below the card's Nyquist limit the 8-bit converter's noise makes
+                                           // hundreds of faint peaks below the tone; every frame must still read it.
+                                           ToneCase{"4186", 97, "C8", 0, "ok", 1}));
 
 // Pure tones over the range read in tune with the measured rate: no bias from the measurement.
 TEST(Tuner, PureTonesReadWithoutBias) {
@@ -134,8 +135,8 @@ TEST(Tuner, TheLogHasItsHeaderAndGivesEachBlocksPlaceInTheInput) {
     WorkDir dir;
     ASSERT_EQ(runHeadless(dir, "tone:440", kSeconds).exitCode, 0);
     const std::string log = dir.read("frames.log");
-    EXPECT_EQ(log.rfind("# frame\ttime\tpeak\tgain\tfrequency\tnote\tmidi\tname\tcents\ttolerance\trange\tmachine\n", 0),
-              0u);
+    EXPECT_EQ(
+        log.rfind("# frame\ttime\tpeak\tgain\tfrequency\tnote\tmidi\tname\tcents\ttolerance\trange\tmachine\n", 0), 0u);
     const std::vector<LogLine> frames = loggedFrames(dir);
     ASSERT_GE(frames.size(), 10u);
     for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].frame, static_cast<long>(i + 1));
@@ -155,8 +156,7 @@ TEST(Tuner, TheLogHasItsHeaderAndGivesEachBlocksPlaceInTheInput) {
 // pipe gets the log alone: `koravel --headless song.wav --log=- | cut -f5`.
 TEST(Tuner, TheLogOnStandardOutputIsAloneThereAndTheConsoleLinesGoToStandardError) {
     WorkDir dir;
-    const ProgramRun run =
-        runProgram(dir, {"--headless", "--input=tone:440", "--seconds=1.5", "--log=-"});
+    const ProgramRun run = runProgram(dir, {"--headless", "--input=tone:440", "--seconds=1.5", "--log=-"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(consoleLines(run.err), (std::vector<std::string>{"KORAVEL 1.03", "", "Wait while calibrating timers"}));
     std::istringstream out(run.out);
@@ -226,8 +226,8 @@ TEST(Tuner, WithoutACardItSaysSoAndEndsWithOne) {
 TEST(Tuner, EscQuitsWithZero) {
     WorkDir dir;
     dir.write("script.txt", "at 2 key Esc\n");
-    const ProgramRun run =
-        runProgram(dir, {"--headless", "--input=silence", "--script=" + dir.file("script.txt"), "--log=" + dir.file("frames.log")});
+    const ProgramRun run = runProgram(dir, {"--headless", "--input=silence", "--script=" + dir.file("script.txt"),
+                                            "--log=" + dir.file("frames.log")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::vector<LogLine> frames = loggedFrames(dir);
     ASSERT_FALSE(frames.empty());

@@ -17,8 +17,8 @@ std::string click(int x) { return "click " + std::to_string(x) + " " + std::to_s
 
 // A view opened on a tone with its overtones, the mouse at rest, the screen at 3.5 s.
 Screen viewOnTone(const e2e::WorkDir& dir, int viewX, const std::string& settings = "") {
-    const std::string script = at(2.0, click(viewX)) + at(2.5, kRestMove) +
-                               at(3.5, "snapshot " + dir.file("shot.png")) + at(3.6, "quit");
+    const std::string script =
+        at(2.0, click(viewX)) + at(2.5, kRestMove) + at(3.5, "snapshot " + dir.file("shot.png")) + at(3.6, "quit");
     const e2e::ProgramRun run = runScript(dir, "tone:220:0.6", script, {}, settings);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return loadScreen(dir, "shot.png");
@@ -61,9 +61,9 @@ TEST(ViewsGolden, SpectrumFileShownAtStartUp) {
         power[bin - 1] = power[bin + 1] = power[bin] / 4;
     }
     dir.write("tone500.spc", views::spcText(power, 10309.0));
-    const e2e::ProgramRun run = runScript(dir, "silence", at(2.0, kRestMove) + at(2.5, "snapshot " + dir.file("shot.png")) +
-                                                              at(3.0, "quit"),
-                                          {"tone500.spc"});
+    const e2e::ProgramRun run =
+        runScript(dir, "silence", at(2.0, kRestMove) + at(2.5, "snapshot " + dir.file("shot.png")) + at(3.0, "quit"),
+                  {"tone500.spc"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     expectGolden(loadScreen(dir, "shot.png"), "views_spc_start.png");
 }

@@ -50,8 +50,10 @@ struct SavedRun {
 
 SavedRun openAndSave(const e2e::WorkDir& dir, int viewX, const std::string& keys, const std::string& name) {
     std::string script;
-    if (viewX != 0) script += at(2.0, click(viewX));
-    else script += at(2.0, click(kRunX));
+    if (viewX != 0)
+        script += at(2.0, click(viewX));
+    else
+        script += at(2.0, click(kRunX));
     script += at(3.5, kRestMove) + at(3.6, click(kSaveX)) + at(3.9, "snapshot " + dir.file("prompt.png")) + keys +
               at(5.0, "quit");
     SavedRun saved;
@@ -103,9 +105,9 @@ TEST(Views, ASavedSpectrumLoadedBackStandsAsHighAsItStoodLive) {
     ASSERT_EQ(saved.run.exitCode, 0) << saved.run.err;
     const int live = topOfTrace(loadScreen(dir, "prompt.png"));
     ASSERT_LT(live, kT + 80) << "the live spectrum stands out";
-    const e2e::ProgramRun loaded = runScript(
-        dir, "silence", at(2.0, kRestMove) + at(2.5, "snapshot " + dir.file("loaded.png")) + at(3.0, "quit"),
-        {dir.file("data/noname.spc")});
+    const e2e::ProgramRun loaded =
+        runScript(dir, "silence", at(2.0, kRestMove) + at(2.5, "snapshot " + dir.file("loaded.png")) + at(3.0, "quit"),
+                  {dir.file("data/noname.spc")});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_LE(topOfTrace(loadScreen(dir, "loaded.png")), live);
 }
@@ -164,7 +166,8 @@ TEST(Views, ATypedNameIsTheFileName) {
 TEST(Views, SaveWhileStoppedWritesNothingAndReleasesTheButton) {
     e2e::WorkDir dir;
     const std::string script = at(2.0, kRestMove) + at(2.5, "snapshot " + dir.file("before.png")) +
-                               at(3.0, click(kSaveX)) + at(3.2, kRestMove) + at(3.5, "snapshot " + dir.file("after.png")) + at(4.0, "quit");
+                               at(3.0, click(kSaveX)) + at(3.2, kRestMove) +
+                               at(3.5, "snapshot " + dir.file("after.png")) + at(4.0, "quit");
     const e2e::ProgramRun run = runScript(dir, "tone:440:0.5", script);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(dataFiles(dir).empty());
@@ -179,8 +182,8 @@ TEST(Views, AFailedSaveSaysWhereAndWhyAndTheProgramGoesOn) {
                                at(3.3, "key Enter") + at(4.0, "snapshot " + dir.file("error.png")) +
                                at(6.0, "snapshot " + dir.file("after.png")) + at(6.2, click(kRunX)) + at(7.0, "quit");
     // The data folder the settings name does not exist.
-    const e2e::ProgramRun run = runScript(dir, "tone:440:0.5", script, {},
-                                          "DATADIR=" + (dir.path() / "gone").string() + "\n");
+    const e2e::ProgramRun run =
+        runScript(dir, "tone:440:0.5", script, {}, "DATADIR=" + (dir.path() / "gone").string() + "\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err,
               "koravel: cannot write " + (dir.path() / "gone").string() + "/noname.spc: No such file or directory\n");
@@ -208,20 +211,25 @@ std::string oscContent() {
 
 TEST(Views, EachKindOfFileIsShownPausedWithItsButtonsDown) {
     e2e::WorkDir plainDir;
-    runScript(plainDir, "silence", at(2.0, kRestMove) + at(2.5, "snapshot " + plainDir.file("plain.png")) + at(3.0, "quit"));
+    runScript(plainDir, "silence",
+              at(2.0, kRestMove) + at(2.5, "snapshot " + plainDir.file("plain.png")) + at(3.0, "quit"));
     const Screen plain = loadScreen(plainDir, "plain.png");
 
     const std::string ptc = ";Time\r\n;--\r\n0.00\t\t440.00\t\t5A \t\t+ 0\r\n0.11\t\t-----\t\t--\t\t---\r\n";
     const std::string spc = ";F\r\n;--\r\n0.00\t\t  1.000\t\t-9\r\n10.07\t\t300.000\t\t0\r\n";
-    const StartFile files[] = {{"take1.osc", nullptr, kOscillogramX}, {"take1.spc", spc.c_str(), kSpectrumX},
-                               {"take1.ptc", ptc.c_str(), kPitchX}, {"missing.osc", "", kOscillogramX}};
+    const StartFile files[] = {{"take1.osc", nullptr, kOscillogramX},
+                               {"take1.spc", spc.c_str(), kSpectrumX},
+                               {"take1.ptc", ptc.c_str(), kPitchX},
+                               {"missing.osc", "", kOscillogramX}};
     for (const StartFile& f : files) {
         e2e::WorkDir dir;
-        if (f.content == nullptr) dir.write(f.name, oscContent());
-        else if (*f.content != '\0') dir.write(f.name, f.content);
-        const e2e::ProgramRun run = runScript(
-            dir, "tone:440:0.5", at(2.0, kRestMove) + at(2.5, "snapshot " + dir.file("start.png")) + at(3.0, "quit"),
-            {f.name});
+        if (f.content == nullptr)
+            dir.write(f.name, oscContent());
+        else if (*f.content != '\0')
+            dir.write(f.name, f.content);
+        const e2e::ProgramRun run =
+            runScript(dir, "tone:440:0.5",
+                      at(2.0, kRestMove) + at(2.5, "snapshot " + dir.file("start.png")) + at(3.0, "quit"), {f.name});
         EXPECT_EQ(run.exitCode, 0) << f.name;
         EXPECT_TRUE(e2e::loggedFrames(dir).empty()) << f.name << ": paused, no frame runs";
         const Screen start = loadScreen(dir, "start.png");

@@ -10,8 +10,8 @@
 namespace host::testing {
 
 // Reads until the source ends (or `limit` samples) in blocks of `block`.
-inline std::vector<float> readAll(machine::AudioSource& source, unsigned rate,
-                                  std::size_t block = 1024, std::size_t limit = 10'000'000) {
+inline std::vector<float> readAll(machine::AudioSource& source, unsigned rate, std::size_t block = 1024,
+                                  std::size_t limit = 10'000'000) {
     std::vector<float> all;
     std::vector<float> buffer(block);
     while (all.size() < limit && !source.ended()) {
@@ -47,14 +47,14 @@ inline double zeroCrossingFrequency(const std::vector<float>& s, unsigned rate) 
 
 // Magnitude of the component at `frequency` over samples [from, from + n), Hann-windowed and
 // scaled so that a sine of amplitude A reads about A.
-inline double componentAt(const std::vector<float>& s, std::size_t from, std::size_t n,
-                          unsigned rate, double frequency) {
+inline double componentAt(const std::vector<float>& s, std::size_t from, std::size_t n, unsigned rate,
+                          double frequency) {
     double re = 0.0;
     double im = 0.0;
     double windowSum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) /
-                                              static_cast<double>(n - 1));
+        const double w =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n - 1));
         const double angle = 2.0 * std::numbers::pi * frequency * static_cast<double>(i) / rate;
         re += w * s[from + i] * std::cos(angle);
         im += w * s[from + i] * std::sin(angle);
@@ -65,8 +65,8 @@ inline double componentAt(const std::vector<float>& s, std::size_t from, std::si
 
 // The strongest frequency within +-span cents of `around`: a search in whole cents, then in
 // fiftieths of a cent around the best.
-inline double peakNear(const std::vector<float>& s, std::size_t from, std::size_t n, unsigned rate,
-                       double around, double span = 60.0) {
+inline double peakNear(const std::vector<float>& s, std::size_t from, std::size_t n, unsigned rate, double around,
+                       double span = 60.0) {
     const auto search = [&](double centre, double half, double step) {
         double best = centre;
         double bestLevel = -1.0;

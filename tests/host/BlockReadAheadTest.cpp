@@ -72,7 +72,9 @@ TEST(BlockReadAhead, AFailureComesAfterTheBlocksBeforeIt) {
 
 TEST(BlockReadAhead, DecodesNothingUntilItIsRead) {
     CountingDecoder decoder{10};
-    { BlockReadAhead ahead(kBlockFrames, 4, [&](float* to) { return decoder(to); }); }
+    {
+        BlockReadAhead ahead(kBlockFrames, 4, [&](float* to) { return decoder(to); });
+    }
     EXPECT_EQ(decoder.calls.load(), 0u);
 }
 

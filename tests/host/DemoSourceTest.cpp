@@ -57,17 +57,14 @@ TEST(DemoSource, AChangeOfRateKeepsItsLengthInSeconds) {
 
 TEST(DemoSource, TheChosenNotesAreOffByTheirCents) {
     // A4 in tune and a few deliberately off, as the phrase promises.
-    const std::vector<std::pair<std::string, double>> promised{
-        {"A4", 0.0}, {"E4", -7.0}, {"G3", 12.0}, {"C5", -3.0}};
+    const std::vector<std::pair<std::string, double>> promised{{"A4", 0.0}, {"E4", -7.0}, {"G3", 12.0}, {"C5", -3.0}};
     const auto phrase = DemoSource::phrase();
     for (const auto& [name, cents] : promised) {
-        const auto note = std::find_if(phrase.begin(), phrase.end(),
-                                       [&](const DemoNote& n) { return n.name == name; });
+        const auto note = std::find_if(phrase.begin(), phrase.end(), [&](const DemoNote& n) { return n.name == name; });
         ASSERT_NE(note, phrase.end()) << name;
         EXPECT_EQ(note->cents, cents) << name;
     }
-    EXPECT_GE(std::count_if(phrase.begin(), phrase.end(),
-                            [](const DemoNote& n) { return std::fabs(n.cents) >= 3.0; }),
+    EXPECT_GE(std::count_if(phrase.begin(), phrase.end(), [](const DemoNote& n) { return std::fabs(n.cents) >= 3.0; }),
               4);
 }
 

@@ -52,8 +52,8 @@ std::vector<float> content(const FileShape& shape) {
                 0.1 * std::sin(static_cast<double>(i) * 0.37)));
     if (shape.withNonFinite)
         for (std::size_t i = 3; i < samples.size(); i += 1777)
-            samples[i] = (i / 1777) % 2 == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                              : std::numeric_limits<float>::infinity();
+            samples[i] =
+                (i / 1777) % 2 == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
     return samples;
 }
 
@@ -87,8 +87,7 @@ Transcript follow(machine::AudioSource& source, const Plan& plan) {
 }
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
 
 void expectSame(const std::string& path, const Plan& plan, const std::string& what) {
@@ -144,37 +143,42 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"Stereo", {48000, 2, kWavFloat, 3 * 48000}, {{11025, 777, 0}}},
         PlanCase{"OddSizes",
                  {44100, 1, kWav16, 3 * 44100},
-                 {{10309, 1, 5}, {10309, 7, 3}, {10309, 0, 2}, {10309, 333, 20}, {10309, 4097, 3},
-                  {10309, 0, 1}, {10309, 1023, 0}}},
+                 {{10309, 1, 5},
+                  {10309, 7, 3},
+                  {10309, 0, 2},
+                  {10309, 333, 20},
+                  {10309, 4097, 3},
+                  {10309, 0, 1},
+                  {10309, 1023, 0}}},
         PlanCase{"RatesChangingOften",
                  {44100, 1, kWavFloat, 6 * 44100},
-                 {{10309, 1500, 1}, {22050, 333, 1}, {44100, 5000, 1}, {8000, 4097, 1},
-                  {44100, 4096, 2}, {10309, 1, 1}, {11025, 2000, 3}, {10309, 1031, 0}}},
+                 {{10309, 1500, 1},
+                  {22050, 333, 1},
+                  {44100, 5000, 1},
+                  {8000, 4097, 1},
+                  {44100, 4096, 2},
+                  {10309, 1, 1},
+                  {11025, 2000, 3},
+                  {10309, 1031, 0}}},
         PlanCase{"ToTheFilesRateAtABlockBoundary",
                  {44100, 1, kWav16, 3 * 44100},
                  {{44100, 4096, 2}, {10309, 100, 1}, {44100, 4096, 1}, {10309, 1024, 0}}},
-        PlanCase{"FromTheFilesRateAtABlockBoundary",
-                 {44100, 1, kWav16, 3 * 44100},
-                 {{44100, 8192, 1}, {10309, 1024, 0}}},
+        PlanCase{
+            "FromTheFilesRateAtABlockBoundary", {44100, 1, kWav16, 3 * 44100}, {{44100, 8192, 1}, {10309, 1024, 0}}},
         PlanCase{"ChangesAfterTheEnd",
                  {44100, 1, kWav16, 44100},
                  {{10309, 1024, 0}, {22050, 100, 2}, {44100, 100, 2}, {8000, 100, 2}}},
-        PlanCase{"ChangeOneSampleBeforeTheEnd",
-                 {44100, 1, kWav16, 44100},
-                 {{44100, 44099, 1}, {10309, 1024, 0}}},
+        PlanCase{"ChangeOneSampleBeforeTheEnd", {44100, 1, kWav16, 44100}, {{44100, 44099, 1}, {10309, 1024, 0}}},
         PlanCase{"NonFiniteSamplesAcrossChanges",
                  {22050, 1, kWavFloat, 3 * 22050, 1.0, true},
-                 {{22050, 3000, 2}, {10309, 2500, 2}, {22050, 777, 5}, {11025, 999, 3},
-                  {22050, 1024, 0}}},
+                 {{22050, 3000, 2}, {10309, 2500, 2}, {22050, 777, 5}, {11025, 999, 3}, {22050, 1024, 0}}},
         PlanCase{"ShorterThanOneBlock", {44100, 1, kWav16, 1000}, {{10309, 100, 0}}},
         // The first three blocks are decoded when the file is opened.
         PlanCase{"EndsInTheBlocksDecodedAtOpen", {44100, 1, kWav16, 10000}, {{10309, 1024, 0}}},
-        PlanCase{"EndsWithTheBlocksDecodedAtOpen",
-                 {44100, 1, kWavFloat, 3 * 4096},
-                 {{44100, 4096, 1}, {10309, 1024, 0}}},
-        PlanCase{"OneFramePastTheBlocksDecodedAtOpen",
-                 {44100, 1, kWav16, 3 * 4096 + 1},
-                 {{10309, 2000, 1}, {44100, 1, 0}}},
+        PlanCase{
+            "EndsWithTheBlocksDecodedAtOpen", {44100, 1, kWavFloat, 3 * 4096}, {{44100, 4096, 1}, {10309, 1024, 0}}},
+        PlanCase{
+            "OneFramePastTheBlocksDecodedAtOpen", {44100, 1, kWav16, 3 * 4096 + 1}, {{10309, 2000, 1}, {44100, 1, 0}}},
         PlanCase{"ShorterThanOneBlockAtItsRate", {8000, 1, kWav16, 1000}, {{8000, 64, 0}, {10309, 64, 0}}},
         PlanCase{"EmptyFile", {44100, 1, kWav16, 0}, {{10309, 100, 2}, {44100, 100, 2}}},
         PlanCase{"TruncatedWav", {44100, 1, kWav16, 3 * 44100, 0.6}, {{10309, 512, 0}, {22050, 512, 0}}},
@@ -220,13 +224,12 @@ TEST_P(AheadAsInLineAtEveryChange, GivesTheSameReads) {
                    std::string(c.name) + " after " + std::to_string(count));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, AheadAsInLineAtEveryChange,
-    ::testing::Values(SweepCase{"AroundTheFirstConvertedBlocks", 10309, 820, 2000, 22050},
-                      SweepCase{"ToTheFilesRate", 10309, 880, 960, 44100},
-                      SweepCase{"FromTheFilesRate", 44100, 4090, 4100, 10309},
-                      SweepCase{"AroundTheEnd", 10309, 10290, 10330, 8000}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, AheadAsInLineAtEveryChange,
+                         ::testing::Values(SweepCase{"AroundTheFirstConvertedBlocks", 10309, 820, 2000, 22050},
+                                           SweepCase{"ToTheFilesRate", 10309, 880, 960, 44100},
+                                           SweepCase{"FromTheFilesRate", 44100, 4090, 4100, 10309},
+                                           SweepCase{"AroundTheEnd", 10309, 10290, 10330, 8000}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The source goes while its worker is in the middle of the file, or waits with the most it may
 // make ahead, or has not been asked for anything yet.
@@ -260,8 +263,7 @@ TEST_P(DestroyedAhead, StopsItsWorker) {
 INSTANTIATE_TEST_SUITE_P(Moments, DestroyedAhead,
                          ::testing::Values(DropCase{"BeforeAnyRead", 0, 10309},
                                            DropCase{"ToldTheRateButNeverRead", 0, 10309, true},
-                                           DropCase{"AfterTheFirstRead", 1, 10309},
-                                           DropCase{"MidFile", 30000, 10309},
+                                           DropCase{"AfterTheFirstRead", 1, 10309}, DropCase{"MidFile", 30000, 10309},
                                            DropCase{"MidFileAtTheFilesRate", 100000, 44100}),
                          [](const auto& test) { return std::string(test.param.name); });
 

@@ -108,9 +108,7 @@ struct RateCase {
     double frequency;
 };
 
-std::ostream& operator<<(std::ostream& out, const RateCase& c) {
-    return out << c.fileRate << " to " << c.askedRate;
-}
+std::ostream& operator<<(std::ostream& out, const RateCase& c) { return out << c.fileRate << " to " << c.askedRate; }
 
 class OtherRate : public ::testing::TestWithParam<RateCase> {};
 
@@ -119,8 +117,7 @@ TEST_P(OtherRate, ResamplesToTheRightLengthAndPitch) {
     TempDir dir;
     const std::string path = dir.file("tone.wav");
     const std::size_t frames = fileRate * 2;
-    ASSERT_TRUE(testing::writeFloats(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT,
-                                     static_cast<int>(fileRate), 1,
+    ASSERT_TRUE(testing::writeFloats(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, static_cast<int>(fileRate), 1,
                                      testing::sine(frequency, fileRate, frames)));
     auto source = openOrFail(path);
     const auto got = readAll(*source, askedRate, 1000);
@@ -133,8 +130,7 @@ TEST_P(OtherRate, ResamplesToTheRightLengthAndPitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, OtherRate,
-                         ::testing::Values(RateCase{44100, 11025, 1000.0},
-                                           RateCase{48000, 11111, 440.0},
+                         ::testing::Values(RateCase{44100, 11025, 1000.0}, RateCase{48000, 11111, 440.0},
                                            RateCase{8000, 22050, 300.0}));
 
 TEST(FileSource, AChangeOfRateLosesNoSound) {
@@ -221,9 +217,7 @@ struct TruncatedCase {
     unsigned askedRate;
 };
 
-std::ostream& operator<<(std::ostream& out, const TruncatedCase& c) {
-    return out << c.name << " at " << c.askedRate;
-}
+std::ostream& operator<<(std::ostream& out, const TruncatedCase& c) { return out << c.name << " at " << c.askedRate; }
 
 class Truncated : public ::testing::TestWithParam<TruncatedCase> {};
 
@@ -246,22 +240,21 @@ TEST_P(Truncated, EndsCleanlyWhereTheDataStops) {
     EXPECT_GT(got.size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, Truncated,
-    ::testing::Values(TruncatedCase{"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025},
-                      TruncatedCase{"cutrate.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050},
-                      TruncatedCase{"cut.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 11025}),
-    [](const auto& test) {
-        std::string n = test.param.name;
-        n.erase(n.find('.'), 1);
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Formats, Truncated,
+                         ::testing::Values(TruncatedCase{"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025},
+                                           TruncatedCase{"cutrate.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050},
+                                           TruncatedCase{"cut.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 11025}),
+                         [](const auto& test) {
+                             std::string n = test.param.name;
+                             n.erase(n.find('.'), 1);
+                             return n;
+                         });
 
 TEST(FileSource, ATruncatedOggEndsOrSaysItIsMalformed) {
     TempDir dir;
     const std::string path = dir.file("cut.ogg");
-    ASSERT_TRUE(testing::writeFloats(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 11025, 1,
-                                     testing::sine(440.0, 11025, 20000)));
+    ASSERT_TRUE(
+        testing::writeFloats(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 11025, 1, testing::sine(440.0, 11025, 20000)));
     // libsndfile gives up on an Ogg stream without its last page; cut near the end, it opens
     // and ends. (Cut in the middle it refuses to open, and leaks a little doing so.)
     truncate(path, 0.9);
@@ -278,8 +271,8 @@ TEST(FileSource, ATruncatedOggEndsOrSaysItIsMalformed) {
 TEST(FileSource, OggVorbisDecodes) {
     TempDir dir;
     const std::string path = dir.file("tone.ogg");
-    ASSERT_TRUE(testing::writeFloats(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1,
-                                     testing::sine(440.0, 22050, 22050)));
+    ASSERT_TRUE(
+        testing::writeFloats(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1, testing::sine(440.0, 22050, 22050)));
     auto source = openOrFail(path);
     const auto got = readAll(*source, 22050);
     EXPECT_NEAR(static_cast<double>(got.size()), 22050.0, 1.0);
@@ -319,8 +312,7 @@ TEST(FileSource, AHeaderWithAnImpossibleRateIsReported) {
     }
     const OpenedSource opened = FileSource::open(path);
     EXPECT_FALSE(opened);
-    EXPECT_EQ(opened.error, "cannot decode audio file \"" + path +
-                                "\": its header gives a sample rate of 50000000 Hz");
+    EXPECT_EQ(opened.error, "cannot decode audio file \"" + path + "\": its header gives a sample rate of 50000000 Hz");
 }
 
 TEST(FileSource, GarbageIsReportedAsUndecodable) {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "TestPatternProgram.h"
 #include "host/Png.h"
 #include "machine/KeyCodes.h"
 #include "machine/Machine.h"
-#include "TestPatternProgram.h"
 
 namespace host {
 namespace {
@@ -82,8 +82,7 @@ TEST(HeadlessHost, ScriptQuitAndSnapshotRunAtTheirTimes) {
     const fs::path script = scratch("quit.script");
     const fs::path shot = scratch("mid.png");
     fs::remove(shot);
-    std::ofstream(script) << "# snapshot half way, then quit\nat 0.5 snapshot " << shot.string()
-                          << "\nat 1.25 quit\n";
+    std::ofstream(script) << "# snapshot half way, then quit\nat 0.5 snapshot " << shot.string() << "\nat 1.25 quit\n";
     HostOptions options = headlessOptions();
     options.scriptPath = script.string();
     machine::Nanos escAt = 0;

@@ -39,8 +39,8 @@ public:
         int fds[2];
         if (pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
-                              "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                              "800x600x24", "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -156,7 +156,12 @@ protected:
 
 TEST_F(LiveClockOnX11, AWakeUpFromAnotherThreadEndsTheSleep) {
     for (int round = 0; round < 3; ++round) {
-        EXPECT_LT(sleepsUntil([&] { clock_.wake(); }, [&] { takeEvents(); return true; }), kLongWait / 2)
+        EXPECT_LT(sleepsUntil([&] { clock_.wake(); },
+                              [&] {
+                                  takeEvents();
+                                  return true;
+                              }),
+                  kLongWait / 2)
             << "round " << round;
     }
 }
@@ -168,13 +173,18 @@ TEST_F(LiveClockOnX11, AWakeUpBeforeTheSleepEndsItAtOnceAndTheNextOneStillEndsTh
     const machine::Nanos start = clock_.now();
     clock_.waitUntil(start + kLongWait);
     EXPECT_LT(clock_.now() - start, kLongWait / 2);
-    EXPECT_LT(sleepsUntil([&] { clock_.wake(); }, [&] { takeEvents(); return true; }), kLongWait / 2);
+    EXPECT_LT(sleepsUntil([&] { clock_.wake(); },
+                          [&] {
+                              takeEvents();
+                              return true;
+                          }),
+              kLongWait / 2);
 }
 
 TEST_F(LiveClockOnX11, InputOnTheWindowEndsTheSleepAndIsInSdlsQueueAfterIt) {
     int motions = 0;
-    const machine::Nanos slept = sleepsUntil([&] { movePointerIntoTheWindow(); },
-                                             [&] { return (motions += takeEvents(SDL_MOUSEMOTION)) > 0; });
+    const machine::Nanos slept =
+        sleepsUntil([&] { movePointerIntoTheWindow(); }, [&] { return (motions += takeEvents(SDL_MOUSEMOTION)) > 0; });
     EXPECT_GT(motions, 0);
     EXPECT_LT(slept, kLongWait / 2);
 }

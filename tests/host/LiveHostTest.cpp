@@ -39,7 +39,7 @@ HostOptions liveOptions() {
     HostOptions options;
     options.clock = machine::ClockKind::Live;
     options.input.kind = InputSpec::Kind::Capture;  // the default capture device
-    options.seconds = 30.0;  // a safety net: the programs below end on their own
+    options.seconds = 30.0;                         // a safety net: the programs below end on their own
     return options;
 }
 
@@ -51,8 +51,7 @@ TEST(LiveHost, RunsWithSdlAndTheCaptureDeliversWhatTheDeviceHeard) {
     for (std::size_t i = 0; i < kSamples; ++i)
         written[i] = static_cast<float>(static_cast<int>(i % 256) - 128) / 256.0f;
     std::ofstream(heard, std::ios::binary)
-        .write(reinterpret_cast<const char*>(written.data()),
-               static_cast<std::streamsize>(kSamples * sizeof(float)));
+        .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(kSamples * sizeof(float)));
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILEIN", heard.c_str(), 1);

@@ -20,8 +20,7 @@ struct ProgramRun {
 ProgramRun runKoravel(const testing::TempDir& dir, const std::string& args) {
     const std::string out = dir.file("stdout");
     const std::string err = dir.file("stderr");
-    const std::string command =
-        std::string(KORAVEL_BINARY) + " " + args + " >" + out + " 2>" + err + " </dev/null";
+    const std::string command = std::string(KORAVEL_BINARY) + " " + args + " >" + out + " 2>" + err + " </dev/null";
     const int status = std::system(command.c_str());
     const auto slurp = [](const std::string& path) {
         std::ifstream in(path);

@@ -117,8 +117,7 @@ TEST(Options, TheFirstWordWithoutDashesIsTheProgramsArgument) {
     const auto outcome = parse({"--headless", "song.ptc", "--input=demo", "--", "-x", "--more"});
     ASSERT_TRUE(outcome.options) << outcome.text;
     EXPECT_EQ(outcome.options->firstArgument(), "song.ptc");
-    EXPECT_EQ(outcome.options->programArguments,
-              (std::vector<std::string>{"song.ptc", "-x", "--more"}));
+    EXPECT_EQ(outcome.options->programArguments, (std::vector<std::string>{"song.ptc", "-x", "--more"}));
     EXPECT_EQ(outcome.options->input.kind, InputSpec::Kind::Demo);
     // A lone dash is a word, not an option.
     const auto dash = parse({"-"});
@@ -220,12 +219,30 @@ TEST(Options, VersionAndHelpAnswerAndEndWithCodeZero) {
 }
 
 TEST(Options, HelpListsEveryOptionOnOneLine) {
-    const std::vector<std::string> every{
-        "--input=SPEC", "--headless", "--script=FILE", "--snapshot=FILE.png", "--seconds=N",
-        "--scale=N", "--no-mouse", "--list-devices", "--log=FILE|-", "--log-format=tsv|csv|jsonl",
-        "--notes=FILE|-", "--record=FILE.wav", "--settings=FILE", "--set=KEY=VALUE", "--audio-driver=NAME",
-        "--card=none|sb", "--card-port=HEX", "--card-irq=N", "--card-dma=N",
-        "--card-dsp=MAJOR.MINOR", "--card-clock=PERCENT", "--clock=live|virtual", "--help", "--version"};
+    const std::vector<std::string> every{"--input=SPEC",
+                                         "--headless",
+                                         "--script=FILE",
+                                         "--snapshot=FILE.png",
+                                         "--seconds=N",
+                                         "--scale=N",
+                                         "--no-mouse",
+                                         "--list-devices",
+                                         "--log=FILE|-",
+                                         "--log-format=tsv|csv|jsonl",
+                                         "--notes=FILE|-",
+                                         "--record=FILE.wav",
+                                         "--settings=FILE",
+                                         "--set=KEY=VALUE",
+                                         "--audio-driver=NAME",
+                                         "--card=none|sb",
+                                         "--card-port=HEX",
+                                         "--card-irq=N",
+                                         "--card-dma=N",
+                                         "--card-dsp=MAJOR.MINOR",
+                                         "--card-clock=PERCENT",
+                                         "--clock=live|virtual",
+                                         "--help",
+                                         "--version"};
     std::istringstream lines(optionsHelp());
     std::vector<std::string> optionLines;
     for (std::string line; std::getline(lines, line);)

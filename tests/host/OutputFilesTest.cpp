@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "host/Png.h"
+#include "host/SoundFileFixtures.h"
 #include "host/outputs/TextOutput.h"
 #include "host/outputs/WavRecorder.h"
-#include "host/SoundFileFixtures.h"
 
 namespace host {
 namespace {

@@ -12,9 +12,9 @@
 #include "host/ScreenImage.h"
 #include "machine/Machine.h"
 #include "platform/GraphLibrary.h"
+#include "screen/DrawingStack.h"
 #include "screen/GlyphDrawing.h"
 #include "screen/Glyphs.h"
-#include "screen/DrawingStack.h"
 #include "screen/GraphicsMode.h"
 #include "screen/Palette.h"
 #include "screen/Primitives.h"
@@ -40,9 +40,8 @@ void drawScene(machine::Machine& machine, platform::GraphLibrary& library, scree
     glyphs.StaffColour = 6;
     glyphs.DrawStaffLines(40, 62, 32);
     glyphs.DrawClefs(40, 62, 0);
-    const int notes[][3] = {{72, 13, 4},  {88, 15, 16}, {104, 25, 8}, {120, 49, 4}, {136, 59, 2},
-                            {152, 60, 1}, {168, 61, 4}, {184, 72, 2}, {200, 84, 1}, {224, 86, 4},
-                            {248, 88, 3}, {280, 97, 4}};
+    const int notes[][3] = {{72, 13, 4},  {88, 15, 16}, {104, 25, 8}, {120, 49, 4}, {136, 59, 2}, {152, 60, 1},
+                            {168, 61, 4}, {184, 72, 2}, {200, 84, 1}, {224, 86, 4}, {248, 88, 3}, {280, 97, 4}};
     for (const auto& [x, note, kind] : notes) glyphs.DrawNote(x, 62, note, kind, note == 61 ? 10 : 0);
     glyphs.EraseNote(120, 62, 49, 4);  // drawn and erased again: the staff is whole
 
@@ -67,8 +66,7 @@ void drawScene(machine::Machine& machine, platform::GraphLibrary& library, scree
     draw.DrawShadowText(200, 181, 14, 0, "440.00 Hz");
 
     // Toolbar buttons, raised and pressed, and sharps on odd columns.
-    for (int b = 0; b < 6; ++b)
-        draw.DrawBevelBox(310 + 24 * b, 210, 331 + 24 * b, 231, b % 2 ? -1 : 2, 0, 0, 7, 0);
+    for (int b = 0; b < 6; ++b) draw.DrawBevelBox(310 + 24 * b, 210, 331 + 24 * b, 231, b % 2 ? -1 : 2, 0, 0, 7, 0);
     for (int i = 0; i < 8; ++i) glyphs.DrawGlyph(screen::glyphs::Sharp, 12, 40 + 9 * i, 215, 2 + i);
 
     // The window dragged by a step of each method, on the patterned desktop.

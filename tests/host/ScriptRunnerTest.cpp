@@ -54,12 +54,12 @@ TEST(ScriptRunner, EveryInputReachesTheProgramAtItsMachineTime) {
 
     m.run([&] {
         m.mouse().reset();
-        m.mouse().setEventHandler(0x1F, [&](std::uint16_t events, std::uint16_t buttons,
-                                            std::int16_t x, std::int16_t y) {
-            arrivals.push_back({"mouse " + std::to_string(events) + " " + std::to_string(buttons) +
-                                    " " + std::to_string(x) + "," + std::to_string(y),
-                                m.clock().now()});
-        });
+        m.mouse().setEventHandler(
+            0x1F, [&](std::uint16_t events, std::uint16_t buttons, std::int16_t x, std::int16_t y) {
+                arrivals.push_back({"mouse " + std::to_string(events) + " " + std::to_string(buttons) + " " +
+                                        std::to_string(x) + "," + std::to_string(y),
+                                    m.clock().now()});
+            });
         while (!quit) {
             if (const auto key = m.bios().readKey()) {
                 arrivals.push_back({"key " + std::to_string(*key), m.clock().now()});
@@ -73,8 +73,7 @@ TEST(ScriptRunner, EveryInputReachesTheProgramAtItsMachineTime) {
         {"mouse 4 0 305,335", 1500 * kMillisecond + ScriptRunner::kClickHold},
         {"key " + std::to_string(machine::keys::kEnter), 2 * kSecond},
         {"key " + std::to_string(machine::keyCodeForChar('a')), 2100 * kMillisecond},
-        {"key " + std::to_string(machine::keyCodeForChar('b')),
-         2100 * kMillisecond + ScriptRunner::kTypingInterval},
+        {"key " + std::to_string(machine::keyCodeForChar('b')), 2100 * kMillisecond + ScriptRunner::kTypingInterval},
         {"mouse 1 0 10,20", 3 * kSecond},
         {"mouse 2 1 10,20", 3 * kSecond},
         {"mouse 1 1 30,40", 3200 * kMillisecond},

@@ -126,8 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"at 1 right-click 5 480", "script.txt:1: y 480 is off the screen (0 to 479)"},
         BadLine{"at 1 key", "script.txt:1: key needs a key name, as in \"key Enter\""},
         BadLine{"at 1 key Hyper", "script.txt:1: unknown key \"Hyper\""},
-        BadLine{"at 1 key Enter Enter",
-                "script.txt:1: key takes one key name, found \"Enter\" after it"},
+        BadLine{"at 1 key Enter Enter", "script.txt:1: key takes one key name, found \"Enter\" after it"},
         BadLine{"at 1 type", "script.txt:1: type needs the text to type"},
         BadLine{"at 1 type caf\xc3\xa9", "script.txt:1: no key types the character \"\xc3\""},
         BadLine{"at 1 snapshot", "script.txt:1: snapshot needs a file name"},
@@ -143,20 +142,17 @@ std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << c.
 
 class KeyName : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(KeyName, MapsToItsBiosCode) {
-    EXPECT_EQ(keyCodeForName(GetParam().name), GetParam().code) << GetParam().name;
-}
+TEST_P(KeyName, MapsToItsBiosCode) { EXPECT_EQ(keyCodeForName(GetParam().name), GetParam().code) << GetParam().name; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, KeyName,
-    ::testing::Values(KeyCase{"Esc", 0x011B}, KeyCase{"escape", 0x011B}, KeyCase{"Enter", 0x1C0D},
-                      KeyCase{"Backspace", 0x0E08}, KeyCase{"Left", 0x4B00},
-                      KeyCase{"Right", 0x4D00}, KeyCase{"Home", 0x4700}, KeyCase{"End", 0x4F00},
-                      KeyCase{"Ins", 0x5200}, KeyCase{"Del", 0x5300},
-                      KeyCase{"Ctrl+Left", 0x7300}, KeyCase{"CTRL+RIGHT", 0x7400},
-                      KeyCase{"Up", 0x4800}, KeyCase{"Down", 0x5000}, KeyCase{"Space", 0x3920},
-                      KeyCase{"Tab", 0x0F09}, KeyCase{"a", 0x1E61}, KeyCase{"A", 0x1E41},
-                      KeyCase{"7", 0x0837}, KeyCase{".", 0x342E}));
+INSTANTIATE_TEST_SUITE_P(Table, KeyName,
+                         ::testing::Values(KeyCase{"Esc", 0x011B}, KeyCase{"escape", 0x011B}, KeyCase{"Enter", 0x1C0D},
+                                           KeyCase{"Backspace", 0x0E08}, KeyCase{"Left", 0x4B00},
+                                           KeyCase{"Right", 0x4D00}, KeyCase{"Home", 0x4700}, KeyCase{"End", 0x4F00},
+                                           KeyCase{"Ins", 0x5200}, KeyCase{"Del", 0x5300}, KeyCase{"Ctrl+Left", 0x7300},
+                                           KeyCase{"CTRL+RIGHT", 0x7400}, KeyCase{"Up", 0x4800},
+                                           KeyCase{"Down", 0x5000}, KeyCase{"Space", 0x3920}, KeyCase{"Tab", 0x0F09},
+                                           KeyCase{"a", 0x1E61}, KeyCase{"A", 0x1E41}, KeyCase{"7", 0x0837},
+                                           KeyCase{".", 0x342E}));
 
 TEST(Script, UnknownKeyNames) {
     for (const char* name : {"", "Hyper", "ab", "\x01", "F13"}) EXPECT_FALSE(keyCodeForName(name)) << name;
@@ -165,9 +161,7 @@ TEST(Script, UnknownKeyNames) {
 TEST(Script, LoadsAFileAndNamesItInFaults) {
     testing::TempDir dir;
     const std::string path = dir.file("run.txt");
-    {
-        std::ofstream(path) << "at 0 key Esc\nat 1 fly\n";
-    }
+    { std::ofstream(path) << "at 0 key Esc\nat 1 fly\n"; }
     EXPECT_EQ(loadScript(path).error, path + ":2: unknown action \"fly\"");
     EXPECT_EQ(loadScript(dir.file("none.txt")).error,
               "cannot read script \"" + dir.file("none.txt") + "\": No such file or directory");

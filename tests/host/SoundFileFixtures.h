@@ -65,8 +65,8 @@ inline bool writeShorts(const std::string& path, int format, int rate, int chann
 inline std::vector<float> sine(double frequency, unsigned rate, std::size_t n, double amplitude = 0.5) {
     std::vector<float> s(n);
     for (std::size_t i = 0; i < n; ++i)
-        s[i] = static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * frequency *
-                                                       static_cast<double>(i) / rate));
+        s[i] = static_cast<float>(amplitude *
+                                  std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / rate));
     return s;
 }
 

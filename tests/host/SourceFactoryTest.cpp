@@ -54,15 +54,11 @@ TEST_P(ValidInput, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ValidInput,
-    ::testing::Values(SpecCase{"default", spec(Kind::Capture)},
-                      SpecCase{"device:USB Audio", device("USB Audio")},
+    ::testing::Values(SpecCase{"default", spec(Kind::Capture)}, SpecCase{"device:USB Audio", device("USB Audio")},
                       SpecCase{"silence", spec(Kind::Silence)}, SpecCase{"demo", spec(Kind::Demo)},
-                      SpecCase{"tone:440", tone(440.0, 0.5)},
-                      SpecCase{"tone:261.63:0.25", tone(261.63, 0.25)},
-                      SpecCase{"tone:1000:1", tone(1000.0, 1.0)},
-                      SpecCase{"tone:50:0", tone(50.0, 0.0)},
-                      SpecCase{"guitar.wav", file("guitar.wav")},
-                      SpecCase{"./demo", file("./demo")},
+                      SpecCase{"tone:440", tone(440.0, 0.5)}, SpecCase{"tone:261.63:0.25", tone(261.63, 0.25)},
+                      SpecCase{"tone:1000:1", tone(1000.0, 1.0)}, SpecCase{"tone:50:0", tone(50.0, 0.0)},
+                      SpecCase{"guitar.wav", file("guitar.wav")}, SpecCase{"./demo", file("./demo")},
                       SpecCase{"/tmp/a b.flac", file("/tmp/a b.flac")}));
 
 struct BadCase {
@@ -82,17 +78,16 @@ TEST_P(InvalidInput, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InvalidInput,
-    ::testing::Values(
-        BadCase{"", "the input is empty"},
-        BadCase{"device:", "device: needs the name of a capture device"},
-        BadCase{"tone:", "tone frequency \"\" is not a number of Hz above 0"},
-        BadCase{"tone:abc", "tone frequency \"abc\" is not a number of Hz above 0"},
-        BadCase{"tone:0", "tone frequency \"0\" is not a number of Hz above 0"},
-        BadCase{"tone:-5", "tone frequency \"-5\" is not a number of Hz above 0"},
-        BadCase{"tone:inf", "tone frequency \"inf\" is not a number of Hz above 0"},
-        BadCase{"tone:440:", "tone amplitude \"\" is not a number from 0 to 1"},
-        BadCase{"tone:440:1.5", "tone amplitude \"1.5\" is not a number from 0 to 1"},
-        BadCase{"tone:440:0.5:3", "tone amplitude \"0.5:3\" is not a number from 0 to 1"}));
+    ::testing::Values(BadCase{"", "the input is empty"},
+                      BadCase{"device:", "device: needs the name of a capture device"},
+                      BadCase{"tone:", "tone frequency \"\" is not a number of Hz above 0"},
+                      BadCase{"tone:abc", "tone frequency \"abc\" is not a number of Hz above 0"},
+                      BadCase{"tone:0", "tone frequency \"0\" is not a number of Hz above 0"},
+                      BadCase{"tone:-5", "tone frequency \"-5\" is not a number of Hz above 0"},
+                      BadCase{"tone:inf", "tone frequency \"inf\" is not a number of Hz above 0"},
+                      BadCase{"tone:440:", "tone amplitude \"\" is not a number from 0 to 1"},
+                      BadCase{"tone:440:1.5", "tone amplitude \"1.5\" is not a number from 0 to 1"},
+                      BadCase{"tone:440:0.5:3", "tone amplitude \"0.5:3\" is not a number from 0 to 1"}));
 
 TEST(SourceFactory, MakesTheGeneratorsAndTheDemo) {
     auto silence = openSource(spec(Kind::Silence));
@@ -113,8 +108,7 @@ TEST(SourceFactory, MakesTheGeneratorsAndTheDemo) {
 TEST(SourceFactory, AMissingFileIsAnError) {
     const auto opened = openSource(file("/nonexistent/koravel/x.wav"));
     EXPECT_FALSE(opened);
-    EXPECT_EQ(opened.error,
-              "cannot open audio file \"/nonexistent/koravel/x.wav\": No such file or directory");
+    EXPECT_EQ(opened.error, "cannot open audio file \"/nonexistent/koravel/x.wav\": No such file or directory");
 }
 
 }  // namespace

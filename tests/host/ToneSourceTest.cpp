@@ -22,9 +22,7 @@ struct ToneCase {
     unsigned rate;
 };
 
-std::ostream& operator<<(std::ostream& out, const ToneCase& c) {
-    return out << c.frequency << " Hz at " << c.rate;
-}
+std::ostream& operator<<(std::ostream& out, const ToneCase& c) { return out << c.frequency << " Hz at " << c.rate; }
 
 class ToneFrequency : public ::testing::TestWithParam<ToneCase> {};
 
@@ -39,8 +37,8 @@ TEST_P(ToneFrequency, ZeroCrossingsGiveTheFrequency) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ToneFrequency,
-                         ::testing::Values(ToneCase{440.0, 11025}, ToneCase{1000.0, 44100},
-                                           ToneCase{97.5, 8000}, ToneCase{3333.3, 22050}));
+                         ::testing::Values(ToneCase{440.0, 11025}, ToneCase{1000.0, 44100}, ToneCase{97.5, 8000},
+                                           ToneCase{3333.3, 22050}));
 
 TEST(ToneSource, BlocksOfAnySizeMakeOneUnbrokenWave) {
     ToneSource whole({440.0, 0.8, {0.3}, 0.0, 1});

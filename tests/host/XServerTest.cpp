@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "host/Png.h"
 #include "LiveRequirement.h"
+#include "host/Png.h"
 
 namespace host {
 namespace {
@@ -30,8 +30,7 @@ TEST(XServer, TheWindowShowsTheSamePictureAsTheHeadlessSnapshot) {
     }
     const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "host" / "xvfb_screenshot.sh";
     const fs::path out = fs::temp_directory_path() / "koravel_xserver_test";
-    const std::string command =
-        "\"" + script.string() + "\" \"" + KORAVEL_BINARY + "\" \"" + out.string() + "\"";
+    const std::string command = "\"" + script.string() + "\" \"" + KORAVEL_BINARY + "\" \"" + out.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::ifstream codeFile(out / "live.code");
@@ -64,8 +63,7 @@ TEST(XServer, TheWindowShowsTheSamePictureAsTheHeadlessSnapshot) {
                 ++unevenBlocks;
             }
             const std::size_t h = (std::size_t{y} * 640 + x) * 3;
-            const std::array<std::uint8_t, 3> snapped{headless->rgb[h], headless->rgb[h + 1],
-                                                      headless->rgb[h + 2]};
+            const std::array<std::uint8_t, 3> snapped{headless->rgb[h], headless->rgb[h + 1], headless->rgb[h + 2]};
             if (shown != snapped) ++differing;
         }
     }

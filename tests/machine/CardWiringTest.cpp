@@ -31,13 +31,11 @@ protected:
     }
     std::uint8_t in(std::uint16_t offset) { return m->inb(static_cast<std::uint16_t>(base + offset)); }
     void dspWrite(std::uint8_t value) {
-        for (int i = 0; i < 65534 && (in(0x0C) & 0x80) != 0; ++i) {
-        }
+        for (int i = 0; i < 65534 && (in(0x0C) & 0x80) != 0; ++i) {}
         m->outb(static_cast<std::uint16_t>(base + 0x0C), value);
     }
     std::uint8_t dspRead() {
-        for (int i = 0; i < 100000 && (in(0x0E) & 0x80) == 0; ++i) {
-        }
+        for (int i = 0; i < 100000 && (in(0x0E) & 0x80) == 0; ++i) {}
         return in(0x0A);
     }
 
@@ -111,10 +109,8 @@ TEST_P(CardWiring, TransferLandsInMemoryAndInterruptsOnlyAfterLengthPlusOneBytes
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, CardWiring,
-                         ::testing::Values(CardCase{0x220, 5, 1, 0x040D, 0x0D},
-                                           CardCase{0x240, 10, 5, 0x0302, 0x72},
-                                           CardCase{0x260, 2, 3, 0x0201, 0x0A},
-                                           CardCase{0x210, 7, 0, 0x0200, 0x0F}));
+                         ::testing::Values(CardCase{0x220, 5, 1, 0x040D, 0x0D}, CardCase{0x240, 10, 5, 0x0302, 0x72},
+                                           CardCase{0x260, 2, 3, 0x0201, 0x0A}, CardCase{0x210, 7, 0, 0x0200, 0x0F}));
 
 TEST(CardWiring, DefaultMachineHasOneCardAt220hOnIrq5AndDma1WithDsp413) {
     MachineConfig config;

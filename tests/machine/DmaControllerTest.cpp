@@ -63,20 +63,15 @@ TEST_P(DmaTransfer, LandsAtPageAndAddressAndStopsAtTerminalCount) {
 
     const std::uint32_t start = static_cast<std::uint32_t>(c.page) << 16 | c.address;
     for (std::size_t i = 0; i < c.bytes; ++i)
-        ASSERT_EQ(m.memory().readPhysical(start + static_cast<std::uint32_t>(i)),
-                  FakeDevice::byte(i))
-            << "byte " << i;
+        ASSERT_EQ(m.memory().readPhysical(start + static_cast<std::uint32_t>(i)), FakeDevice::byte(i)) << "byte " << i;
     EXPECT_EQ(m.memory().readPhysical(start + c.bytes), 0) << "nothing beyond the block";
     EXPECT_EQ(m.memory().readPhysical(start - 1), 0) << "nothing before the block";
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, DmaTransfer,
-                         ::testing::Values(TransferCase{1, 0x02, 0x0000, 1024},
-                                           TransferCase{0, 0x05, 0x1000, 300},
-                                           TransferCase{3, 0x0E, 0x8000, 8192},
-                                           TransferCase{5, 0x03, 0x0000, 1024},
-                                           TransferCase{7, 0x09, 0x0010, 17},
-                                           TransferCase{2, 0x01, 0x0000, 1}));
+                         ::testing::Values(TransferCase{1, 0x02, 0x0000, 1024}, TransferCase{0, 0x05, 0x1000, 300},
+                                           TransferCase{3, 0x0E, 0x8000, 8192}, TransferCase{5, 0x03, 0x0000, 1024},
+                                           TransferCase{7, 0x09, 0x0010, 17}, TransferCase{2, 0x01, 0x0000, 1}));
 
 TEST(DmaController, MaskedChannelMovesNothing) {
     std::ostringstream console;
@@ -139,7 +134,6 @@ TEST(DmaController, AutoInitialisationReloadsInsteadOfStopping) {
     EXPECT_EQ(readCount(m, 1), 1);
 }
 
-
 // Runs against single bytes: a controller given a run must end in every state (memory, address,
 // count, mask, status) that offering the same bytes one at a time reaches, run after run,
 // wherever terminal count, a page wrap or the end of memory falls in the run.
@@ -149,8 +143,8 @@ struct RunCase {
     std::uint8_t page;
     std::uint16_t address;
     std::uint16_t bytes;
-    std::uint8_t modeBase;                 // 0x44 single, +0x10 auto-initialise, +0x20 down
-    std::vector<std::size_t> runs;         // offered one after the other
+    std::uint8_t modeBase;          // 0x44 single, +0x10 auto-initialise, +0x20 down
+    std::vector<std::size_t> runs;  // offered one after the other
 };
 
 class DmaRuns : public ::testing::TestWithParam<RunCase> {};
@@ -190,20 +184,19 @@ TEST_P(DmaRuns, EndWhereSingleBytesEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, DmaRuns,
-    ::testing::Values(
-        RunCase{"WholeBlock", 1, 0x02, 0x0000, 1024, 0x44, {1024, 5}},
-        RunCase{"PiecesAcrossTerminalCount", 1, 0x02, 0x0010, 300, 0x44, {7, 100, 250, 3}},
-        RunCase{"OneByteRuns", 3, 0x0E, 0x8000, 9, 0x44, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        RunCase{"WrapsWithinItsPage", 1, 0x04, 0xFFF0, 64, 0x44, {40, 40}},
-        RunCase{"AutoInitialiseGoesRoundAgain", 1, 0x02, 0x0100, 10, 0x54, {25, 3, 17}},
-        RunCase{"AutoInitialiseAcrossTheWrap", 0, 0x06, 0xFFFC, 8, 0x54, {5, 20}},
-        RunCase{"Downwards", 1, 0x03, 0x0200, 100, 0x64, {30, 90}},
-        RunCase{"DownwardsThroughZero", 2, 0x03, 0x0004, 20, 0x64, {12, 12}},
-        RunCase{"DownwardsAutoInitialise", 5, 0x07, 0x0003, 6, 0x74, {4, 11}},
-        RunCase{"AboveTheFirstMegabyte", 7, 0x12, 0x0000, 50, 0x44, {60}},
-        RunCase{"LastPageOfMemory", 1, 0x0F, 0xFFE0, 64, 0x44, {64}},
-        RunCase{"FullCountOfAPage", 1, 0x05, 0x0000, 0, 0x44, {70000}},
-        RunCase{"NotWriteToMemory", 1, 0x02, 0x0000, 16, 0x48, {16}}),
+    ::testing::Values(RunCase{"WholeBlock", 1, 0x02, 0x0000, 1024, 0x44, {1024, 5}},
+                      RunCase{"PiecesAcrossTerminalCount", 1, 0x02, 0x0010, 300, 0x44, {7, 100, 250, 3}},
+                      RunCase{"OneByteRuns", 3, 0x0E, 0x8000, 9, 0x44, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+                      RunCase{"WrapsWithinItsPage", 1, 0x04, 0xFFF0, 64, 0x44, {40, 40}},
+                      RunCase{"AutoInitialiseGoesRoundAgain", 1, 0x02, 0x0100, 10, 0x54, {25, 3, 17}},
+                      RunCase{"AutoInitialiseAcrossTheWrap", 0, 0x06, 0xFFFC, 8, 0x54, {5, 20}},
+                      RunCase{"Downwards", 1, 0x03, 0x0200, 100, 0x64, {30, 90}},
+                      RunCase{"DownwardsThroughZero", 2, 0x03, 0x0004, 20, 0x64, {12, 12}},
+                      RunCase{"DownwardsAutoInitialise", 5, 0x07, 0x0003, 6, 0x74, {4, 11}},
+                      RunCase{"AboveTheFirstMegabyte", 7, 0x12, 0x0000, 50, 0x44, {60}},
+                      RunCase{"LastPageOfMemory", 1, 0x0F, 0xFFE0, 64, 0x44, {64}},
+                      RunCase{"FullCountOfAPage", 1, 0x05, 0x0000, 0, 0x44, {70000}},
+                      RunCase{"NotWriteToMemory", 1, 0x02, 0x0000, 16, 0x48, {16}}),
     [](const ::testing::TestParamInfo<RunCase>& runCase) { return std::string(runCase.param.name); });
 
 TEST(DmaController, RunStopsAtAMaskedChannelAndGoesOnWhenUnmasked) {

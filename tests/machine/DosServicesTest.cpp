@@ -92,8 +92,7 @@ TEST(Schedule, HostEventsRunAtTheirTimeInOrder) {
     m.schedule(200 * kMillisecond, [&] { m.bios().pushKey(keys::kEsc); });
     // A program waiting for a key sees it as soon as it is typed.
     std::optional<std::uint16_t> key;
-    while (!(key = m.bios().readKey())) {
-    }
+    while (!(key = m.bios().readKey())) {}
     EXPECT_EQ(*key, keys::kEsc);
     EXPECT_EQ(trace, "a");
     EXPECT_GE(m.clock().now(), 200 * kMillisecond);

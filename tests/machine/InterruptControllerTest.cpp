@@ -103,7 +103,7 @@ TEST_F(Interrupts, SlaveEoiAloneLeavesTheCascadeInService) {
 
 TEST_F(Interrupts, LinesReachTheirVectors) {
     // IRQ 2 is the master's line 2, served at 0Ah; IRQ 9 is sent there by the BIOS.
-    const std::pair<int, std::uint8_t> table[] = {{2, 0x0A}, {3, 0x0B}, {5, 0x0D}, {7, 0x0F},
+    const std::pair<int, std::uint8_t> table[] = {{2, 0x0A}, {3, 0x0B},  {5, 0x0D},  {7, 0x0F},
                                                   {9, 0x0A}, {10, 0x72}, {11, 0x73}, {15, 0x77}};
     for (const auto& [irq, vector] : table) {
         calls.clear();

@@ -48,8 +48,8 @@ bool pollFor(Machine& machine, Nanos limit, Predicate done) {
 
 // The way a driver programs a device-to-memory transfer of n bytes on a channel: mask, clear
 // the flip-flop, mode, address low/high, count n-1 low/high, page, unmask.
-inline void programTransfer(Machine& m, int channel, std::uint8_t page, std::uint16_t address,
-                            std::uint16_t bytes, std::uint8_t modeBase = 0x44) {
+inline void programTransfer(Machine& m, int channel, std::uint8_t page, std::uint16_t address, std::uint16_t bytes,
+                            std::uint8_t modeBase = 0x44) {
     static constexpr std::uint16_t kPagePorts[8] = {0x87, 0x83, 0x81, 0x82, 0x8F, 0x8B, 0x89, 0x8A};
     const bool high = channel >= 4;
     const int local = channel & 3;

@@ -42,11 +42,11 @@ TEST(MouseDriver, HostInputWaitsForThePollPointAndCallsTheHandlerByMask) {
                           });
     mouse.hostMove(100, 200);
     mouse.hostButton(0, true);
-    mouse.hostButton(1, true);   // right: not in the mask, but its state is kept
-    mouse.hostButton(0, true);   // no change: no event
-    mouse.hostMove(100, 200);    // no change: no event
+    mouse.hostButton(1, true);  // right: not in the mask, but its state is kept
+    mouse.hostButton(0, true);  // no change: no event
+    mouse.hostMove(100, 200);   // no change: no event
     mouse.hostButton(0, false);
-    mouse.hostMove(700, 500);    // held at the limits
+    mouse.hostMove(700, 500);  // held at the limits
     EXPECT_EQ(mouse.x(), 320);
     EXPECT_TRUE(calls.empty());
     mouse.deliverPending();

@@ -18,7 +18,8 @@ namespace machine {
 namespace {
 
 PortClaim answer(IoBus& bus, std::uint16_t first, std::uint16_t last, std::uint8_t value) {
-    return bus.claim(first, last, [value](std::uint16_t) { return value; }, nullptr);
+    return bus.claim(
+        first, last, [value](std::uint16_t) { return value; }, nullptr);
 }
 
 TEST(PortClaim, EndingTheClaimFreesItsPorts) {
@@ -89,8 +90,7 @@ TEST(PortClaim, EveryDeviceGivesItsPortsBack) {
     }
     EXPECT_EQ(bus.claimCount(), 0u);
     const std::uint16_t ports[] = {0x00, 0x0F, 0x20, 0x21, 0x40, 0x43, 0x83, 0xC0, 0xDE};
-    for (const std::uint16_t port : ports)
-        EXPECT_EQ(bus.inb(port), 0xFF) << std::hex << port;
+    for (const std::uint16_t port : ports) EXPECT_EQ(bus.inb(port), 0xFF) << std::hex << port;
 }
 
 // A 16-bit OUT to a pair of ports one claim holds and takes words on is one call to the word
@@ -134,24 +134,23 @@ TEST_P(WordOut, GoesToTheWordHandlerOnlyWhenOneClaimTakesBothPorts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bus, WordOut,
-    ::testing::Values(WordCase{"BothPortsOfTheClaim", 0x300, false, 1, {}},
-                      WordCase{"Tapped", 0x300, true, 0, {{0x300, 0xEF}, {0x301, 0xBE}}},
-                      WordCase{"AcrossTwoClaims", 0x301, false, 0, {{0x301, 0xEF}, {0x302, 0xBE}}},
-                      WordCase{"IntoNobody", 0x302, false, 0, {{0x302, 0xEF}}}),
-    [](const ::testing::TestParamInfo<WordCase>& word) { return std::string(word.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bus, WordOut,
+                         ::testing::Values(WordCase{"BothPortsOfTheClaim", 0x300, false, 1, {}},
+                                           WordCase{"Tapped", 0x300, true, 0, {{0x300, 0xEF}, {0x301, 0xBE}}},
+                                           WordCase{"AcrossTwoClaims", 0x301, false, 0, {{0x301, 0xEF}, {0x302, 0xBE}}},
+                                           WordCase{"IntoNobody", 0x302, false, 0, {{0x302, 0xEF}}}),
+                         [](const ::testing::TestParamInfo<WordCase>& word) { return std::string(word.param.name); });
 
 TEST(PortClaim, APortTakenOverByAnotherClaimEndsTheWordPath) {
     VirtualClock clock;
     IoBus bus(clock);
     int wordCalls = 0;
     std::vector<std::uint8_t> high;
-    const PortClaim pair = bus.claim(0x300, 0x301, nullptr, [](std::uint16_t, std::uint8_t) {},
-                                     [&](std::uint16_t, std::uint16_t) { ++wordCalls; });
+    const PortClaim pair = bus.claim(
+        0x300, 0x301, nullptr, [](std::uint16_t, std::uint8_t) {}, [&](std::uint16_t, std::uint16_t) { ++wordCalls; });
     {
-        const PortClaim over = bus.claim(0x301, 0x301, nullptr,
-                                         [&](std::uint16_t, std::uint8_t value) { high.push_back(value); });
+        const PortClaim over =
+            bus.claim(0x301, 0x301, nullptr, [&](std::uint16_t, std::uint8_t value) { high.push_back(value); });
         bus.outw(0x300, 0x1234);
     }
     EXPECT_EQ(wordCalls, 0);

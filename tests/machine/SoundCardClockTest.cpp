@@ -25,9 +25,7 @@ SoundCardConfig withScale(double scale) {
 }
 
 // The real length of one sample period, in nanoseconds.
-double realPeriod(const ClockCase& c) {
-    return (256.0 - c.timeConstant) * static_cast<double>(kMicrosecond) / c.scale;
-}
+double realPeriod(const ClockCase& c) { return (256.0 - c.timeConstant) * static_cast<double>(kMicrosecond) / c.scale; }
 
 TEST_P(SoundCardClock, ATransferOfNBytesTakesNOverTheRealRate) {
     const ClockCase& c = GetParam();
@@ -69,12 +67,11 @@ TEST_P(SoundCardClock, ByteKArrivesKRealPeriodsAfterTheStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Crystals, SoundCardClock,
-    ::testing::Values(ClockCase{1.0, 156, 10000}, ClockCase{1.25, 156, 10000},
-                      ClockCase{0.75, 156, 10000}, ClockCase{1.1, 158, 10204},
-                      ClockCase{0.965, 211, 22222}, ClockCase{1.19, 211, 22222},
-                      ClockCase{0.5, 0, 3906}, ClockCase{2.0, 255, 1000000}));
+INSTANTIATE_TEST_SUITE_P(Crystals, SoundCardClock,
+                         ::testing::Values(ClockCase{1.0, 156, 10000}, ClockCase{1.25, 156, 10000},
+                                           ClockCase{0.75, 156, 10000}, ClockCase{1.1, 158, 10204},
+                                           ClockCase{0.965, 211, 22222}, ClockCase{1.19, 211, 22222},
+                                           ClockCase{0.5, 0, 3906}, ClockCase{2.0, 255, 1000000}));
 
 TEST(SoundCardClock, AnExactCrystalKeepsTheWholeMicrosecondPeriod) {
     CardRig rig;
@@ -87,8 +84,8 @@ TEST(SoundCardClock, AnExactCrystalKeepsTheWholeMicrosecondPeriod) {
 }
 
 TEST(SoundCardClock, AScaleThatIsNotAPositiveNumberIsRefused) {
-    for (const double scale : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
-                               std::numeric_limits<double>::infinity()}) {
+    for (const double scale :
+         {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         EXPECT_THROW(CardRig{withScale(scale)}, std::invalid_argument) << scale;
     }
 }

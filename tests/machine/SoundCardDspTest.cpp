@@ -36,8 +36,8 @@ TEST_P(SoundCardVersions, ResetsIdentifiesAndReportsItsVersion) {
 
 // 1.01, 2.01, 3.02, 4.13
 INSTANTIATE_TEST_SUITE_P(Dsp, SoundCardVersions,
-                         ::testing::Values(std::uint16_t{0x0101}, std::uint16_t{0x0201},
-                                           std::uint16_t{0x0302}, std::uint16_t{0x040D}));
+                         ::testing::Values(std::uint16_t{0x0101}, std::uint16_t{0x0201}, std::uint16_t{0x0302},
+                                           std::uint16_t{0x040D}));
 
 TEST(SoundCardDsp, IdentifyAnswersTheComplementOfItsArgument) {
     CardRig rig;
@@ -173,13 +173,10 @@ TEST_P(SoundCardTimeConstants, GiveTheRateAndTheSampleSpacing) {
 
 INSTANTIATE_TEST_SUITE_P(Dsp, SoundCardTimeConstants,
                          ::testing::Values(TimeConstantCase{75, 5524}, TimeConstantCase{131, 8000},
-                                           TimeConstantCase{156, 10000},
-                                           TimeConstantCase{159, 10309},
-                                           TimeConstantCase{166, 11111},
-                                           TimeConstantCase{211, 22222},
-                                           TimeConstantCase{234, 45454},
-                                           TimeConstantCase{236, 50000}, TimeConstantCase{0, 3906},
-                                           TimeConstantCase{255, 1000000}));
+                                           TimeConstantCase{156, 10000}, TimeConstantCase{159, 10309},
+                                           TimeConstantCase{166, 11111}, TimeConstantCase{211, 22222},
+                                           TimeConstantCase{234, 45454}, TimeConstantCase{236, 50000},
+                                           TimeConstantCase{0, 3906}, TimeConstantCase{255, 1000000}));
 
 }  // namespace
 }  // namespace machine::soundcard_test

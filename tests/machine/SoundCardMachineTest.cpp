@@ -23,11 +23,11 @@ TEST(SoundCardInMachine, BlockLandsAtTheProgrammedPageAndAddressThenTheHandlerRu
     int handled = 0;
     std::size_t movedWhenHandled = 0;
     pc.setVector(0x0D, InterruptHandler([&] {  // IRQ 5
-        ++handled;
-        movedWhenHandled = pc.soundCard()->bytesMoved();
-        pc.inb(kBase + 0x0E);
-        pc.outb(0x20, 0x20);
-    }));
+                     ++handled;
+                     movedWhenHandled = pc.soundCard()->bytesMoved();
+                     pc.inb(kBase + 0x0E);
+                     pc.outb(0x20, 0x20);
+                 }));
     pc.outb(0x21, static_cast<std::uint8_t>(pc.inb(0x21) & ~0x20));
 
     // 1000 bytes into page 3, address 1234h, on channel 1.

@@ -29,9 +29,7 @@ TEST(SoundCardMixer, KeepsWhatIsWrittenAndResetsOnRegisterZero) {
 
     mixerWrite(rig, 0x00, 0x00);
     for (int index = 1; index < 256; ++index)
-        EXPECT_EQ(mixerRead(rig, static_cast<std::uint8_t>(index)),
-                  defaults[static_cast<std::size_t>(index)])
-            << index;
+        EXPECT_EQ(mixerRead(rig, static_cast<std::uint8_t>(index)), defaults[static_cast<std::size_t>(index)]) << index;
 }
 
 TEST(SoundCardMixer, ProgramSetUpLeavesMicrophoneInputSelected) {

@@ -7,11 +7,11 @@
 
 #include "machine/AudioSource.h"
 #include "machine/Clock.h"
-#include "machine/VirtualClock.h"
 #include "machine/DmaChannel.h"
 #include "machine/IoBus.h"
 #include "machine/IrqLine.h"
 #include "machine/SoundCard.h"
+#include "machine/VirtualClock.h"
 
 namespace machine::soundcard_test {
 
@@ -37,8 +37,7 @@ public:
 // Plays a fixed list of samples. Host-paced, it gives only the first `arrived` of them.
 class ListSource : public AudioSource {
 public:
-    explicit ListSource(std::vector<float> list, bool hostPaced = false)
-        : samples(std::move(list)), host(hostPaced) {}
+    explicit ListSource(std::vector<float> list, bool hostPaced = false) : samples(std::move(list)), host(hostPaced) {}
     std::size_t read(float* out, std::size_t n, unsigned rate) override {
         lastRate = rate;
         const std::size_t limit = host ? std::min(arrived, samples.size()) : samples.size();
@@ -59,8 +58,7 @@ public:
 // A source whose i-th sample converts to the byte (i mod 250) + 3, so order is visible.
 inline std::vector<float> rampSamples(std::size_t n) {
     std::vector<float> list(n);
-    for (std::size_t i = 0; i < n; ++i)
-        list[i] = (static_cast<float>(i % 250 + 3) - 128.0f) / 128.0f;
+    for (std::size_t i = 0; i < n; ++i) list[i] = (static_cast<float>(i % 250 + 3) - 128.0f) / 128.0f;
     return list;
 }
 inline std::vector<std::uint8_t> rampBytes(std::size_t first, std::size_t n) {
@@ -73,17 +71,12 @@ struct CardRig {
     explicit CardRig(const SoundCardConfig& config = {})
         : bus(clock), card(bus, clock, config, irq, dma), base(config.basePort) {}
 
-    std::uint8_t in(std::uint16_t offset) {
-        return bus.inb(static_cast<std::uint16_t>(base + offset));
-    }
-    void out(std::uint16_t offset, std::uint8_t value) {
-        bus.outb(static_cast<std::uint16_t>(base + offset), value);
-    }
+    std::uint8_t in(std::uint16_t offset) { return bus.inb(static_cast<std::uint16_t>(base + offset)); }
+    void out(std::uint16_t offset, std::uint8_t value) { bus.outb(static_cast<std::uint16_t>(base + offset), value); }
 
     // The program's DSP write: waits (bounded) while the write port reads busy.
     void dspWrite(std::uint8_t value) {
-        for (int i = 0; i < 65534 && (in(0x0C) & 0x80) != 0; ++i) {
-        }
+        for (int i = 0; i < 65534 && (in(0x0C) & 0x80) != 0; ++i) {}
         out(0x0C, value);
     }
     // Reads one answer; false when none comes within a generous number of status reads.
@@ -126,8 +119,7 @@ struct CardRig {
     }
     // Poll points at the card's own events until it has nothing more scheduled.
     void runToEnd() {
-        for (int guard = 0; guard < 1000 && card.nextEventAt() != kNever; ++guard)
-            runUntil(card.nextEventAt());
+        for (int guard = 0; guard < 1000 && card.nextEventAt() != kNever; ++guard) runUntil(card.nextEventAt());
     }
 
     VirtualClock clock;

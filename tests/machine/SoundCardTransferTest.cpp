@@ -73,14 +73,24 @@ struct ConversionCase {
 
 TEST(SoundCardTransfer, SamplesBecomeUnsignedBytesWithSilenceAt128) {
     const ConversionCase cases[] = {
-        {0.0f, 128},         {1.0f, 255},         {-1.0f, 0},   {0.5f, 192}, {-0.5f, 64},
-        {2.0f, 255},         {-3.0f, 0},          {1.0f / 256, 129},  // halves round up
-        {-1.0f / 256, 128},  {127.0f / 128, 255}, {-127.0f / 128, 1},
+        {0.0f, 128},
+        {1.0f, 255},
+        {-1.0f, 0},
+        {0.5f, 192},
+        {-0.5f, 64},
+        {2.0f, 255},
+        {-3.0f, 0},
+        {1.0f / 256, 129},  // halves round up
+        {-1.0f / 256, 128},
+        {127.0f / 128, 255},
+        {-127.0f / 128, 1},
         {std::numeric_limits<float>::quiet_NaN(), 128},
         {std::numeric_limits<float>::infinity(), 255},
         {-std::numeric_limits<float>::infinity(), 0},
         {-std::numeric_limits<float>::quiet_NaN(), 128},
-        {126.4f / 128, 254},  {-128.4f / 128, 0},  {-128.6f / 128, 0},
+        {126.4f / 128, 254},
+        {-128.4f / 128, 0},
+        {-128.6f / 128, 0},
     };
     // Three times over, so that the cases fall at every place of the card's conversion steps.
     std::vector<float> samples;

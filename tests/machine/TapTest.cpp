@@ -49,8 +49,7 @@ TEST(Tap, SeesPortsAndVideoMemoryInTheProgramsOrder) {
     (void)m.inb(0x3CF);
     m.setTap(nullptr);
     m.outb(0x3CE, 0);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"out 3CE=8", "out 3CF=81", "vw 10=FF", "vr 10=81",
-                                                   "in 3CF=81"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"out 3CE=8", "out 3CF=81", "vw 10=FF", "vr 10=81", "in 3CF=81"}));
 }
 
 TEST(Tap, AnAnsweredReadReachesTheProgramInsteadOfTheDevice) {

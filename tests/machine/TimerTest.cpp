@@ -36,14 +36,12 @@ TEST_P(TimerRate, RaisesIrq0AtInputClockOverCount) {
     std::ostringstream console;
     Machine m(quietConfig(console));
     programChannel0(m, c.control, c.count);
-    EXPECT_EQ(valueAt(m, m.clock().now() + kSecond, [&] { return m.bios().ticks(); }),
-              c.ticksInOneSecond);
+    EXPECT_EQ(valueAt(m, m.clock().now() + kSecond, [&] { return m.bios().ticks(); }), c.ticksInOneSecond);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, TimerRate,
-                         ::testing::Values(RateCase{0x34, 0, 18}, RateCase{0x36, 0, 18},
-                                           RateCase{0x34, 0x4000, 72}, RateCase{0x36, 11932, 99},
-                                           RateCase{0x34, 1193, 1000}));
+                         ::testing::Values(RateCase{0x34, 0, 18}, RateCase{0x36, 0, 18}, RateCase{0x34, 0x4000, 72},
+                                           RateCase{0x36, 11932, 99}, RateCase{0x34, 1193, 1000}));
 
 TEST(Timer, RunsFromPowerOnAtTheBiosRate) {
     std::ostringstream console;

@@ -86,9 +86,12 @@ std::uint8_t registerValue(std::mt19937& random, std::uint8_t index) {
     const auto any = static_cast<std::uint8_t>(random() & 0xFF);
     if (random() % 4 == 0) return any;
     switch (index) {
-        case 5: return std::array<std::uint8_t, 5>{0x00, 0x01, 0x02, 0x03, 0x0A}[random() % 5];
-        case 8: return std::array<std::uint8_t, 4>{0xFF, 0x00, 0x80, 0x3C}[random() % 4];
-        default: return static_cast<std::uint8_t>(any & 0x1F);
+    case 5:
+        return std::array<std::uint8_t, 5>{0x00, 0x01, 0x02, 0x03, 0x0A}[random() % 5];
+    case 8:
+        return std::array<std::uint8_t, 4>{0xFF, 0x00, 0x80, 0x3C}[random() % 4];
+    default:
+        return static_cast<std::uint8_t>(any & 0x1F);
     }
 }
 
@@ -104,33 +107,33 @@ TEST_P(VgaDataPathTest, AgreesWithThePlaneByPlaneModelOnEveryAccess) {
         const int cell = static_cast<int>(random() % kCells);
         const auto offset = static_cast<std::uint16_t>(cell);
         switch (random() % 8) {
-            case 0:
-            case 1: {
-                const auto index = static_cast<std::uint8_t>(random() % 9);
-                const std::uint8_t value = registerValue(random, index);
-                rig.graphics(index, value);
-                plain.graphics[index] = value;
-                break;
-            }
-            case 2: {
-                const auto planes = static_cast<std::uint8_t>(random() & 0xFF);
-                rig.mapMask(planes);
-                plain.mapMask = planes;
-                break;
-            }
-            case 3:
-            case 4:
-                ASSERT_EQ(rig.vga.readMemory(offset), plain.read(cell)) << "step " << step;
-                for (int p = 0; p < 4; ++p) ASSERT_EQ(rig.vga.latch(p), plain.latches[p]) << "step " << step;
-                break;
-            default: {
-                const auto value = static_cast<std::uint8_t>(random() & 0xFF);
-                rig.vga.writeMemory(offset, value);
-                plain.write(cell, value);
-                for (int p = 0; p < 4; ++p)
-                    ASSERT_EQ(rig.vga.planeByte(p, offset), plain.planes[p][cell]) << "step " << step << " plane " << p;
-                break;
-            }
+        case 0:
+        case 1: {
+            const auto index = static_cast<std::uint8_t>(random() % 9);
+            const std::uint8_t value = registerValue(random, index);
+            rig.graphics(index, value);
+            plain.graphics[index] = value;
+            break;
+        }
+        case 2: {
+            const auto planes = static_cast<std::uint8_t>(random() & 0xFF);
+            rig.mapMask(planes);
+            plain.mapMask = planes;
+            break;
+        }
+        case 3:
+        case 4:
+            ASSERT_EQ(rig.vga.readMemory(offset), plain.read(cell)) << "step " << step;
+            for (int p = 0; p < 4; ++p) ASSERT_EQ(rig.vga.latch(p), plain.latches[p]) << "step " << step;
+            break;
+        default: {
+            const auto value = static_cast<std::uint8_t>(random() & 0xFF);
+            rig.vga.writeMemory(offset, value);
+            plain.write(cell, value);
+            for (int p = 0; p < 4; ++p)
+                ASSERT_EQ(rig.vga.planeByte(p, offset), plain.planes[p][cell]) << "step " << step << " plane " << p;
+            break;
+        }
         }
         if (step % 5000 == 4999) {  // the BIOS sets its registers without the ports
             rig.bios.setMode(0x12 | 0x80);

@@ -37,9 +37,7 @@ public:
     }
     void portWritten(std::uint16_t port, std::uint8_t value) override { accesses.emplace_back('o', port, value); }
     void videoRead(std::uint16_t offset, std::uint8_t value) override { accesses.emplace_back('r', offset, value); }
-    void videoWritten(std::uint16_t offset, std::uint8_t value) override {
-        accesses.emplace_back('w', offset, value);
-    }
+    void videoWritten(std::uint16_t offset, std::uint8_t value) override { accesses.emplace_back('w', offset, value); }
 };
 
 void paintByteByByte(Machine& m, std::uint16_t offset, const std::vector<std::uint8_t>& masks) {
@@ -127,16 +125,17 @@ TEST_P(VgaPaintRun, EndsAsTheSameBytesPaintedOneByOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Setups, VgaPaintRun,
-    ::testing::Values(PaintSetup{"OneColour", 0x0F, 0x00, 0x00, false},
-                      PaintSetup{"OneColourRotated", 0x0F, 0x05, 0x00, false},
-                      PaintSetup{"OneColourTapped", 0x0F, 0x00, 0x00, true},
-                      PaintSetup{"SomePlanesFromTheByte", 0x07, 0x00, 0x00, false},
-                      PaintSetup{"Xor", 0x0F, 0x18, 0x00, false},
-                      PaintSetup{"WriteMode2", 0x00, 0x00, 0x02, false},
-                      PaintSetup{"WriteMode3", 0x0F, 0x00, 0x03, false}),
-    [](const ::testing::TestParamInfo<PaintSetup>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Setups, VgaPaintRun,
+                         ::testing::Values(PaintSetup{"OneColour", 0x0F, 0x00, 0x00, false},
+                                           PaintSetup{"OneColourRotated", 0x0F, 0x05, 0x00, false},
+                                           PaintSetup{"OneColourTapped", 0x0F, 0x00, 0x00, true},
+                                           PaintSetup{"SomePlanesFromTheByte", 0x07, 0x00, 0x00, false},
+                                           PaintSetup{"Xor", 0x0F, 0x18, 0x00, false},
+                                           PaintSetup{"WriteMode2", 0x00, 0x00, 0x02, false},
+                                           PaintSetup{"WriteMode3", 0x0F, 0x00, 0x03, false}),
+                         [](const ::testing::TestParamInfo<PaintSetup>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // A claim that takes the graphics controller's ports from the card sees every OUT of the run.
 TEST(VgaPaintRun, ALaterClaimOfTheGraphicsPortsSeesEveryOut) {

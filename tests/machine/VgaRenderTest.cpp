@@ -143,10 +143,12 @@ TEST(VgaRender, AModeSetClearsWhatWasWrittenUnlessMemoryIsKept) {
     VgaRig rig;
     rig.bios.setMode(0x12);
     rig.bios.setMode(0x12);
-    for (const std::uint16_t offset : {std::uint16_t{0}, std::uint16_t{38399}, std::uint16_t{38400}, std::uint16_t{0xFFFF}}) {
+    for (const std::uint16_t offset :
+         {std::uint16_t{0}, std::uint16_t{38399}, std::uint16_t{38400}, std::uint16_t{0xFFFF}}) {
         const auto expectCell = [&](std::uint8_t value, const char* when) {
             for (int plane = 0; plane < 4; ++plane)
-                EXPECT_EQ(rig.vga.planeByte(plane, offset), value) << when << ", offset " << offset << ", plane " << plane;
+                EXPECT_EQ(rig.vga.planeByte(plane, offset), value)
+                    << when << ", offset " << offset << ", plane " << plane;
         };
         expectCell(0x00, "before");
         rig.mapMask(0x0F);
@@ -193,7 +195,6 @@ TEST(VgaRender, ChangeFlagIsRaisedOnlyByWhatChangesThePicture) {
     rig.bios.setPaletteRegister(2, 9);
     EXPECT_FALSE(rig.vga.takeChangedRows().any());
 }
-
 
 TEST(VgaRender, ChangedRowsAreTheRowsWrittenAndEveryRowAfterAColourChange) {
     VgaRig rig;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "machine/Clock.h"
-#include "machine/VirtualClock.h"
 #include "machine/IoBus.h"
 #include "machine/Vga.h"
 #include "machine/VideoBios.h"
+#include "machine/VirtualClock.h"
 
 namespace machine::vga_test {
 

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"mode0_replace", 0x00, 0x0, 0x0, 0x00, 0xFF, 0x0F, 0x96, {0x96, 0x96, 0x96, 0x96}},
         WriteCase{"mode0_rotate_right_1", 0x00, 0x0, 0x0, 0x01, 0xFF, 0x0F, 0x81, {0xC0, 0xC0, 0xC0, 0xC0}},
         WriteCase{"mode0_rotate_right_4", 0x00, 0x0, 0x0, 0x04, 0xFF, 0x0F, 0x96, {0x69, 0x69, 0x69, 0x69}},
-        WriteCase{"mode0_set_reset_on_enabled_planes", 0x00, 0x5, 0x3, 0x00, 0xFF, 0x0F, 0x96, {0xFF, 0x00, 0x96, 0x96}},
+        WriteCase{
+            "mode0_set_reset_on_enabled_planes", 0x00, 0x5, 0x3, 0x00, 0xFF, 0x0F, 0x96, {0xFF, 0x00, 0x96, 0x96}},
         WriteCase{"mode0_full_set_reset_ignores_cpu", 0x00, 0xC, 0xF, 0x00, 0xFF, 0x0F, 0x12, {0x00, 0x00, 0xFF, 0xFF}},
         WriteCase{"mode0_bit_mask_keeps_latches", 0x00, 0x0, 0x0, 0x00, 0x0F, 0x0F, 0x00, {0xF0, 0xC0, 0xA0, 0x00}},
         WriteCase{"mode0_and", 0x00, 0x0, 0x0, 0x08, 0xFF, 0x0F, 0x3C, {0x30, 0x0C, 0x28, 0x0C}},
@@ -107,18 +108,17 @@ TEST_P(VgaReadModeTest, AnswersByReadModeAndLoadsTheLatches) {
     for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(rig.vga.latch(plane), kLatches[plane]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, VgaReadModeTest,
-    ::testing::Values(ReadCase{"mode0_plane0", 0x00, 0, 0x0, 0xF, 0xF0},
-                      ReadCase{"mode0_plane2", 0x00, 2, 0x0, 0xF, 0xAA},
-                      ReadCase{"mode0_plane3_ignores_compare", 0x00, 3, 0x7, 0xF, 0x0F},
-                      ReadCase{"mode1_colour_7", 0x08, 0, 0x7, 0xF, 0x80},
-                      ReadCase{"mode1_colour_8", 0x08, 0, 0x8, 0xF, 0x01},
-                      ReadCase{"mode1_only_plane0_cared", 0x08, 0, 0x1, 0x1, 0xF0},
-                      ReadCase{"mode1_planes_1_and_3_cared", 0x08, 0, 0x2, 0xA, 0xC0},
-                      ReadCase{"mode1_nothing_cared_reads_all_ones", 0x08, 0, 0x5, 0x0, 0xFF},
-                      ReadCase{"mode1_colour_absent", 0x08, 0, 0x0, 0xF, 0x00}),
-    [](const ::testing::TestParamInfo<ReadCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, VgaReadModeTest,
+                         ::testing::Values(ReadCase{"mode0_plane0", 0x00, 0, 0x0, 0xF, 0xF0},
+                                           ReadCase{"mode0_plane2", 0x00, 2, 0x0, 0xF, 0xAA},
+                                           ReadCase{"mode0_plane3_ignores_compare", 0x00, 3, 0x7, 0xF, 0x0F},
+                                           ReadCase{"mode1_colour_7", 0x08, 0, 0x7, 0xF, 0x80},
+                                           ReadCase{"mode1_colour_8", 0x08, 0, 0x8, 0xF, 0x01},
+                                           ReadCase{"mode1_only_plane0_cared", 0x08, 0, 0x1, 0x1, 0xF0},
+                                           ReadCase{"mode1_planes_1_and_3_cared", 0x08, 0, 0x2, 0xA, 0xC0},
+                                           ReadCase{"mode1_nothing_cared_reads_all_ones", 0x08, 0, 0x5, 0x0, 0xFF},
+                                           ReadCase{"mode1_colour_absent", 0x08, 0, 0x0, 0xF, 0x00}),
+                         [](const ::testing::TestParamInfo<ReadCase>& param) { return std::string(param.param.name); });
 
 TEST(VgaMemory, WritesReachEveryAddressOfThe64KPlanes) {
     VgaRig rig;

@@ -9,8 +9,8 @@
 namespace machine::vga_test {
 namespace {
 
-VideoBiosRegisters call(VgaRig& rig, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
-                        std::uint16_t dx = 0, std::span<std::uint8_t> table = {}) {
+VideoBiosRegisters call(VgaRig& rig, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0,
+                        std::span<std::uint8_t> table = {}) {
     VideoBiosRegisters regs{ax, bx, cx, dx};
     rig.bios.int10(regs, table);
     return regs;
@@ -36,8 +36,14 @@ TEST(VideoBios, Mode12hLoadsTheDefaultPaletteRegistersAndDac) {
     EXPECT_EQ(rig.vga.dacEntry(0), (DacColour{0, 0, 0}));
     EXPECT_EQ(rig.vga.dacEntry(7), (DacColour{42, 42, 42}));
     EXPECT_EQ(rig.vga.dacEntry(20), (DacColour{42, 21, 0}));
-    const std::array<DacColour, 8> bright = {{{21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                              {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
+    const std::array<DacColour, 8> bright = {{{21, 21, 21},
+                                              {21, 21, 63},
+                                              {21, 63, 21},
+                                              {21, 63, 63},
+                                              {63, 21, 21},
+                                              {63, 21, 63},
+                                              {63, 63, 21},
+                                              {63, 63, 63}}};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(rig.vga.dacEntry(static_cast<std::uint8_t>(56 + i)), bright[i]) << 56 + i;
     EXPECT_EQ(rig.vga.dacEntry(255), (DacColour{0, 0, 0}));
 }
@@ -118,8 +124,8 @@ struct GreyCase {
 
 TEST(VideoBios, GreyOfWeighsRedGreenAndBlueAsTheBiosDoes) {
     const GreyCase cases[] = {
-        {{0, 0, 0}, 0},   {{63, 63, 63}, 63}, {{63, 0, 0}, 19}, {{0, 63, 0}, 37},
-        {{0, 0, 63}, 7},  {{42, 21, 0}, 25},  {{21, 21, 63}, 26}, {{47, 63, 40}, 56},
+        {{0, 0, 0}, 0},  {{63, 63, 63}, 63}, {{63, 0, 0}, 19},   {{0, 63, 0}, 37},
+        {{0, 0, 63}, 7}, {{42, 21, 0}, 25},  {{21, 21, 63}, 26}, {{47, 63, 40}, 56},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VideoBios::greyOf(c.colour), c.grey)

@@ -65,7 +65,8 @@ TEST_P(TextPlacementTest, PutsTheGlyphWhereTheJustificationSays) {
     for (int y = p.top - 2; y < p.top + 10; ++y) {
         for (int x = p.left - 2; x < p.left + 10; ++x) {
             const int gx = x - p.left, gy = y - p.top;
-            const bool ink = gx >= 0 && gx < 8 && gy >= 0 && gy < 8 && (kLetterA[static_cast<size_t>(gy)] >> (7 - gx) & 1);
+            const bool ink =
+                gx >= 0 && gx < 8 && gy >= 0 && gy < 8 && (kLetterA[static_cast<size_t>(gy)] >> (7 - gx) & 1);
             ASSERT_EQ(pixelAt(m, x, y), ink ? 14 : 0) << "at " << x << "," << y;
         }
     }
@@ -113,20 +114,21 @@ TEST_P(ClippedTextTest, ShowsOnlyThePartOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Edges, ClippedTextTest,
                          ::testing::Values(ClippedText{"OffTheLeft", -11, 30}, ClippedText{"OffTheRight", 627, 30},
-                                           ClippedText{"RightEdgeAligned", 616, 100},
-                                           ClippedText{"OffTheTop", 200, -5}, ClippedText{"OffTheBottom", 301, 476},
-                                           ClippedText{"OffTheCorner", -3, 475}, ClippedText{"WhollyOff", -30, 10},
-                                           ClippedText{"Inside", 333, 222}),
-                         [](const ::testing::TestParamInfo<ClippedText>& text) { return std::string(text.param.name); });
+                                           ClippedText{"RightEdgeAligned", 616, 100}, ClippedText{"OffTheTop", 200, -5},
+                                           ClippedText{"OffTheBottom", 301, 476}, ClippedText{"OffTheCorner", -3, 475},
+                                           ClippedText{"WhollyOff", -30, 10}, ClippedText{"Inside", 333, 222}),
+                         [](const ::testing::TestParamInfo<ClippedText>& text) {
+                             return std::string(text.param.name);
+                         });
 
 TEST_F(GraphLibraryTest, RightJustifiedTextEndsAtXAndLeavesTheBackgroundAlone) {
     for (int x = 0; x < 40; ++x) setPixel(m, x, 20, 9);
     graph.setColour(1);
     graph.setTextJustify(RightText, BottomText);
-    graph.outTextXY(37, 20, "AA");  // 16 columns: 22..37, bottom row (empty in this font) at 20
+    graph.outTextXY(37, 20, "AA");         // 16 columns: 22..37, bottom row (empty in this font) at 20
     EXPECT_EQ(pixelAt(m, 22 + 2, 13), 1);  // top row of the first A: 0x38
     EXPECT_EQ(pixelAt(m, 30 + 4, 13), 1);
-    EXPECT_EQ(pixelAt(m, 37, 16), 0);      // last column, row 0xFE: the A's rightmost column is clear
+    EXPECT_EQ(pixelAt(m, 37, 16), 0);  // last column, row 0xFE: the A's rightmost column is clear
     EXPECT_EQ(pixelAt(m, 36, 16), 1);
     for (int x = 0; x < 40; ++x) EXPECT_EQ(pixelAt(m, x, 20), 9) << x;  // transparent background
 }
@@ -187,7 +189,10 @@ TEST_P(PutImageTest, CopiesASixteenBySixteenIconPixelForPixel) {
     for (int y = y0 - 1; y <= y0 + 16; ++y) {
         for (int x = x0 - 1; x <= x0 + 16; ++x) {
             const bool inside = x >= x0 && x < x0 + 16 && y >= y0 && y < y0 + 16;
-            const int expected = inside ? std::stoi(std::string(1, kPlayIcon[static_cast<size_t>(y - y0)][static_cast<size_t>(x - x0)]), nullptr, 16) : 13;
+            const int expected =
+                inside ? std::stoi(std::string(1, kPlayIcon[static_cast<size_t>(y - y0)][static_cast<size_t>(x - x0)]),
+                                   nullptr, 16)
+                       : 13;
             ASSERT_EQ(pixelAt(m, x, y), expected) << "at " << x << "," << y;
         }
     }

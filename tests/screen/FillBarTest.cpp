@@ -24,18 +24,17 @@ TEST_P(FillBarTest, FillsBothCornersAndReadsOnlyPartialBytes) {
     EXPECT_TRUE(machine.interruptsEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FillBarTest,
-    ::testing::Values(BarCase{"oneWholeByte", 0, 0, 7, 0, box(0, 0, 7, 0), 1, 1},
-                      BarCase{"emptySpan", 8, 0, 7, 0, {}, 0, 0},
-                      BarCase{"noRows", 5, 10, 5, 9, {}, 0, 0},
-                      BarCase{"cornersSwapped", 20, 0, 5, 0, {}, 0, 0},
-                      BarCase{"onePixel", 13, 4, 13, 4, {{13, 4}}, 1, 1},
-                      // Per row: the two edge bytes read and written, byte 1 written only.
-                      BarCase{"threeBytes", 3, 2, 20, 4, box(3, 2, 20, 4), 6, 9},
-                      // The left edge is a whole byte but still an edge; the right mask is 0.
-                      BarCase{"fullScreen", 0, 0, 639, 479, box(0, 0, 639, 479), 480, 480 * 80}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FillBarTest,
+                         ::testing::Values(BarCase{"oneWholeByte", 0, 0, 7, 0, box(0, 0, 7, 0), 1, 1},
+                                           BarCase{"emptySpan", 8, 0, 7, 0, {}, 0, 0},
+                                           BarCase{"noRows", 5, 10, 5, 9, {}, 0, 0},
+                                           BarCase{"cornersSwapped", 20, 0, 5, 0, {}, 0, 0},
+                                           BarCase{"onePixel", 13, 4, 13, 4, {{13, 4}}, 1, 1},
+                                           // Per row: the two edge bytes read and written, byte 1 written only.
+                                           BarCase{"threeBytes", 3, 2, 20, 4, box(3, 2, 20, 4), 6, 9},
+                                           // The left edge is a whole byte but still an edge; the right mask is 0.
+                                           BarCase{"fullScreen", 0, 0, 639, 479, box(0, 0, 639, 479), 480, 480 * 80}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(ScreenRig, BarKeepsTheOtherPixelsOfItsEdgeBytes) {
     paintPattern(0, 0, 31, 5);
@@ -54,9 +53,9 @@ TEST_F(ScreenRig, BarKeepsTheOtherPixelsOfItsEdgeBytes) {
 TEST_F(ScreenRig, InterruptsRunOnlyBetweenTheEdgeBytesOfABar) {
     int ticks = 0;
     machine.setVector(0x0B, machine::InterruptHandler([&] {
-        ++ticks;
-        machine.outb(0x20, 0x20);
-    }));
+                          ++ticks;
+                          machine.outb(0x20, 0x20);
+                      }));
     machine.outb(0x21, static_cast<uint8_t>(machine.inb(0x21) & ~0x08));
     machine.cli();
     machine.masterPic().line(3).raise();

@@ -26,8 +26,7 @@ TEST_P(DrawGlyphTest, PaintsItsBitsAndTouchesOnlyBytesWithPixels) {
     const auto [x, writes] = GetParam();
     paintPattern(x - 8, 100, x + 16, 112);
     const ScreenPixels before = screen();
-    const auto trace =
-        videoAccessesOf(machine, [&] { glyphs.DrawGlyph(screen::glyphs::Sharp, 12, x, 100, 2); });
+    const auto trace = videoAccessesOf(machine, [&] { glyphs.DrawGlyph(screen::glyphs::Sharp, 12, x, 100, 2); });
 
     const PixelSet painted = glyphPixels(screen::glyphs::Sharp, x, 100);
     const ScreenPixels after = screen();

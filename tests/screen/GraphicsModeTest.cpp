@@ -42,7 +42,8 @@ TEST(GraphicsModeStart, FailedStartPrintsTheLibraryTextAndEndsWithCodeOne) {
     EXPECT_EQ(code, 1);
     EXPECT_FALSE(returned);
     EXPECT_EQ(mode.Driver, platform::GrDisplayRefused);
-    EXPECT_EQ(console.str(), "Graphics init error: " + drawing.library.graphErrorMsg(platform::GrDisplayRefused) + "\n");
+    EXPECT_EQ(console.str(),
+              "Graphics init error: " + drawing.library.graphErrorMsg(platform::GrDisplayRefused) + "\n");
     EXPECT_NE(console.str().find("no window"), std::string::npos);
 }
 

@@ -24,17 +24,21 @@ TEST_P(DrawLineTest, SetsExactlyItsPixelsWithOneWritePerByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawLineTest,
-    ::testing::Values(
-        LineCase{"point", 10, 5, 10, 5, {{10, 5}}, 1},
-        LineCase{"leftwardsInOneByte", 3, 7, 0, 7, box(0, 7, 3, 7), 1},
-        LineCase{"horizontalOverFourBytes", 5, 100, 30, 100, box(5, 100, 30, 100), 4},
-        LineCase{"verticalUpwards", 7, 20, 7, 10, box(7, 10, 7, 20), 11},
-        LineCase{"shallowTieTakesMinorStep", 0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}, 3},
-        LineCase{"shallowReversed", 4, 2, 0, 0, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}, 3},
-        LineCase{"shallowRising", 0, 2, 4, 0, {{0, 2}, {1, 1}, {2, 1}, {3, 0}, {4, 0}}, 3},
-        LineCase{"steep", 0, 0, 2, 4, {{0, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}}, 5},
-        LineCase{"shallowAcrossAByteEdge", 5, 0, 12, 1,
-                 {{5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 1}, {10, 1}, {11, 1}, {12, 1}}, 3}),
+    ::testing::Values(LineCase{"point", 10, 5, 10, 5, {{10, 5}}, 1},
+                      LineCase{"leftwardsInOneByte", 3, 7, 0, 7, box(0, 7, 3, 7), 1},
+                      LineCase{"horizontalOverFourBytes", 5, 100, 30, 100, box(5, 100, 30, 100), 4},
+                      LineCase{"verticalUpwards", 7, 20, 7, 10, box(7, 10, 7, 20), 11},
+                      LineCase{"shallowTieTakesMinorStep", 0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}, 3},
+                      LineCase{"shallowReversed", 4, 2, 0, 0, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}, 3},
+                      LineCase{"shallowRising", 0, 2, 4, 0, {{0, 2}, {1, 1}, {2, 1}, {3, 0}, {4, 0}}, 3},
+                      LineCase{"steep", 0, 0, 2, 4, {{0, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}}, 5},
+                      LineCase{"shallowAcrossAByteEdge",
+                               5,
+                               0,
+                               12,
+                               1,
+                               {{5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 1}, {10, 1}, {11, 1}, {12, 1}},
+                               3}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(ScreenRig, HorizontalAndVerticalLinesAreLinesBetweenTheirEnds) {

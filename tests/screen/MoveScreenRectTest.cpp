@@ -28,36 +28,26 @@ TEST_P(MoveScreenRectTest, DestinationGetsTheOldSourceAndNothingElseChanges) {
     int wrong = 0;
     for (size_t i = 0; i < expected.size(); ++i)
         if (after.colours()[i] != expected[i] && ++wrong <= 5)
-            ADD_FAILURE() << "pixel " << i % 640 << "," << i / 640 << " is " << int(after.colours()[i])
-                          << ", expected " << int(expected[i]);
+            ADD_FAILURE() << "pixel " << i % 640 << "," << i / 640 << " is " << int(after.colours()[i]) << ", expected "
+                          << int(expected[i]);
     EXPECT_EQ(wrong, 0);
     EXPECT_TRUE(inNormalState(machine.vga()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoveScreenRectTest,
-    ::testing::Values(MoveCase{"shiftedRight3", 5, 10, 60, 30, 3, 0},
-                      MoveCase{"alignedRight8", 5, 10, 60, 30, 8, 0},
-                      MoveCase{"alignedLeft8", 5, 10, 60, 30, -8, 0},
-                      MoveCase{"alignedDown1", 5, 10, 60, 30, 0, 1},
-                      MoveCase{"alignedUp1", 5, 10, 60, 30, 0, -1},
-                      MoveCase{"alignedStill", 5, 10, 60, 30, 0, 0},
-                      MoveCase{"shiftedDownRight", 5, 10, 60, 30, 3, 2},
-                      MoveCase{"shiftedUpLeft", 5, 10, 60, 30, -3, -2},
-                      MoveCase{"shiftedUpRight", 5, 10, 60, 30, 5, -3},
-                      MoveCase{"shiftedLeftAcrossBytes", 13, 0, 30, 3, -11, 5},
-                      MoveCase{"shiftedIntoTwoBytes", 3, 5, 4, 6, 6, 0},
-                      MoveCase{"shiftedAlignedSource", 16, 40, 47, 44, 5, 1},
-                      MoveCase{"shiftedToAlignedWholeBytes", 3, 40, 34, 44, 5, 1},
-                      MoveCase{"belowItselfDown", 5, 10, 60, 30, 2, 40},
-                      MoveCase{"alignedBelowItself", 5, 10, 60, 30, 16, 40},
-                      MoveCase{"oneByteWide", 9, 40, 12, 50, 16, 0},
-                      MoveCase{"oneByteWideDown", 9, 40, 12, 50, 8, 3},
-                      MoveCase{"wholeByte", 0, 0, 7, 7, 8, 8},
-                      MoveCase{"onePixelRow", 100, 200, 100, 200, -1, 0},
-                      MoveCase{"mainWindowDrag", 108, 120, 551, 356, 3, 2},
-                      MoveCase{"mainWindowByte", 108, 120, 551, 356, 8, 0},
-                      MoveCase{"fullWidth", 0, 100, 639, 200, 0, 5}),
+    ::testing::Values(
+        MoveCase{"shiftedRight3", 5, 10, 60, 30, 3, 0}, MoveCase{"alignedRight8", 5, 10, 60, 30, 8, 0},
+        MoveCase{"alignedLeft8", 5, 10, 60, 30, -8, 0}, MoveCase{"alignedDown1", 5, 10, 60, 30, 0, 1},
+        MoveCase{"alignedUp1", 5, 10, 60, 30, 0, -1}, MoveCase{"alignedStill", 5, 10, 60, 30, 0, 0},
+        MoveCase{"shiftedDownRight", 5, 10, 60, 30, 3, 2}, MoveCase{"shiftedUpLeft", 5, 10, 60, 30, -3, -2},
+        MoveCase{"shiftedUpRight", 5, 10, 60, 30, 5, -3}, MoveCase{"shiftedLeftAcrossBytes", 13, 0, 30, 3, -11, 5},
+        MoveCase{"shiftedIntoTwoBytes", 3, 5, 4, 6, 6, 0}, MoveCase{"shiftedAlignedSource", 16, 40, 47, 44, 5, 1},
+        MoveCase{"shiftedToAlignedWholeBytes", 3, 40, 34, 44, 5, 1}, MoveCase{"belowItselfDown", 5, 10, 60, 30, 2, 40},
+        MoveCase{"alignedBelowItself", 5, 10, 60, 30, 16, 40}, MoveCase{"oneByteWide", 9, 40, 12, 50, 16, 0},
+        MoveCase{"oneByteWideDown", 9, 40, 12, 50, 8, 3}, MoveCase{"wholeByte", 0, 0, 7, 7, 8, 8},
+        MoveCase{"onePixelRow", 100, 200, 100, 200, -1, 0}, MoveCase{"mainWindowDrag", 108, 120, 551, 356, 3, 2},
+        MoveCase{"mainWindowByte", 108, 120, 551, 356, 8, 0}, MoveCase{"fullWidth", 0, 100, 639, 200, 0, 5}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // The first video memory read of a move, which tells where it starts.
@@ -78,17 +68,15 @@ class MoveRowOrderTest : public ScreenRig, public ::testing::WithParamInterface<
 
 TEST_P(MoveRowOrderTest, StartsAtTheRowTheOrderGives) {
     const OrderCase& c = GetParam();
-    const auto trace =
-        videoAccessesOf(machine, [&] { primitives.MoveScreenRect(5, 10, 60, 30, c.dx, c.dy); });
+    const auto trace = videoAccessesOf(machine, [&] { primitives.MoveScreenRect(5, 10, 60, 30, c.dx, c.dy); });
     EXPECT_EQ(firstRead(trace) / 80, c.firstRow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, MoveRowOrderTest,
                          ::testing::Values(OrderCase{"alignedUp", 0, -1, 10}, OrderCase{"alignedDown", 0, 1, 30},
                                            OrderCase{"alignedBelowItself", 8, 21, 10},
-                                           OrderCase{"alignedSideways", 8, 0, 10},
-                                           OrderCase{"shiftedUp", 3, -1, 10}, OrderCase{"shiftedDown", 3, 1, 30},
-                                           OrderCase{"shiftedSideways", 3, 0, 30},
+                                           OrderCase{"alignedSideways", 8, 0, 10}, OrderCase{"shiftedUp", 3, -1, 10},
+                                           OrderCase{"shiftedDown", 3, 1, 30}, OrderCase{"shiftedSideways", 3, 0, 30},
                                            OrderCase{"shiftedBelowItself", 3, 21, 10}),
                          [](const auto& c) { return std::string(c.param.name); });
 

@@ -38,15 +38,16 @@ std::set<int> withLedgers(std::initializer_list<int> ledgers) {
 
 TEST(StaffPositions, NotesSitOnTheirDiatonicPositions) {
     EXPECT_EQ(StaffPosTable[0], (screen::StaffPosition{15, 0}));
-    EXPECT_EQ(StaffPosTable[13], (screen::StaffPosition{8, 0}));   // C1
-    EXPECT_EQ(StaffPosTable[49], (screen::StaffPosition{29, 0}));  // middle C
-    EXPECT_EQ(StaffPosTable[59], (screen::StaffPosition{34, 34})); // A#4
-    EXPECT_EQ(StaffPosTable[60], (screen::StaffPosition{35, 0}));  // B4
-    EXPECT_EQ(StaffPosTable[61], (screen::StaffPosition{36, 0}));  // C5
-    EXPECT_EQ(StaffPosTable[84], (screen::StaffPosition{49, 0}));  // B6
-    EXPECT_EQ(StaffPosTable[86], (screen::StaffPosition{43, 43})); // C#7, an octave lower
-    EXPECT_EQ(StaffPosTable[97], (screen::StaffPosition{43, 0}));  // C8, two octaves lower
-    for (int n = 85; n <= 108; ++n) EXPECT_EQ(StaffPosTable[static_cast<size_t>(n)], StaffPosTable[static_cast<size_t>(73 + (n - 85) % 12)]);
+    EXPECT_EQ(StaffPosTable[13], (screen::StaffPosition{8, 0}));    // C1
+    EXPECT_EQ(StaffPosTable[49], (screen::StaffPosition{29, 0}));   // middle C
+    EXPECT_EQ(StaffPosTable[59], (screen::StaffPosition{34, 34}));  // A#4
+    EXPECT_EQ(StaffPosTable[60], (screen::StaffPosition{35, 0}));   // B4
+    EXPECT_EQ(StaffPosTable[61], (screen::StaffPosition{36, 0}));   // C5
+    EXPECT_EQ(StaffPosTable[84], (screen::StaffPosition{49, 0}));   // B6
+    EXPECT_EQ(StaffPosTable[86], (screen::StaffPosition{43, 43}));  // C#7, an octave lower
+    EXPECT_EQ(StaffPosTable[97], (screen::StaffPosition{43, 0}));   // C8, two octaves lower
+    for (int n = 85; n <= 108; ++n)
+        EXPECT_EQ(StaffPosTable[static_cast<size_t>(n)], StaffPosTable[static_cast<size_t>(73 + (n - 85) % 12)]);
 }
 
 class NoteRig : public ScreenRig {
@@ -135,7 +136,8 @@ TEST_F(NoteRig, HighNotesCarryTheirOctaveMarks) {
     glyphs.DrawNote(kX, kY, 86, QuarterNote, kNote);
     PixelSet marks;
     for (int part = 0; part < 3; ++part)
-        marks = unite(marks, glyphPixels(screen::glyphs::OttavaMark[static_cast<size_t>(part)], kX - 8 + 8 * part, kY - 4));
+        marks =
+            unite(marks, glyphPixels(screen::glyphs::OttavaMark[static_cast<size_t>(part)], kX - 8 + 8 * part, kY - 4));
     PixelSet drawnMarks;
     const ScreenPixels s = screen();
     for (const auto& [x, y] : s.withColour(kNote))
@@ -150,12 +152,15 @@ TEST_F(NoteRig, HighNotesCarryTheirOctaveMarks) {
     glyphs.DrawNote(kX, kY, 97, QuarterNote, kNote);
     PixelSet doubleMarks;
     for (int part = 0; part < 3; ++part)
-        doubleMarks = unite(doubleMarks, glyphPixels(screen::glyphs::DoubleMark[static_cast<size_t>(part)], kX - 8 + 8 * part, kY - 4));
+        doubleMarks = unite(
+            doubleMarks, glyphPixels(screen::glyphs::DoubleMark[static_cast<size_t>(part)], kX - 8 + 8 * part, kY - 4));
     PixelSet drawnDouble;
     PixelSet leftOfNote;
     for (const auto& [x, y] : screen().withColour(kNote)) {
-        if (y < kY + 2) drawnDouble.insert({x, y});
-        else if (x < kX) leftOfNote.insert({x, y});
+        if (y < kY + 2)
+            drawnDouble.insert({x, y});
+        else if (x < kX)
+            leftOfNote.insert({x, y});
     }
     EXPECT_EQ(drawnDouble, doubleMarks);
     EXPECT_TRUE(leftOfNote.empty());  // no sharp
@@ -191,12 +196,12 @@ TEST_P(EraseTest, LeavesTheStaffAsItWas) {
     EXPECT_EQ(screen().colours(), before.colours());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Notes, EraseTest,
-    ::testing::Values(EraseCase{13, 4}, EraseCase{15, 4}, EraseCase{49, 4}, EraseCase{59, 4}, EraseCase{60, 4},
-                      EraseCase{61, 4}, EraseCase{72, 4}, EraseCase{84, 4}, EraseCase{86, 4}, EraseCase{97, 4},
-                      EraseCase{59, 16}, EraseCase{59, 8}, EraseCase{59, 2}, EraseCase{59, 1}, EraseCase{61, 2},
-                      EraseCase{61, 1}, EraseCase{13, 1}, EraseCase{86, 3}, EraseCase{0, 4}));
+INSTANTIATE_TEST_SUITE_P(Notes, EraseTest,
+                         ::testing::Values(EraseCase{13, 4}, EraseCase{15, 4}, EraseCase{49, 4}, EraseCase{59, 4},
+                                           EraseCase{60, 4}, EraseCase{61, 4}, EraseCase{72, 4}, EraseCase{84, 4},
+                                           EraseCase{86, 4}, EraseCase{97, 4}, EraseCase{59, 16}, EraseCase{59, 8},
+                                           EraseCase{59, 2}, EraseCase{59, 1}, EraseCase{61, 2}, EraseCase{61, 1},
+                                           EraseCase{13, 1}, EraseCase{86, 3}, EraseCase{0, 4}));
 
 }  // namespace
 }  // namespace screen_test

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "machine/Machine.h"
+#include "screen/VideoTrace.h"
 #include "support/GraphicsRig.h"
 #include "support/PlanarPicture.h"
-#include "screen/VideoTrace.h"
 
 namespace screen_test {
 
@@ -55,7 +55,8 @@ protected:
 
 // Counts the accesses of one kind in a trace.
 inline size_t countOf(const std::vector<VideoAccess>& trace, VideoAccess::Kind kind) {
-    return static_cast<size_t>(std::count_if(trace.begin(), trace.end(), [&](const auto& a) { return a.kind == kind; }));
+    return static_cast<size_t>(
+        std::count_if(trace.begin(), trace.end(), [&](const auto& a) { return a.kind == kind; }));
 }
 
 }  // namespace screen_test

@@ -31,16 +31,21 @@ public:
 
     void portWritten(uint16_t port, uint8_t value) override {
         switch (port) {
-            case Registers::kSequencerPort: sequencerIndex_ = value; break;
-            case Registers::kSequencerPort + 1:
-                if (sequencerIndex_ == Registers::kMapMaskIndex)
-                    accesses.push_back({VideoAccess::Kind::MapMask, Registers::kMapMaskIndex, value});
-                break;
-            case Registers::kGraphicsPort: graphicsIndex_ = value; break;
-            case Registers::kGraphicsPort + 1:
-                accesses.push_back({VideoAccess::Kind::Graphics, graphicsIndex_, value});
-                break;
-            default: break;
+        case Registers::kSequencerPort:
+            sequencerIndex_ = value;
+            break;
+        case Registers::kSequencerPort + 1:
+            if (sequencerIndex_ == Registers::kMapMaskIndex)
+                accesses.push_back({VideoAccess::Kind::MapMask, Registers::kMapMaskIndex, value});
+            break;
+        case Registers::kGraphicsPort:
+            graphicsIndex_ = value;
+            break;
+        case Registers::kGraphicsPort + 1:
+            accesses.push_back({VideoAccess::Kind::Graphics, graphicsIndex_, value});
+            break;
+        default:
+            break;
         }
     }
     void videoRead(uint16_t offset, uint8_t value) override {

@@ -16,8 +16,7 @@ namespace {
 // Whatever the file holds, reading ends, and validation leaves every setting in its range.
 class BadInputTest : public testing::SettingsFileFixture {
 protected:
-    Settings readAndValidate(std::string_view contents)
-    {
+    Settings readAndValidate(std::string_view contents) {
         Settings settings;
         const SettingsTable table = settingsTable(settings);
         SettingsReader{}.readSettings(writeFile(contents), table, table.size());
@@ -25,8 +24,7 @@ protected:
         return settings;
     }
 
-    static void expectInRange(const Settings& s)
-    {
+    static void expectInRange(const Settings& s) {
         EXPECT_GE(s.SampleRate, 5512);
         EXPECT_LE(s.SampleRate, 48000);
         EXPECT_GE(s.ReferencePitch, 300.0);
@@ -47,8 +45,7 @@ protected:
     }
 };
 
-TEST_F(BadInputTest, BinaryGarbage)
-{
+TEST_F(BadInputTest, BinaryGarbage) {
     std::mt19937 random(8);
     std::string garbage(64 * 1024, '\0');
     for (char& c : garbage) {
@@ -62,19 +59,16 @@ TEST_F(BadInputTest, BinaryGarbage)
     EXPECT_TRUE(s.GreyScale);
 }
 
-TEST_F(BadInputTest, LinesOfThousandsOfCharacters)
-{
+TEST_F(BadInputTest, LinesOfThousandsOfCharacters) {
     const std::string huge(100000, 'A');
     const Settings s = readAndValidate(huge + "=" + huge + "\nSAMPLERATE=" + huge +
-                                       "\nUSERSCALE=" + std::string(50000, ',') +
-                                       "\nZEROPITCH=E\n" + huge);
+                                       "\nUSERSCALE=" + std::string(50000, ',') + "\nZEROPITCH=E\n" + huge);
     expectInRange(s);
     EXPECT_EQ(s.SampleRate, 10240);
     EXPECT_EQ(s.ReferenceNoteIndex, 5);
 }
 
-TEST_F(BadInputTest, NoLineEndsAtAll)
-{
+TEST_F(BadInputTest, NoLineEndsAtAll) {
     std::string oneLine;
     for (int i = 0; i < 10000; ++i) {
         oneLine += "SAMPLERATE=8000\r";
@@ -82,12 +76,12 @@ TEST_F(BadInputTest, NoLineEndsAtAll)
     expectInRange(readAndValidate(oneLine));
 }
 
-TEST_F(BadInputTest, HugeNumbers)
-{
+TEST_F(BadInputTest, HugeNumbers) {
     const Settings s = readAndValidate("SAMPLERATE=" + std::string(200, '9') + "\n" +
                                        "STANDARDPITCH=1E308\n"
                                        "LOWERFREQ=-1E308\n"
-                                       "UPPERFREQ=1" + std::string(200, '0') + "\n" +
+                                       "UPPERFREQ=1" +
+                                       std::string(200, '0') + "\n" +
                                        "SMOOTHING=1E-400\n"
                                        "MANUALCORRECTION=$FFFFFFFFFF\n"
                                        "STRETCHING=-2147483647\n"
@@ -99,8 +93,7 @@ TEST_F(BadInputTest, HugeNumbers)
     EXPECT_EQ(s.SpectrumGain, 2.0);
 }
 
-TEST_F(BadInputTest, ListsWithHundredsOfItems)
-{
+TEST_F(BadInputTest, ListsWithHundredsOfItems) {
     std::string items;
     for (int i = 0; i < 1000; ++i) {
         items += std::to_string(i * 7 - 3000) + ", ";
@@ -111,11 +104,10 @@ TEST_F(BadInputTest, ListsWithHundredsOfItems)
     EXPECT_EQ(s.Temperament.entries[1], static_cast<std::uint8_t>(7 - 3000));
 }
 
-TEST_F(BadInputTest, NothingButSeparators)
-{
-    expectInRange(readAndValidate(std::string(5000, '=') + "\n" + std::string(5000, '\n') +
-                                  std::string(5000, '\r') + std::string(5000, '\t')));
+TEST_F(BadInputTest, NothingButSeparators) {
+    expectInRange(readAndValidate(std::string(5000, '=') + "\n" + std::string(5000, '\n') + std::string(5000, '\r') +
+                                  std::string(5000, '\t')));
 }
 
-} // namespace
-} // namespace settings
+}  // namespace
+}  // namespace settings

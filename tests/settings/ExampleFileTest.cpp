@@ -8,15 +8,14 @@
 
 #include "settings/CanonicalForm.h"
 #include "settings/KeyHashTable.h"
-#include "settings/SettingsTable.h"
 #include "settings/SettingsFileFixture.h"
+#include "settings/SettingsTable.h"
 
 // The example settings file that is installed beside the documentation: every key the program
 // reads is in it, commented out, with its default.
 namespace {
 
-std::string exampleText()
-{
+std::string exampleText() {
     std::ifstream file(KORAVEL_TEST_DATA_DIR "/../../data/KORAVEL.INI.example", std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
@@ -28,8 +27,7 @@ const std::regex kCommentedSetting("^;([A-Za-z]+) = (.*)$");
 
 using ExampleFile = settings::testing::SettingsFileFixture;
 
-TEST_F(ExampleFile, HoldsEveryKeyTheProgramReads)
-{
+TEST_F(ExampleFile, HoldsEveryKeyTheProgramReads) {
     const std::string text = exampleText();
     ASSERT_FALSE(text.empty());
     std::set<std::uint32_t> written;
@@ -49,8 +47,7 @@ TEST_F(ExampleFile, HoldsEveryKeyTheProgramReads)
     EXPECT_EQ(written, read);
 }
 
-TEST_F(ExampleFile, EveryValueInItIsTheDefault)
-{
+TEST_F(ExampleFile, EveryValueInItIsTheDefault) {
     std::string uncommented;
     std::istringstream lines(exampleText());
     for (std::string line; std::getline(lines, line);) {
@@ -78,4 +75,4 @@ TEST_F(ExampleFile, EveryValueInItIsTheDefault)
     EXPECT_EQ(read.dataDir, "/home/me/tunings");
 }
 
-} // namespace
+}  // namespace

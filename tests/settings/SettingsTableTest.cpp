@@ -13,8 +13,7 @@
 namespace settings {
 namespace {
 
-TEST(SettingsTableTest, OriginalEntriesComeFirstInTheirOrder)
-{
+TEST(SettingsTableTest, OriginalEntriesComeFirstInTheirOrder) {
     Settings s;
     const SettingsTable table = settingsTable(s);
     struct Expected {
@@ -22,13 +21,20 @@ TEST(SettingsTableTest, OriginalEntriesComeFirstInTheirOrder)
         ValueType type;
     };
     const std::array<Expected, kSettingsEntries> expected = {{
-        {0x555CEB08u, ValueType::Boolean},  {0x43DABFA0u, ValueType::Boolean},
-        {0x61A73E26u, ValueType::Boolean},  {0x2A33043Bu, ValueType::Integer},
-        {0x69291317u, ValueType::ByteList}, {0x4CAB6018u, ValueType::Real},
-        {0x5E22AA5Bu, ValueType::Text},     {0xDAACCC32u, ValueType::Text},
-        {0x53489B09u, ValueType::SmallInteger}, {0xF7AF9663u, ValueType::SmallInteger},
-        {0x730AD702u, ValueType::Real},     {0x13553E21u, ValueType::Real},
-        {0xDF300E88u, ValueType::Real},     {0x000ED790u, ValueType::Real},
+        {0x555CEB08u, ValueType::Boolean},
+        {0x43DABFA0u, ValueType::Boolean},
+        {0x61A73E26u, ValueType::Boolean},
+        {0x2A33043Bu, ValueType::Integer},
+        {0x69291317u, ValueType::ByteList},
+        {0x4CAB6018u, ValueType::Real},
+        {0x5E22AA5Bu, ValueType::Text},
+        {0xDAACCC32u, ValueType::Text},
+        {0x53489B09u, ValueType::SmallInteger},
+        {0xF7AF9663u, ValueType::SmallInteger},
+        {0x730AD702u, ValueType::Real},
+        {0x13553E21u, ValueType::Real},
+        {0xDF300E88u, ValueType::Real},
+        {0x000ED790u, ValueType::Real},
         {0xB93DADAEu, ValueType::Boolean},
         {keyHashOf("USERSCALEKEY"), ValueType::Text},
         {keyHashOf("DATADIR"), ValueType::VerbatimText},
@@ -47,8 +53,7 @@ TEST(SettingsTableTest, OriginalEntriesComeFirstInTheirOrder)
 
 // The counts are those of the key lists, so a key added to a list without its entry in the
 // table, or the other way round, shows here.
-TEST(SettingsTableTest, EntriesAreTheOriginalKeysThenOurOwn)
-{
+TEST(SettingsTableTest, EntriesAreTheOriginalKeysThenOurOwn) {
     Settings s;
     const SettingsTable table = settingsTable(s);
     static_assert(kSettingsEntries == kOriginalKeys.size() + kOwnKeys.size());
@@ -60,8 +65,7 @@ TEST(SettingsTableTest, EntriesAreTheOriginalKeysThenOurOwn)
     }
 }
 
-TEST(SettingsTableTest, BothTemperamentKeyEntriesSetTheSameText)
-{
+TEST(SettingsTableTest, BothTemperamentKeyEntriesSetTheSameText) {
     Settings s;
     const SettingsTable table = settingsTable(s);
     EXPECT_EQ(std::get<Text*>(table[6].target), &s.TemperamentKey);
@@ -70,8 +74,7 @@ TEST(SettingsTableTest, BothTemperamentKeyEntriesSetTheSameText)
     EXPECT_EQ(std::get<Text*>(table[17].target), &s.estimator);
 }
 
-TEST(NoteNamesTest, TwelveTwoCharacterNames)
-{
+TEST(NoteNamesTest, TwelveTwoCharacterNames) {
     const std::array<std::string_view, 12> names = {"C ", "C#", "D ", "D#", "E ", "F ",
                                                     "F#", "G ", "G#", "A ", "A#", "B "};
     for (int i = 1; i <= 12; ++i) {
@@ -85,16 +88,14 @@ TEST(NoteNamesTest, TwelveTwoCharacterNames)
 
 using LoadSettingsTest = testing::SettingsFileFixture;
 
-TEST_F(LoadSettingsTest, ReadsAndValidates)
-{
+TEST_F(LoadSettingsTest, ReadsAndValidates) {
     const Settings s = loadSettings(writeFile("SAMPLERATE=4000\nLOWERFREQ=1\nZEROPITCH=g\n"));
     EXPECT_EQ(s.SampleRate, 5512);
     EXPECT_EQ(s.LowFrequency, 5512 * 1.5 / 1024);
     EXPECT_EQ(s.ReferenceNoteIndex, 8);
 }
 
-TEST_F(LoadSettingsTest, NoteNamesAsWrittenInTheFile)
-{
+TEST_F(LoadSettingsTest, NoteNamesAsWrittenInTheFile) {
     struct Case {
         std::string_view line;
         std::uint16_t temperamentKey;
@@ -116,8 +117,7 @@ TEST_F(LoadSettingsTest, NoteNamesAsWrittenInTheFile)
 }
 
 // Anything but HARMONIC keeps the original rule, including a longer word that starts with it.
-TEST_F(LoadSettingsTest, EstimatorNamesAsWrittenInTheFile)
-{
+TEST_F(LoadSettingsTest, EstimatorNamesAsWrittenInTheFile) {
     struct Case {
         std::string_view line;
         EstimatorKind kind;
@@ -137,8 +137,7 @@ TEST_F(LoadSettingsTest, EstimatorNamesAsWrittenInTheFile)
     }
 }
 
-TEST_F(LoadSettingsTest, MissingFileGivesValidatedDefaults)
-{
+TEST_F(LoadSettingsTest, MissingFileGivesValidatedDefaults) {
     const Settings s = loadSettings(folder_ / "KORAVEL.INI");
     EXPECT_EQ(s.SampleRate, 10240);
     EXPECT_EQ(s.TemperamentKeyIndex, 1);
@@ -146,8 +145,7 @@ TEST_F(LoadSettingsTest, MissingFileGivesValidatedDefaults)
 }
 
 // The example the user documentation shows.
-TEST(ExampleFileTest, DocumentedExampleReadsAsDescribed)
-{
+TEST(ExampleFileTest, DocumentedExampleReadsAsDescribed) {
     const Settings s = loadSettings(KORAVEL_TEST_DATA_DIR "/settings/KORAVEL.INI");
     EXPECT_FALSE(s.SpectrumLogScale);
     EXPECT_TRUE(s.CalibrateTimers);
@@ -170,5 +168,5 @@ TEST(ExampleFileTest, DocumentedExampleReadsAsDescribed)
     EXPECT_EQ(s.dataDir, "");
 }
 
-} // namespace
-} // namespace settings
+}  // namespace
+}  // namespace settings

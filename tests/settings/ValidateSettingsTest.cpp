@@ -11,8 +11,7 @@
 namespace settings {
 namespace {
 
-TEST(ValidateSettingsTest, DefaultsAreValidAndGiveTheDefaultIndices)
-{
+TEST(ValidateSettingsTest, DefaultsAreValidAndGiveTheDefaultIndices) {
     Settings s;
     validateSettings(s);
     const Settings defaults;
@@ -41,8 +40,7 @@ struct SampleRateCase {
 
 class SampleRateTest : public ::testing::TestWithParam<SampleRateCase> {};
 
-TEST_P(SampleRateTest, ClampedToTheCardsRange)
-{
+TEST_P(SampleRateTest, ClampedToTheCardsRange) {
     Settings s;
     s.SampleRate = GetParam().given;
     validateSettings(s);
@@ -63,8 +61,7 @@ struct RealCase {
 
 class ReferencePitchTest : public ::testing::TestWithParam<RealCase> {};
 
-TEST_P(ReferencePitchTest, OutsideTheBoundsIsTheDefault)
-{
+TEST_P(ReferencePitchTest, OutsideTheBoundsIsTheDefault) {
     Settings s;
     s.ReferencePitch = GetParam().given;
     validateSettings(s);
@@ -72,15 +69,13 @@ TEST_P(ReferencePitchTest, OutsideTheBoundsIsTheDefault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReferencePitchTest,
-                         ::testing::Values(RealCase{299.9, 440.0}, RealCase{600.1, 440.0},
-                                           RealCase{300.0, 300.0}, RealCase{600.0, 600.0},
-                                           RealCase{415.3, 415.3}, RealCase{-440.0, 440.0},
+                         ::testing::Values(RealCase{299.9, 440.0}, RealCase{600.1, 440.0}, RealCase{300.0, 300.0},
+                                           RealCase{600.0, 600.0}, RealCase{415.3, 415.3}, RealCase{-440.0, 440.0},
                                            RealCase{std::numeric_limits<double>::quiet_NaN(), 440.0}));
 
 class TimeConstantTest : public ::testing::TestWithParam<RealCase> {};
 
-TEST_P(TimeConstantTest, OutsideTheBoundsSwitchesSmoothingOff)
-{
+TEST_P(TimeConstantTest, OutsideTheBoundsSwitchesSmoothingOff) {
     Settings s;
     s.TimeConstant = GetParam().given;
     validateSettings(s);
@@ -88,9 +83,8 @@ TEST_P(TimeConstantTest, OutsideTheBoundsSwitchesSmoothingOff)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimeConstantTest,
-                         ::testing::Values(RealCase{0.005, 0.0}, RealCase{10.5, 0.0},
-                                           RealCase{0.01, 0.01}, RealCase{10.0, 10.0},
-                                           RealCase{0.0, 0.0}, RealCase{0.3, 0.3},
+                         ::testing::Values(RealCase{0.005, 0.0}, RealCase{10.5, 0.0}, RealCase{0.01, 0.01},
+                                           RealCase{10.0, 10.0}, RealCase{0.0, 0.0}, RealCase{0.3, 0.3},
                                            RealCase{-1.0, 0.0},
                                            RealCase{std::numeric_limits<double>::quiet_NaN(), 0.0}));
 
@@ -102,8 +96,7 @@ struct NoteTextCase {
 
 class TemperamentKeyTest : public ::testing::TestWithParam<NoteTextCase> {};
 
-TEST_P(TemperamentKeyTest, MatchedAgainstTheNoteNames)
-{
+TEST_P(TemperamentKeyTest, MatchedAgainstTheNoteNames) {
     Settings s;
     s.TemperamentKey.assign(GetParam().given);
     validateSettings(s);
@@ -112,18 +105,16 @@ TEST_P(TemperamentKeyTest, MatchedAgainstTheNoteNames)
 }
 
 // Texts as the reader leaves them: upper case, no blanks, cut to two characters ("BBB" is "BB").
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TemperamentKeyTest,
-    ::testing::Values(NoteTextCase{"C#", "C#", 2}, NoteTextCase{"DB", "DB", 1},
-                      NoteTextCase{"H", "H ", 1}, NoteTextCase{"A", "A ", 10},
-                      NoteTextCase{"BB", "BB", 1}, NoteTextCase{"B", "B ", 12},
-                      NoteTextCase{"G#", "G#", 9}, NoteTextCase{"", "", 1},
-                      NoteTextCase{"C", "C ", 1}, NoteTextCase{"E#", "E#", 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, TemperamentKeyTest,
+                         ::testing::Values(NoteTextCase{"C#", "C#", 2}, NoteTextCase{"DB", "DB", 1},
+                                           NoteTextCase{"H", "H ", 1}, NoteTextCase{"A", "A ", 10},
+                                           NoteTextCase{"BB", "BB", 1}, NoteTextCase{"B", "B ", 12},
+                                           NoteTextCase{"G#", "G#", 9}, NoteTextCase{"", "", 1},
+                                           NoteTextCase{"C", "C ", 1}, NoteTextCase{"E#", "E#", 1}));
 
 class ReferenceNoteTest : public ::testing::TestWithParam<NoteTextCase> {};
 
-TEST_P(ReferenceNoteTest, MatchedWithTheDefaultIndexTen)
-{
+TEST_P(ReferenceNoteTest, MatchedWithTheDefaultIndexTen) {
     Settings s;
     s.ReferenceNote.assign(GetParam().given);
     validateSettings(s);
@@ -137,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReferenceNoteTest,
                                            NoteTextCase{"BB", "BB", 10}, NoteTextCase{"F", "F ", 6},
                                            NoteTextCase{"A#", "A#", 11}, NoteTextCase{"", "", 10}));
 
-TEST(NoteIndexOfTest, CutsALongerTextToTwoCharacters)
-{
+TEST(NoteIndexOfTest, CutsALongerTextToTwoCharacters) {
     Text text(8, "F#X");
     EXPECT_EQ(noteIndexOf(text, 1), 7);
     EXPECT_EQ(text, "F#");
@@ -151,8 +141,7 @@ struct ByteCase {
 
 class StretchKindTest : public ::testing::TestWithParam<ByteCase> {};
 
-TEST_P(StretchKindTest, UnknownCurveIsNone)
-{
+TEST_P(StretchKindTest, UnknownCurveIsNone) {
     Settings s;
     s.StretchKind = static_cast<std::uint8_t>(GetParam().given);
     validateSettings(s);
@@ -160,13 +149,12 @@ TEST_P(StretchKindTest, UnknownCurveIsNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StretchKindTest,
-                         ::testing::Values(ByteCase{0, 0}, ByteCase{3, 3}, ByteCase{4, 0},
-                                           ByteCase{44, 0}, ByteCase{255, 0}));
+                         ::testing::Values(ByteCase{0, 0}, ByteCase{3, 3}, ByteCase{4, 0}, ByteCase{44, 0},
+                                           ByteCase{255, 0}));
 
 class RateCorrectionTest : public ::testing::TestWithParam<ByteCase> {};
 
-TEST_P(RateCorrectionTest, BeyondAHundredCentsIsNone)
-{
+TEST_P(RateCorrectionTest, BeyondAHundredCentsIsNone) {
     Settings s;
     s.RateCorrection = static_cast<std::int8_t>(GetParam().given);
     validateSettings(s);
@@ -174,9 +162,8 @@ TEST_P(RateCorrectionTest, BeyondAHundredCentsIsNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RateCorrectionTest,
-                         ::testing::Values(ByteCase{-101, 0}, ByteCase{-100, -100},
-                                           ByteCase{100, 100}, ByteCase{101, 0},
-                                           ByteCase{-128, 0}, ByteCase{127, 0}, ByteCase{-5, -5}));
+                         ::testing::Values(ByteCase{-101, 0}, ByteCase{-100, -100}, ByteCase{100, 100},
+                                           ByteCase{101, 0}, ByteCase{-128, 0}, ByteCase{127, 0}, ByteCase{-5, -5}));
 
 struct BandCase {
     std::uint16_t rate;
@@ -188,8 +175,7 @@ struct BandCase {
 
 class FrequencyBandTest : public ::testing::TestWithParam<BandCase> {};
 
-TEST_P(FrequencyBandTest, LimitsLieInsideTheBand)
-{
+TEST_P(FrequencyBandTest, LimitsLieInsideTheBand) {
     Settings s;
     s.SampleRate = GetParam().rate;
     s.LowFrequency = GetParam().low;
@@ -199,27 +185,23 @@ TEST_P(FrequencyBandTest, LimitsLieInsideTheBand)
     EXPECT_EQ(s.HighFrequency, GetParam().validatedHigh);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FrequencyBandTest,
-    ::testing::Values(
-        // At 10240 Hz the margin is 15 Hz: the band is 15 .. 5105 Hz.
-        BandCase{10240, 10.0, 6000.0, 15.0, 5105.0},
-        BandCase{10240, 15.0, 5105.0, 15.0, 5105.0},
-        BandCase{10240, 27.5, 4186.0, 27.5, 4186.0},
-        BandCase{10240, 6000.0, 7000.0, 27.5, 4186.0},  // both clamp to 5105: not below, reset
-        BandCase{10240, 500.0, 400.0, 27.5, 4186.0},
-        BandCase{10240, 400.0, 400.0, 27.5, 4186.0},
-        BandCase{10240, -50.0, 100.0, 15.0, 100.0},
-        // The sampling rate is clamped first: 4000 is 5512, whose band ends at 2747.925 Hz.
-        BandCase{4000, 27.5, 4186.0, 27.5, 5512 / 2.0 - 5512 * 1.5 / 1024},
-        // At 5512 Hz the reset value 4186 lies above the band and stays.
-        BandCase{5512, 3000.0, 2000.0, 27.5, 4186.0},
-        // An odd rate halves to a fraction: 11025 / 2 - 11025 * 1.5 / 1024.
-        BandCase{11025, 1.0, 9999.0, 11025 * 1.5 / 1024, 11025 / 2.0 - 11025 * 1.5 / 1024},
-        BandCase{10240, std::numeric_limits<double>::quiet_NaN(), 400.0, 27.5, 4186.0}));
+INSTANTIATE_TEST_SUITE_P(Cases, FrequencyBandTest,
+                         ::testing::Values(
+                             // At 10240 Hz the margin is 15 Hz: the band is 15 .. 5105 Hz.
+                             BandCase{10240, 10.0, 6000.0, 15.0, 5105.0}, BandCase{10240, 15.0, 5105.0, 15.0, 5105.0},
+                             BandCase{10240, 27.5, 4186.0, 27.5, 4186.0},
+                             BandCase{10240, 6000.0, 7000.0, 27.5, 4186.0},  // both clamp to 5105: not below, reset
+                             BandCase{10240, 500.0, 400.0, 27.5, 4186.0}, BandCase{10240, 400.0, 400.0, 27.5, 4186.0},
+                             BandCase{10240, -50.0, 100.0, 15.0, 100.0},
+                             // The sampling rate is clamped first: 4000 is 5512, whose band ends at 2747.925 Hz.
+                             BandCase{4000, 27.5, 4186.0, 27.5, 5512 / 2.0 - 5512 * 1.5 / 1024},
+                             // At 5512 Hz the reset value 4186 lies above the band and stays.
+                             BandCase{5512, 3000.0, 2000.0, 27.5, 4186.0},
+                             // An odd rate halves to a fraction: 11025 / 2 - 11025 * 1.5 / 1024.
+                             BandCase{11025, 1.0, 9999.0, 11025 * 1.5 / 1024, 11025 / 2.0 - 11025 * 1.5 / 1024},
+                             BandCase{10240, std::numeric_limits<double>::quiet_NaN(), 400.0, 27.5, 4186.0}));
 
-TEST(ValidateSettingsTest, ListGainAndSwitchesAreNotValidated)
-{
+TEST(ValidateSettingsTest, ListGainAndSwitchesAreNotValidated) {
     Settings s;
     s.Temperament.entries.fill(200);
     s.SpectrumGain = -1e9;
@@ -228,8 +210,7 @@ TEST(ValidateSettingsTest, ListGainAndSwitchesAreNotValidated)
     EXPECT_EQ(s.SpectrumGain, -1e9);
 }
 
-TEST(ValidateSettingsTest, ValidatingTwiceChangesNothing)
-{
+TEST(ValidateSettingsTest, ValidatingTwiceChangesNothing) {
     Settings s;
     s.SampleRate = 4000;
     s.LowFrequency = 1.0;
@@ -244,5 +225,5 @@ TEST(ValidateSettingsTest, ValidatingTwiceChangesNothing)
     EXPECT_EQ(s.ReferenceNoteIndex, 8);
 }
 
-} // namespace
-} // namespace settings
+}  // namespace
+}  // namespace settings

@@ -75,7 +75,7 @@ TEST_F(CentsMeterTest, ConstructorDrawsTheSunkenBoxTheLabelTheShadowedScaleAndTh
 struct MarkerCase {
     int cents;
     int tolerance;
-    int left;   // offset from the meter's left
+    int left;  // offset from the meter's left
     int right;
 };
 

@@ -12,8 +12,7 @@
 
 namespace {
 
-std::string randomBytes(std::size_t size, unsigned seed)
-{
+std::string randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
     for (char& c : bytes) {
@@ -23,13 +22,12 @@ std::string randomBytes(std::size_t size, unsigned seed)
 }
 
 // Inputs no writer makes: each reader must end, stay inside its buffer and store only rows.
-std::vector<std::string> garbageInputs()
-{
+std::vector<std::string> garbageInputs() {
     std::vector<std::string> inputs = {
         "",
         "\r\n\r\n\r",
-        std::string(1'000'000, 'x'),                        // one huge line without an end
-        std::string(300, '1') + "\t\t440\t1 2 3\r\n",       // a huge number cut by the line limit
+        std::string(1'000'000, 'x'),                   // one huge line without an end
+        std::string(300, '1') + "\t\t440\t1 2 3\r\n",  // a huge number cut by the line limit
         std::string(5000, '\t'),
         "1\t\t1\t1\n" + std::string(100000, '\n'),
         "1e308 1e308 1e308\n-1e308\t-1e308\t-1e308\n",
@@ -46,8 +44,7 @@ std::vector<std::string> garbageInputs()
     return inputs;
 }
 
-TEST(DataFileGarbage, ReadersEndInsideTheirBuffers)
-{
+TEST(DataFileGarbage, ReadersEndInsideTheirBuffers) {
     const analysis::NoteTable table = views_test::defaultNoteTable();
     for (const std::string& input : garbageInputs()) {
         std::istringstream ptc(input);
@@ -76,8 +73,7 @@ TEST(DataFileGarbage, ReadersEndInsideTheirBuffers)
     }
 }
 
-TEST(DataFileGarbage, ManyRowsFillEachBufferExactly)
-{
+TEST(DataFileGarbage, ManyRowsFillEachBufferExactly) {
     const analysis::NoteTable table = views_test::defaultNoteTable();
     std::string text;
     for (int i = 0; i < 5000; ++i) {
@@ -94,4 +90,4 @@ TEST(DataFileGarbage, ManyRowsFillEachBufferExactly)
     EXPECT_EQ(views::readOsc(osc, samples), 1024u);
 }
 
-} // namespace
+}  // namespace

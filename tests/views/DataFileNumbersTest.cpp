@@ -13,8 +13,7 @@ struct FixedCase {
     const char* text;
 };
 
-TEST(DataFileNumbers, FixedHasExactDecimalsLeadingBlanksAndIsNeverCut)
-{
+TEST(DataFileNumbers, FixedHasExactDecimalsLeadingBlanksAndIsNeverCut) {
     const FixedCase cases[] = {
         {27.0 / 18.204, 4, 2, "1.48"},
         {440.0, 4, 2, "440.00"},
@@ -33,16 +32,14 @@ TEST(DataFileNumbers, FixedHasExactDecimalsLeadingBlanksAndIsNeverCut)
     }
 }
 
-TEST(DataFileNumbers, IntIsRightAligned)
-{
+TEST(DataFileNumbers, IntIsRightAligned) {
     EXPECT_EQ(views::formatInt(-128, 6), "  -128");
     EXPECT_EQ(views::formatInt(5, 6), "     5");
     EXPECT_EQ(views::formatInt(0, 2), " 0");
     EXPECT_EQ(views::formatInt(1234567, 2), "1234567");
 }
 
-TEST(DataFileNumbers, NumberFieldsAllowLeadingBlanksOnly)
-{
+TEST(DataFileNumbers, NumberFieldsAllowLeadingBlanksOnly) {
     EXPECT_EQ(views::readNumberField("  1.48"), 1.48);
     EXPECT_EQ(views::readNumberField("-3"), -3.0);
     EXPECT_EQ(views::readNumberField("+2.5e1"), 25.0);
@@ -51,8 +48,7 @@ TEST(DataFileNumbers, NumberFieldsAllowLeadingBlanksOnly)
     }
 }
 
-TEST(DataFileNumbers, WordsAreSeparatedByBlanksOrTabs)
-{
+TEST(DataFileNumbers, WordsAreSeparatedByBlanksOrTabs) {
     std::string_view rest = " \t0.00\t\t  1.000 \t-40.000";
     EXPECT_EQ(views::nextWord(rest), "0.00");
     EXPECT_EQ(views::nextWord(rest), "1.000");
@@ -61,4 +57,4 @@ TEST(DataFileNumbers, WordsAreSeparatedByBlanksOrTabs)
     EXPECT_EQ(views::nextWord(rest), "");
 }
 
-} // namespace
+}  // namespace

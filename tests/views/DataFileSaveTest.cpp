@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
-#include <string>
 
 #include "views/DataFilePath.h"
 #include "views/DataFileTestSupport.h"
@@ -14,14 +14,12 @@
 
 namespace {
 
-TEST(DataFilePath, TheSettingsFolderWinsOverTheProgramFolder)
-{
+TEST(DataFilePath, TheSettingsFolderWinsOverTheProgramFolder) {
     EXPECT_EQ(views::dataFolder("/opt/koravel/", ""), "/opt/koravel/");
     EXPECT_EQ(views::dataFolder("/opt/koravel/", "/tmp/Tuner Data"), "/tmp/Tuner Data");
 }
 
-TEST(DataFilePath, NameAndExtensionFollowTheFolder)
-{
+TEST(DataFilePath, NameAndExtensionFollowTheFolder) {
     EXPECT_EQ(views::dataFilePath("/opt/koravel/", "noname", "ptc"), "/opt/koravel/noname.ptc");
     EXPECT_EQ(views::dataFilePath("/tmp/Tuner Data", "take1", "spc"), "/tmp/Tuner Data/take1.spc");
     EXPECT_EQ(views::dataFilePath("C:\\", "take1", "osc"), "C:\\take1.osc");
@@ -29,8 +27,7 @@ TEST(DataFilePath, NameAndExtensionFollowTheFolder)
 }
 
 // What the folder holds besides the files named.
-std::vector<std::string> othersIn(const std::string& folder, const std::vector<std::string>& named)
-{
+std::vector<std::string> othersIn(const std::string& folder, const std::vector<std::string>& named) {
     std::vector<std::string> others;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
@@ -41,8 +38,7 @@ std::vector<std::string> othersIn(const std::string& folder, const std::vector<s
     return others;
 }
 
-TEST(SafeFileWrite, WritesAndReplacesWithoutLeavingTheTemporaryFile)
-{
+TEST(SafeFileWrite, WritesAndReplacesWithoutLeavingTheTemporaryFile) {
     const views_test::ScratchFolder scratch("safe_write");
     const std::string path = scratch.file("take1.spc");
     EXPECT_TRUE(views::writeFileSafely(path, "first\r\n").written);
@@ -56,8 +52,7 @@ TEST(SafeFileWrite, WritesAndReplacesWithoutLeavingTheTemporaryFile)
 }
 
 // A link planted where a save might write first leads nowhere: the temporary file is always new.
-TEST(SafeFileWrite, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough)
-{
+TEST(SafeFileWrite, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
     const views_test::ScratchFolder scratch("safe_link");
     scratch.write("victim", "keep me");
     std::filesystem::create_symlink(scratch.file("victim"), scratch.file(".take1.ptc.part"));
@@ -66,8 +61,7 @@ TEST(SafeFileWrite, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough)
     EXPECT_EQ(views_test::readWhole(scratch.file("take1.ptc")), "saved");
 }
 
-TEST(SafeFileWrite, TheNewFileKeepsTheOldOnesPermissions)
-{
+TEST(SafeFileWrite, TheNewFileKeepsTheOldOnesPermissions) {
     const views_test::ScratchFolder scratch("safe_mode");
     const std::string path = scratch.file("take1.osc");
     scratch.write("take1.osc", "old");
@@ -78,8 +72,7 @@ TEST(SafeFileWrite, TheNewFileKeepsTheOldOnesPermissions)
 }
 
 // Two saves of one name at once: each is whole, the last one stays, and both say they were saved.
-TEST(SafeFileWrite, SavesOfOneNameAtOnceEachStayWhole)
-{
+TEST(SafeFileWrite, SavesOfOneNameAtOnceEachStayWhole) {
     const views_test::ScratchFolder scratch("safe_race");
     const std::string path = scratch.file("take1.ptc");
     const std::string a(100000, 'a');
@@ -98,8 +91,7 @@ TEST(SafeFileWrite, SavesOfOneNameAtOnceEachStayWhole)
     EXPECT_TRUE(othersIn(scratch.folder(), {"take1.ptc"}).empty());
 }
 
-TEST(SafeFileWrite, AFailedSaveLeavesTheOldFileAndSaysWhy)
-{
+TEST(SafeFileWrite, AFailedSaveLeavesTheOldFileAndSaysWhy) {
     const views_test::ScratchFolder scratch("safe_fail");
     const std::string path = scratch.file("take1.osc");
     scratch.write("take1.osc", "the good one");
@@ -123,4 +115,4 @@ TEST(SafeFileWrite, AFailedSaveLeavesTheOldFileAndSaysWhy)
     EXPECT_TRUE(othersIn(scratch.folder(), {"take1.osc"}).empty());
 }
 
-} // namespace
+}  // namespace

@@ -13,16 +13,14 @@
 namespace views_test {
 
 // The note table of the default tuning: A4 = 440 Hz at entry 58, equal temperament.
-inline analysis::NoteTable defaultNoteTable()
-{
+inline analysis::NoteTable defaultNoteTable() {
     analysis::NoteTable table;
     analysis::BuildNoteTable(table, analysis::NoteTableSettings{});
     return table;
 }
 
 // The lines of a DOS text, each without its CR LF; fails the test on a line without one.
-inline std::vector<std::string> dosLines(const std::string& text)
-{
+inline std::vector<std::string> dosLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -41,13 +39,11 @@ inline std::vector<std::string> dosLines(const std::string& text)
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / ("koravel_" + name + "_" + std::to_string(::getpid())))
-    {
+        : path_(std::filesystem::temp_directory_path() / ("koravel_" + name + "_" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
-    ~ScratchFolder()
-    {
+    ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
@@ -57,8 +53,7 @@ public:
     [[nodiscard]] std::string file(const std::string& name) const { return (path_ / name).string(); }
     [[nodiscard]] std::string folder() const { return path_.string() + "/"; }
 
-    void write(const std::string& name, const std::string& content) const
-    {
+    void write(const std::string& name, const std::string& content) const {
         std::ofstream(file(name), std::ios::binary) << content;
     }
 
@@ -66,12 +61,11 @@ private:
     std::filesystem::path path_;
 };
 
-inline std::string readWhole(const std::string& path)
-{
+inline std::string readWhole(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream content;
     content << file.rdbuf();
     return content.str();
 }
 
-} // namespace views_test
+}  // namespace views_test

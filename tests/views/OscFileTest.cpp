@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(OscWriter, TimeColumnAndSampleWidths)
-{
+TEST(OscWriter, TimeColumnAndSampleWidths) {
     views::ScopeSamples samples;
     samples.values[0] = -128;
     samples.values[1] = 5;
@@ -24,8 +23,7 @@ TEST(OscWriter, TimeColumnAndSampleWidths)
     EXPECT_EQ(lines[1025], "0.099902\t   127");
 }
 
-TEST(OscReader, ReadsBackEverySample)
-{
+TEST(OscReader, ReadsBackEverySample) {
     views::ScopeSamples samples;
     for (std::size_t i = 0; i < samples.values.size(); ++i) {
         samples.values[i] = static_cast<std::int16_t>(static_cast<int>(i * 37 % 256) - 128);
@@ -37,17 +35,16 @@ TEST(OscReader, ReadsBackEverySample)
     EXPECT_EQ(read.values, samples.values);
 }
 
-TEST(OscReader, RowsAreANumberAndAnInteger)
-{
+TEST(OscReader, RowsAreANumberAndAnInteger) {
     std::istringstream input(
         ";Time, s\tAmplitude\r\n"
-        "0.1\t5.5\r\n"       // not an integer
+        "0.1\t5.5\r\n"  // not an integer
         "x\t5\r\n"
         "0.1\r\n"
         "  1e-3 \t -7 and more\r\n"
-        "0\t300\r\n"         // beyond the card's range: its nearest end
+        "0\t300\r\n"  // beyond the card's range: its nearest end
         "0\t-99999\r\n"
-        "0\t99999999999\r\n" // beyond 32 bits: no row
+        "0\t99999999999\r\n"  // beyond 32 bits: no row
         "0\t$10\r\n");
     views::ScopeSamples read;
     read.values.fill(99);
@@ -59,8 +56,7 @@ TEST(OscReader, RowsAreANumberAndAnInteger)
     EXPECT_EQ(read.values[4], 0);  // cleared before the rows are read
 }
 
-TEST(OscReader, MissingFileKeepsTheSamplesAndExtraRowsAreIgnored)
-{
+TEST(OscReader, MissingFileKeepsTheSamplesAndExtraRowsAreIgnored) {
     const views_test::ScratchFolder scratch("osc_load");
     views::ScopeSamples samples;
     samples.values.fill(3);
@@ -77,4 +73,4 @@ TEST(OscReader, MissingFileKeepsTheSamplesAndExtraRowsAreIgnored)
     EXPECT_EQ(samples.values[1023], 23);
 }
 
-} // namespace
+}  // namespace

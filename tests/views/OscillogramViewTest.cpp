@@ -16,8 +16,7 @@ protected:
     std::unique_ptr<OscillogramView> open() { return views::makeWindow<OscillogramView>(kit, mainRect, context); }
 };
 
-TEST_F(OscillogramViewTest, MillisecondTicks)
-{
+TEST_F(OscillogramViewTest, MillisecondTicks) {
     struct Case {
         double rate;
         std::vector<int> ticks;
@@ -36,8 +35,7 @@ TEST_F(OscillogramViewTest, MillisecondTicks)
     }
 }
 
-TEST_F(OscillogramViewTest, DrawShowsTheZeroLineAndZerosDrawNothing)
-{
+TEST_F(OscillogramViewTest, DrawShowsTheZeroLineAndZerosDrawNothing) {
     const auto view = open();
     const shell_test::Picture p = picture();
     for (int x = kL + 1; x <= kL + 361; ++x) {
@@ -49,8 +47,7 @@ TEST_F(OscillogramViewTest, DrawShowsTheZeroLineAndZerosDrawNothing)
     EXPECT_EQ(view->traceAt(1), 50);
 }
 
-TEST_F(OscillogramViewTest, TheExtremesReachTheFirstAndLastInteriorRows)
-{
+TEST_F(OscillogramViewTest, TheExtremesReachTheFirstAndLastInteriorRows) {
     const auto view = open();
     scopeSamples.values[0] = 127;
     scopeSamples.values[1] = -128;
@@ -70,8 +67,7 @@ TEST_F(OscillogramViewTest, TheExtremesReachTheFirstAndLastInteriorRows)
     EXPECT_EQ(p.at(kL + 2, kT + 101), 15);
 }
 
-TEST_F(OscillogramViewTest, TheEraseLeavesGapsInTheZeroLineUntilTheNextDraw)
-{
+TEST_F(OscillogramViewTest, TheEraseLeavesGapsInTheZeroLineUntilTheNextDraw) {
     const auto view = open();
     scopeSamples.values[99] = 127;
     view->Update();
@@ -84,14 +80,14 @@ TEST_F(OscillogramViewTest, TheEraseLeavesGapsInTheZeroLineUntilTheNextDraw)
     EXPECT_EQ(picture().at(kL + 100, kT + 50), 10);
 }
 
-TEST_F(OscillogramViewTest, SaveWritesAllSamplesAndLoadReadsThemBack)
-{
+TEST_F(OscillogramViewTest, SaveWritesAllSamplesAndLoadReadsThemBack) {
     const auto view = open();
     for (std::size_t i = 0; i < 1024; ++i) {
         scopeSamples.values[i] = static_cast<std::int16_t>(static_cast<int>(i % 256) - 128);
     }
     // "wave" typed over "noname": w a v e, then the two characters left deleted.
-    for (const std::uint16_t key : std::initializer_list<std::uint16_t>{0x1177, 0x1E61, 0x2F76, 0x1265, app::keys::Del, app::keys::Del, app::keys::Enter}) {
+    for (const std::uint16_t key : std::initializer_list<std::uint16_t>{0x1177, 0x1E61, 0x2F76, 0x1265, app::keys::Del,
+                                                                        app::keys::Del, app::keys::Enter}) {
         machine.bios().pushKey(key);
     }
     view->Save();
@@ -105,8 +101,7 @@ TEST_F(OscillogramViewTest, SaveWritesAllSamplesAndLoadReadsThemBack)
     EXPECT_EQ(scopeSamples.values, saved.values);
 }
 
-TEST_F(OscillogramViewTest, AFailedSaveShowsWriteErrorAndSaysWhereAndWhy)
-{
+TEST_F(OscillogramViewTest, AFailedSaveShowsWriteErrorAndSaysWhereAndWhy) {
     const auto view = open();
     std::filesystem::remove_all(scratch.folder());
     machine.bios().pushKey(app::keys::Enter);
@@ -127,4 +122,4 @@ TEST_F(OscillogramViewTest, AFailedSaveShowsWriteErrorAndSaysWhereAndWhy)
     EXPECT_EQ(picture().at(340, 338), 6);
 }
 
-} // namespace
+}  // namespace

@@ -76,8 +76,8 @@ std::vector<int> everyTenUpTo310() {
 
 INSTANTIATE_TEST_SUITE_P(PitchView, TimeTicks,
                          ::testing::Values(TickCase{10240.0, everyTenUpTo310()},
-                                           TickCase{48000.0, {0, 47, 94, 141, 188, 234, 281}},
-                                           TickCase{0.0, {0}}, TickCase{-5.0, {0}}),
+                                           TickCase{48000.0, {0, 47, 94, 141, 188, 234, 281}}, TickCase{0.0, {0}},
+                                           TickCase{-5.0, {0}}),
                          [](const ::testing::TestParamInfo<TickCase>& tick) {
                              const int rate = static_cast<int>(tick.param.rate);
                              return (rate < 0 ? "minus" : "rate") + std::to_string(rate < 0 ? -rate : rate);

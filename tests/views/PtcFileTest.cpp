@@ -13,34 +13,29 @@ namespace {
 
 using PtcEntry = views::PitchRecord;
 
-const analysis::NoteTable& table()
-{
+const analysis::NoteTable& table() {
     static const analysis::NoteTable notes = views_test::defaultNoteTable();
     return notes;
 }
 
-std::vector<std::string> rowsOf(const std::vector<PtcEntry>& entries)
-{
+std::vector<std::string> rowsOf(const std::vector<PtcEntry>& entries) {
     const std::vector<std::string> lines = views_test::dosLines(views::ptcText(entries, table()));
     return {lines.begin() + 2, lines.end()};
 }
 
-TEST(PtcWriter, NoRecordsGiveTheTwoCommentLinesOnly)
-{
+TEST(PtcWriter, NoRecordsGiveTheTwoCommentLinesOnly) {
     EXPECT_EQ(views::ptcText({}, table()),
               ";Time, s.\tFrequency, Hz\tPitch\tShift, cents\r\n;" + std::string(50, '-') + "\r\n");
 }
 
-TEST(PtcWriter, A440TwentySevenTicksLater)
-{
+TEST(PtcWriter, A440TwentySevenTicksLater) {
     const auto rows = rowsOf({{440.0, 1000}, {440.0, 1027}});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], "0.00\t\t440.00\t\t5A \t\t+ 0");
     EXPECT_EQ(rows[1], "1.48\t\t440.00\t\t5A \t\t+ 0");
 }
 
-TEST(PtcWriter, OnlyNotesTwelveToEightyThreeAreNamed)
-{
+TEST(PtcWriter, OnlyNotesTwelveToEightyThreeAreNamed) {
     struct Case {
         double frequency;
         const char* row;
@@ -63,16 +58,14 @@ TEST(PtcWriter, OnlyNotesTwelveToEightyThreeAreNamed)
     }
 }
 
-TEST(PtcWriter, TimeSurvivesTheWrapOfTheTickWord)
-{
+TEST(PtcWriter, TimeSurvivesTheWrapOfTheTickWord) {
     const auto rows = rowsOf({{0.0, 65530}, {0.0, 65535}, {0.0, 20}});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].substr(0, 4), "0.27");  // 5 ticks
     EXPECT_EQ(rows[2].substr(0, 4), "1.43");  // 26 ticks
 }
 
-TEST(PtcReader, ReadsBackOneNoteIndexPerRowAndZeroForDashedRows)
-{
+TEST(PtcReader, ReadsBackOneNoteIndexPerRowAndZeroForDashedRows) {
     std::vector<PtcEntry> entries;
     std::vector<std::int16_t> expected;
     for (int note : {11, 12, 49, 58, 60, 61, 73, 83, 84}) {
@@ -89,8 +82,7 @@ TEST(PtcReader, ReadsBackOneNoteIndexPerRowAndZeroForDashedRows)
     EXPECT_EQ(std::vector<std::int16_t>(notes.notes.begin(), notes.notes.begin() + notes.count), expected);
 }
 
-TEST(PtcReader, AFrequencyOfSevenCharactersIsRead)
-{
+TEST(PtcReader, AFrequencyOfSevenCharactersIsRead) {
     std::istringstream input("  12.50\t\t1046.50\t\t6C \t\t+ 0\r\n3.00\t\t4186.01\t\t--\t\t---\r\n");
     views::LoadedNotes notes;
     views::readPtc(input, table(), notes);
@@ -99,17 +91,16 @@ TEST(PtcReader, AFrequencyOfSevenCharactersIsRead)
     EXPECT_EQ(notes.notes[1], 97);  // C8
 }
 
-TEST(PtcReader, SkipsLinesThatAreNoRows)
-{
+TEST(PtcReader, SkipsLinesThatAreNoRows) {
     std::istringstream input(
         ";Time, s.\tFrequency, Hz\r\n"
         "no tab here 440\r\n"
         "abc\t\t440.00\r\n"
         "1.0 \t\t440.00\r\n"  // a blank after the time spoils it
         "\t\t440.00\r\n"
-        "1.0\t\r\n"           // no frequency field at all: note 0
-        "1.0\t\tjunk\r\n"     // not a number: note 0
-        "2.0\t\t440.00\n");   // a bare LF ends a line too
+        "1.0\t\r\n"          // no frequency field at all: note 0
+        "1.0\t\tjunk\r\n"    // not a number: note 0
+        "2.0\t\t440.00\n");  // a bare LF ends a line too
     views::LoadedNotes notes;
     EXPECT_EQ(views::readPtc(input, table(), notes), 3u);
     ASSERT_EQ(notes.count, 3);
@@ -118,8 +109,7 @@ TEST(PtcReader, SkipsLinesThatAreNoRows)
     EXPECT_EQ(notes.notes[2], 58);
 }
 
-TEST(PtcReader, KeepsTheFirst1024RowsOfALongerFile)
-{
+TEST(PtcReader, KeepsTheFirst1024RowsOfALongerFile) {
     std::string text;
     for (int i = 0; i < 1500; ++i) {
         text += "1.00\t\t" + std::string(i < 1024 ? "440.00" : "880.00") + "\r\n";
@@ -131,8 +121,7 @@ TEST(PtcReader, KeepsTheFirst1024RowsOfALongerFile)
     EXPECT_EQ(notes.notes[1023], 58);
 }
 
-TEST(PtcReader, MissingFilesAndFoldersChangeNothing)
-{
+TEST(PtcReader, MissingFilesAndFoldersChangeNothing) {
     const views_test::ScratchFolder scratch("ptc_missing");
     views::LoadedNotes notes;
     notes.count = 2;
@@ -148,4 +137,4 @@ TEST(PtcReader, MissingFilesAndFoldersChangeNothing)
     EXPECT_EQ(notes.count, 1);
 }
 
-} // namespace
+}  // namespace

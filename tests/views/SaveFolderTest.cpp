@@ -17,22 +17,19 @@ namespace {
 bool never(const std::string&) { return false; }
 bool always(const std::string&) { return true; }
 
-TEST(SaveFolder, TheSettingsFolderIsTakenAsItIsWrittenToOrNot)
-{
+TEST(SaveFolder, TheSettingsFolderIsTakenAsItIsWrittenToOrNot) {
     const views::SaveFolder chosen = views::chooseSaveFolder("/usr/bin/", "/tmp/Tuner Data", never);
     EXPECT_EQ(chosen.folder, "/tmp/Tuner Data");
     EXPECT_EQ(chosen.unwritableProgramDir, "");
 }
 
-TEST(SaveFolder, AWritableProgramFolderKeepsTheFiles)
-{
+TEST(SaveFolder, AWritableProgramFolderKeepsTheFiles) {
     const views::SaveFolder chosen = views::chooseSaveFolder("/opt/koravel/", "", always);
     EXPECT_EQ(chosen.folder, "/opt/koravel/");
     EXPECT_EQ(chosen.unwritableProgramDir, "");
 }
 
-TEST(SaveFolder, AnUnwritableProgramFolderGivesWayToTheCurrentOne)
-{
+TEST(SaveFolder, AnUnwritableProgramFolderGivesWayToTheCurrentOne) {
     std::string asked;
     const views::SaveFolder chosen = views::chooseSaveFolder("/usr/bin/", "", [&asked](const std::string& folder) {
         asked = folder;
@@ -43,8 +40,7 @@ TEST(SaveFolder, AnUnwritableProgramFolderGivesWayToTheCurrentOne)
     EXPECT_EQ(chosen.unwritableProgramDir, "/usr/bin/");
 }
 
-TEST(SaveFolder, WritableMeansFilesCanBeMadeThere)
-{
+TEST(SaveFolder, WritableMeansFilesCanBeMadeThere) {
     const views_test::ScratchFolder scratch("save_folder");
     EXPECT_TRUE(views::folderWritable(scratch.folder()));
     EXPECT_FALSE(views::folderWritable(scratch.file("missing")));
@@ -66,8 +62,7 @@ protected:
     views::ViewContext hereContext{frame, effectiveRate, settings, prevTrace, scopeSamples, hereSaver};
 };
 
-TEST_F(SaveHereTest, ASaveInTheCurrentFolderSaysSoInTheBoxAndOnTheErrorStream)
-{
+TEST_F(SaveHereTest, ASaveInTheCurrentFolderSaysSoInTheBoxAndOnTheErrorStream) {
     const auto view = views::makeWindow<views::OscillogramView>(kit, mainRect, hereContext);
     machine.bios().pushKey(app::keys::Enter);
     std::optional<shell_test::Picture> shown;
@@ -104,13 +99,11 @@ TEST_F(SaveHereTest, ASaveInTheCurrentFolderSaysSoInTheBoxAndOnTheErrorStream)
     EXPECT_LT(textAfter, text);
 }
 
-TEST_F(SaveHereTest, TheTextFitsTheBox)
-{
+TEST_F(SaveHereTest, TheTextFitsTheBox) {
     EXPECT_LE(6 + 8 * static_cast<int>(app::FileNamePrompt::kSavedHere.size()), app::FileNamePrompt::kBoxWidth - 4);
 }
 
-TEST_F(SaveHereTest, ASaveInTheProgramsFolderSaysNothing)
-{
+TEST_F(SaveHereTest, ASaveInTheProgramsFolderSaysNothing) {
     const auto view = views::makeWindow<views::OscillogramView>(kit, mainRect, context);
     machine.bios().pushKey(app::keys::Enter);
     const std::uint32_t start = machine.bios().ticks();
@@ -120,4 +113,4 @@ TEST_F(SaveHereTest, ASaveInTheProgramsFolderSaysNothing)
     EXPECT_EQ(errors.str(), "");
 }
 
-} // namespace
+}  // namespace

@@ -13,8 +13,7 @@ namespace {
 
 using Spectrum = std::array<std::int32_t, views::kSpcBins>;
 
-TEST(SpcWriter, ASingleNonZeroBinIsTheZeroDecibelReference)
-{
+TEST(SpcWriter, ASingleNonZeroBinIsTheZeroDecibelReference) {
     Spectrum power{};
     power[2] = 10000;
     const auto lines = views_test::dosLines(views::spcText(power, 10240.0));
@@ -27,15 +26,13 @@ TEST(SpcWriter, ASingleNonZeroBinIsTheZeroDecibelReference)
     EXPECT_EQ(lines[513], "5110.00\t\t  1.000\t\t-40.000");
 }
 
-TEST(SpcWriter, AnEmptySpectrumIsAllOnesAtZeroDecibels)
-{
+TEST(SpcWriter, AnEmptySpectrumIsAllOnesAtZeroDecibels) {
     const auto lines = views_test::dosLines(views::spcText(Spectrum{}, 44100.0));
     ASSERT_EQ(lines.size(), 514u);
     EXPECT_EQ(lines[3], "43.07\t\t  1.000\t\t0.000");
 }
 
-TEST(SpcWriter, ANegativeValueCountsByItsMagnitude)
-{
+TEST(SpcWriter, ANegativeValueCountsByItsMagnitude) {
     Spectrum power{};
     power[0] = 400;
     power[1] = -100;
@@ -45,8 +42,7 @@ TEST(SpcWriter, ANegativeValueCountsByItsMagnitude)
     EXPECT_EQ(lines[4].substr(0, 18), "20.00\t\t46340.950\t\t");
 }
 
-TEST(SpcReader, ReadsBackTheSquaredAmplitudes)
-{
+TEST(SpcReader, ReadsBackTheSquaredAmplitudes) {
     Spectrum power{};
     const std::int32_t values[] = {0, 1, 2, 3, 17, 12345, 99999, 250000, 1054873, 2000000000};
     for (std::size_t i = 0; i < std::size(values); ++i) {
@@ -66,16 +62,15 @@ TEST(SpcReader, ReadsBackTheSquaredAmplitudes)
     }
 }
 
-TEST(SpcReader, RowsAreLinesStartingWithThreeNumbers)
-{
+TEST(SpcReader, RowsAreLinesStartingWithThreeNumbers) {
     std::istringstream input(
         ";Frequency, Hz\tAmplitud\r\n"
-        "1 2\r\n"                // two numbers only
+        "1 2\r\n"  // two numbers only
         "1 x 3\r\n"
         "  0.5 \t 3.0\t-1 trailing words\r\n"
-        "0 1.5 0\r\n"            // 2.25 rounds to 2
-        "0 2.5 0\r\n"            // 6.25 rounds to 6
-        "0 1e10 0\r\n"           // beyond 32 bits: the largest value
+        "0 1.5 0\r\n"   // 2.25 rounds to 2
+        "0 2.5 0\r\n"   // 6.25 rounds to 6
+        "0 1e10 0\r\n"  // beyond 32 bits: the largest value
         "0 -4 0\r\n");
     Spectrum read{};
     read.fill(-7);
@@ -88,8 +83,7 @@ TEST(SpcReader, RowsAreLinesStartingWithThreeNumbers)
     EXPECT_EQ(read[5], -7);
 }
 
-TEST(SpcReader, StopsAtTheLastBinAndLoadsOnlyFiles)
-{
+TEST(SpcReader, StopsAtTheLastBinAndLoadsOnlyFiles) {
     std::string text;
     for (int i = 0; i < 600; ++i) {
         text += "0 3 0\r\n";
@@ -111,4 +105,4 @@ TEST(SpcReader, StopsAtTheLastBinAndLoadsOnlyFiles)
     EXPECT_EQ(untouched[1], 5);
 }
 
-} // namespace
+}  // namespace

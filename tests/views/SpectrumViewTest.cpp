@@ -18,15 +18,13 @@ protected:
     std::unique_ptr<SpectrumView> open() { return views::makeWindow<SpectrumView>(kit, mainRect, context); }
 
     // The power a full-scale tone gives at the frame's gain.
-    [[nodiscard]] double fullScale() const
-    {
+    [[nodiscard]] double fullScale() const {
         const double amplitude = frame.gain * frame.fullScaleMax / 8192.0;
         return amplitude * amplitude * frame.referencePower;
     }
 };
 
-TEST_F(SpectrumViewTest, KilohertzTicks)
-{
+TEST_F(SpectrumViewTest, KilohertzTicks) {
     struct Case {
         double rate;
         std::vector<int> ticks;
@@ -47,11 +45,10 @@ TEST_F(SpectrumViewTest, KilohertzTicks)
     }
 }
 
-TEST_F(SpectrumViewTest, PanelAndLabel)
-{
+TEST_F(SpectrumViewTest, PanelAndLabel) {
     const auto view = open();
     const shell_test::Picture p = picture();
-    EXPECT_EQ(p.at(kL + 100, kT), 8);        // sunken: shadow above and left
+    EXPECT_EQ(p.at(kL + 100, kT), 8);  // sunken: shadow above and left
     EXPECT_EQ(p.at(kL, kT + 50), 8);
     EXPECT_EQ(p.at(kL + 100, kT + 101), 15);
     EXPECT_EQ(p.at(kL + 362, kT + 50), 15);
@@ -67,15 +64,14 @@ TEST_F(SpectrumViewTest, PanelAndLabel)
     EXPECT_EQ(view->bufferSize, 1280);
 }
 
-TEST_F(SpectrumViewTest, LinearScaleClampsAtTheTopAndBottom)
-{
+TEST_F(SpectrumViewTest, LinearScaleClampsAtTheTopAndBottom) {
     const auto view = open();
     const double s = fullScale();
     setPower(1, 0);
     setPower(2, static_cast<std::int32_t>(std::ceil(s / 2.0)));  // half the full-scale peak: the top
-    setPower(3, static_cast<std::int32_t>(s * 10.0));       // beyond the top
-    setPower(4, static_cast<std::int32_t>(s / 4.0 + 1.0));  // a quarter: the middle, 49 up
-    setPower(5, -1000);                                     // no power at all
+    setPower(3, static_cast<std::int32_t>(s * 10.0));            // beyond the top
+    setPower(4, static_cast<std::int32_t>(s / 4.0 + 1.0));       // a quarter: the middle, 49 up
+    setPower(5, -1000);                                          // no power at all
     view->Update();
     EXPECT_EQ(view->traceAt(1), 99);
     EXPECT_EQ(view->traceAt(2), 0);
@@ -91,8 +87,7 @@ TEST_F(SpectrumViewTest, LinearScaleClampsAtTheTopAndBottom)
     EXPECT_EQ(p.at(kL + 200, kT + 99), 15);
 }
 
-TEST_F(SpectrumViewTest, LinearScaleFollowsTheSpectrumGainAndTheBlockGain)
-{
+TEST_F(SpectrumViewTest, LinearScaleFollowsTheSpectrumGainAndTheBlockGain) {
     const auto view = open();
     settings.SpectrumGain = 1.0;
     setPower(2, static_cast<std::int32_t>(fullScale() / 2.0));
@@ -103,8 +98,7 @@ TEST_F(SpectrumViewTest, LinearScaleFollowsTheSpectrumGainAndTheBlockGain)
     EXPECT_EQ(view->traceAt(2), 87);
 }
 
-TEST_F(SpectrumViewTest, LogarithmicScaleFromPowerOneToTheFullScalePeak)
-{
+TEST_F(SpectrumViewTest, LogarithmicScaleFromPowerOneToTheFullScalePeak) {
     settings.SpectrumLogScale = true;
     const auto view = open();
     frame.gain = 64.0;  // the peak's logarithm is then that of the reference power
@@ -120,8 +114,7 @@ TEST_F(SpectrumViewTest, LogarithmicScaleFromPowerOneToTheFullScalePeak)
     EXPECT_EQ(view->traceAt(5), 99);
 }
 
-TEST_F(SpectrumViewTest, ASpectrumOfZerosKeepsTheTraceAndTheScreen)
-{
+TEST_F(SpectrumViewTest, ASpectrumOfZerosKeepsTheTraceAndTheScreen) {
     const auto view = open();
     setPower(10, static_cast<std::int32_t>(fullScale() / 4.0));
     view->Update();
@@ -132,8 +125,7 @@ TEST_F(SpectrumViewTest, ASpectrumOfZerosKeepsTheTraceAndTheScreen)
     EXPECT_EQ(picture(), before);
 }
 
-TEST_F(SpectrumViewTest, AnUnchangedSpectrumDrawsNothingAndAChangedOneOnlyItsSegments)
-{
+TEST_F(SpectrumViewTest, AnUnchangedSpectrumDrawsNothingAndAChangedOneOnlyItsSegments) {
     const auto view = open();
     setPower(100, static_cast<std::int32_t>(fullScale()));
     view->Update();
@@ -146,8 +138,7 @@ TEST_F(SpectrumViewTest, AnUnchangedSpectrumDrawsNothingAndAChangedOneOnlyItsSeg
     EXPECT_LT(oneBin, 2000u);
 }
 
-TEST_F(SpectrumViewTest, DrawThenUpdateRedrawsTheLineFromAnEmptyPanel)
-{
+TEST_F(SpectrumViewTest, DrawThenUpdateRedrawsTheLineFromAnEmptyPanel) {
     const auto view = open();
     for (std::size_t bin = 1; bin <= 512; ++bin) {
         setPower(bin, static_cast<std::int32_t>(fullScale() * static_cast<double>(bin % 37) / 80.0));
@@ -163,8 +154,7 @@ TEST_F(SpectrumViewTest, DrawThenUpdateRedrawsTheLineFromAnEmptyPanel)
     EXPECT_EQ(picture(), drawn);
 }
 
-TEST_F(SpectrumViewTest, FollowsTheMainWindow)
-{
+TEST_F(SpectrumViewTest, FollowsTheMainWindow) {
     const auto view = open();
     mainRect.move(-50, 30);
     setPower(1, static_cast<std::int32_t>(fullScale()));
@@ -173,8 +163,7 @@ TEST_F(SpectrumViewTest, FollowsTheMainWindow)
     EXPECT_EQ(picture().at(kL - 50 + 1, kT + 30 + 1), 10);
 }
 
-TEST_F(SpectrumViewTest, SaveWritesTheSpectrumAsTheWriterMakesIt)
-{
+TEST_F(SpectrumViewTest, SaveWritesTheSpectrumAsTheWriterMakesIt) {
     const auto view = open();
     setPower(3, 10000);
     setPower(7, 123);
@@ -187,16 +176,14 @@ TEST_F(SpectrumViewTest, SaveWritesTheSpectrumAsTheWriterMakesIt)
     EXPECT_EQ(errors.str(), "");
 }
 
-TEST_F(SpectrumViewTest, EscWritesNothing)
-{
+TEST_F(SpectrumViewTest, EscWritesNothing) {
     const auto view = open();
     machine.bios().pushKey(app::keys::Esc);
     view->Save();
     EXPECT_TRUE(std::filesystem::is_empty(scratch.folder()));
 }
 
-TEST_F(SpectrumViewTest, LoadFillsTheSpectrumFromTheAmplitudes)
-{
+TEST_F(SpectrumViewTest, LoadFillsTheSpectrumFromTheAmplitudes) {
     scratch.write("take1.spc", "0.00\t\t  2.000\t\t0\r\n10.00\t\t 10.000\t\t0\r\n");
     const auto view = open();
     view->Load(scratch.file("take1.spc"));
@@ -206,4 +193,4 @@ TEST_F(SpectrumViewTest, LoadFillsTheSpectrumFromTheAmplitudes)
     EXPECT_EQ(frame.power[1], 100);
 }
 
-} // namespace
+}  // namespace

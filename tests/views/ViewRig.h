@@ -26,8 +26,7 @@ protected:
     static constexpr int kL = 108 + 62;  // the view's absolute top-left at the start-up place
     static constexpr int kT = 120 + 42;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ShellRig::SetUp();
         ASSERT_NE(analysis::FrameCreate(frame, 1024, 2, 128, -128), nullptr);
         frame.gain = 1.0;
@@ -36,8 +35,7 @@ protected:
     void TearDown() override { analysis::FrameDestroy(frame); }
 
     // The columns of the strip's first row that hold the dark half of a tick, relative to L.
-    std::vector<int> tickColumns()
-    {
+    std::vector<int> tickColumns() {
         const shell_test::Picture p = picture();
         std::vector<int> columns;
         for (int x = kL; x <= kL + 362; ++x) {
@@ -50,8 +48,7 @@ protected:
 
     // Video memory and register accesses of the call.
     template <class Action>
-    std::size_t videoAccessesOf(Action action)
-    {
+    std::size_t videoAccessesOf(Action action) {
         return screen_test::videoAccessesOf(machine, action).size();
     }
 
@@ -70,4 +67,4 @@ protected:
     views::ViewContext context{frame, effectiveRate, settings, prevTrace, scopeSamples, saver};
 };
 
-} // namespace views_test
+}  // namespace views_test

@@ -4,9 +4,7 @@
 
 namespace host {
 
-void HeadlessHost::starting(machine::Machine& machine) {
-    watchForEndOfInput(machine, kEndOfInputCheck);
-}
+void HeadlessHost::starting(machine::Machine& machine) { watchForEndOfInput(machine, kEndOfInputCheck); }
 
 void HeadlessHost::watchForEndOfInput(machine::Machine& machine, machine::Nanos at) {
     machine.schedule(at, [this, &machine, at] {

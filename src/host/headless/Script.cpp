@@ -119,49 +119,45 @@ constexpr std::array<ActionName, 9> kActions{{
 std::string readArguments(std::string_view actionName, std::string_view rest, ScriptEvent& event) {
     using Action = ScriptEvent::Action;
     switch (event.action) {
-        case Action::Click:
-        case Action::RightClick:
-        case Action::Press:
-        case Action::Move:
-        case Action::Release: {
-            const auto xText = nextWord(rest);
-            const auto yText = nextWord(rest);
-            const auto x = parseCoordinate(xText);
-            const auto y = parseCoordinate(yText);
-            if (!x || !y || !rest.empty())
-                return std::string(actionName) + " needs X Y, as in \"" + std::string(actionName) +
-                       " 305 335\"";
-            if (*x < 0 || *x >= kScreenWidth)
-                return "x " + std::to_string(*x) + " is off the screen (0 to 639)";
-            if (*y < 0 || *y >= kScreenHeight)
-                return "y " + std::to_string(*y) + " is off the screen (0 to 479)";
-            event.x = *x;
-            event.y = *y;
-            return {};
-        }
-        case Action::Key: {
-            const auto name = nextWord(rest);
-            if (name.empty()) return "key needs a key name, as in \"key Enter\"";
-            if (!rest.empty()) return "key takes one key name, found " + quote(rest) + " after it";
-            const auto code = keyCodeForName(name);
-            if (!code) return "unknown key " + quote(name);
-            event.keyCode = *code;
-            return {};
-        }
-        case Action::Type:
-            if (rest.empty()) return "type needs the text to type";
-            for (const char c : rest)
-                if (machine::keyCodeForChar(c) == 0)
-                    return "no key types the character " + quote(std::string_view(&c, 1));
-            event.text = std::string(rest);
-            return {};
-        case Action::Snapshot:
-            if (rest.empty()) return "snapshot needs a file name";
-            event.text = std::string(rest);
-            return {};
-        case Action::Quit:
-            if (!rest.empty()) return "quit takes nothing after it, found " + quote(rest);
-            return {};
+    case Action::Click:
+    case Action::RightClick:
+    case Action::Press:
+    case Action::Move:
+    case Action::Release: {
+        const auto xText = nextWord(rest);
+        const auto yText = nextWord(rest);
+        const auto x = parseCoordinate(xText);
+        const auto y = parseCoordinate(yText);
+        if (!x || !y || !rest.empty())
+            return std::string(actionName) + " needs X Y, as in \"" + std::string(actionName) + " 305 335\"";
+        if (*x < 0 || *x >= kScreenWidth) return "x " + std::to_string(*x) + " is off the screen (0 to 639)";
+        if (*y < 0 || *y >= kScreenHeight) return "y " + std::to_string(*y) + " is off the screen (0 to 479)";
+        event.x = *x;
+        event.y = *y;
+        return {};
+    }
+    case Action::Key: {
+        const auto name = nextWord(rest);
+        if (name.empty()) return "key needs a key name, as in \"key Enter\"";
+        if (!rest.empty()) return "key takes one key name, found " + quote(rest) + " after it";
+        const auto code = keyCodeForName(name);
+        if (!code) return "unknown key " + quote(name);
+        event.keyCode = *code;
+        return {};
+    }
+    case Action::Type:
+        if (rest.empty()) return "type needs the text to type";
+        for (const char c : rest)
+            if (machine::keyCodeForChar(c) == 0) return "no key types the character " + quote(std::string_view(&c, 1));
+        event.text = std::string(rest);
+        return {};
+    case Action::Snapshot:
+        if (rest.empty()) return "snapshot needs a file name";
+        event.text = std::string(rest);
+        return {};
+    case Action::Quit:
+        if (!rest.empty()) return "quit takes nothing after it, found " + quote(rest);
+        return {};
     }
     return "unknown action " + quote(actionName);
 }
@@ -182,8 +178,8 @@ std::string readLine(std::string_view content, std::optional<double> previous, S
     event.at = *time;
     const auto actionName = nextWord(content);
     if (actionName.empty()) return "\"at " + std::string(timeText) + "\" needs an action";
-    const auto known = std::find_if(kActions.begin(), kActions.end(),
-                                    [&](const ActionName& a) { return a.name == actionName; });
+    const auto known =
+        std::find_if(kActions.begin(), kActions.end(), [&](const ActionName& a) { return a.name == actionName; });
     if (known == kActions.end()) return "unknown action " + quote(actionName);
     event.action = known->action;
     return readArguments(actionName, content, event);

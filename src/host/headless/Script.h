@@ -30,8 +30,8 @@ struct ScriptEvent {
 
     double at = 0.0;  // machine seconds from the start of the run
     Action action = Action::Quit;
-    int x = 0;  // 0..639
-    int y = 0;  // 0..479
+    int x = 0;                  // 0..639
+    int y = 0;                  // 0..479
     std::uint16_t keyCode = 0;  // BIOS code: scan code << 8 | character
     std::string text;
     int line = 0;  // where it stands in the script

@@ -22,15 +22,14 @@ public:
     static constexpr machine::Nanos kTypingInterval = 50 * machine::kMillisecond;
 
     struct Actions {
-        std::function<void()> quit;                          // as if Esc had been pressed
-        std::function<void(const std::string&)> snapshot;    // write the screen to a file
+        std::function<void()> quit;                        // as if Esc had been pressed
+        std::function<void(const std::string&)> snapshot;  // write the screen to a file
     };
 
     static machine::Nanos machineTime(double seconds);
 
     // Schedules every event; times are counted from the machine's start.
-    static void schedule(machine::Machine& machine, const std::vector<ScriptEvent>& events,
-                         const Actions& actions);
+    static void schedule(machine::Machine& machine, const std::vector<ScriptEvent>& events, const Actions& actions);
 };
 
 }  // namespace host

@@ -56,8 +56,7 @@ std::optional<std::uint16_t> biosCodeForKey(SDL_Keycode key, std::uint16_t modif
     // Ctrl+letter types a control character (Ctrl+A is 01h), which text input does not report.
     if (ctrl && !(modifiers & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) {
         const char letter = static_cast<char>(key);
-        return static_cast<std::uint16_t>(machine::scanCodeForChar(letter) << 8 |
-                                          (letter - 'a' + 1));
+        return static_cast<std::uint16_t>(machine::scanCodeForChar(letter) << 8 | (letter - 'a' + 1));
     }
     return std::nullopt;
 }

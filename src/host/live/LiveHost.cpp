@@ -13,10 +13,14 @@ namespace {
 // SDL's buttons as the mouse driver numbers them (0 left, 1 right, 2 middle).
 int driverButton(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 }  // namespace
@@ -87,9 +91,7 @@ void LiveHost::advanceTo(machine::Nanos now) {
     if (window_.isOpen() && pacing_.dueWhileDrawing(now)) present(now);
 }
 
-machine::Nanos LiveHost::nextEventAt() const {
-    return window_.isOpen() ? pacing_.nextAt() : machine::kNever;
-}
+machine::Nanos LiveHost::nextEventAt() const { return window_.isOpen() ? pacing_.nextAt() : machine::kNever; }
 
 void LiveHost::takeChangedRows(machine::Nanos now) {
     if (!machine_) return;
@@ -123,43 +125,43 @@ void LiveHost::takeEvents() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         switch (event.type) {
-            case SDL_QUIT:  // Ctrl+C or a termination request from outside
-                requestEnd();
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    m.bios().pushKey(machine::keys::kEsc);
-                } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    window_.redraw();
-                }
-                break;
-            case SDL_MOUSEMOTION: {
-                const ScreenPoint p = window_.toScreen(event.motion.x, event.motion.y);
-                m.mouse().hostMove(p.x, p.y);
-                break;
+        case SDL_QUIT:  // Ctrl+C or a termination request from outside
+            requestEnd();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                m.bios().pushKey(machine::keys::kEsc);
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                window_.redraw();
             }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                const int button = driverButton(event.button.button);
-                if (button < 0) break;
-                const ScreenPoint p = window_.toScreen(event.button.x, event.button.y);
-                m.mouse().hostMove(p.x, p.y);
-                m.mouse().hostButton(button, event.type == SDL_MOUSEBUTTONDOWN);
-                break;
+            break;
+        case SDL_MOUSEMOTION: {
+            const ScreenPoint p = window_.toScreen(event.motion.x, event.motion.y);
+            m.mouse().hostMove(p.x, p.y);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int button = driverButton(event.button.button);
+            if (button < 0) break;
+            const ScreenPoint p = window_.toScreen(event.button.x, event.button.y);
+            m.mouse().hostMove(p.x, p.y);
+            m.mouse().hostButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (const auto code = biosCodeForKey(event.key.keysym.sym, event.key.keysym.mod)) {
+                m.bios().pushKey(*code);
             }
-            case SDL_KEYDOWN:
-                if (const auto code = biosCodeForKey(event.key.keysym.sym, event.key.keysym.mod)) {
-                    m.bios().pushKey(*code);
-                }
-                break;
-            case SDL_TEXTINPUT:
-                for (const std::uint16_t code : biosCodesForText(event.text.text)) m.bios().pushKey(code);
-                break;
-            default:
-                // Among them the clock's wake-up events: they only ended a wait.
-                if (clock_ != nullptr && event.type == clock_->wakeEventType()) clock_->wakeEventTaken();
-                break;
+            break;
+        case SDL_TEXTINPUT:
+            for (const std::uint16_t code : biosCodesForText(event.text.text)) m.bios().pushKey(code);
+            break;
+        default:
+            // Among them the clock's wake-up events: they only ended a wait.
+            if (clock_ != nullptr && event.type == clock_->wakeEventType()) clock_->wakeEventTaken();
+            break;
         }
     }
 }

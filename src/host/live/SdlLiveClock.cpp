@@ -44,8 +44,8 @@ machine::Nanos SdlLiveClock::sleepUntil(machine::Nanos deadline) {
     if (x11_ != nullptr) return sleepInX11(left);
     // Whole milliseconds, rounded up so the wait does not end just short of the deadline; an
     // hour at most, as "until something happens".
-    const machine::Nanos ms = std::min<machine::Nanos>(
-        (left + machine::kMillisecond - 1) / machine::kMillisecond, 3'600'000);
+    const machine::Nanos ms =
+        std::min<machine::Nanos>((left + machine::kMillisecond - 1) / machine::kMillisecond, 3'600'000);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
     eventWaitEnded_ = true;
     return wall_.wall();

@@ -60,12 +60,12 @@ private:
     std::atomic<bool> windowOpen_{false};
     std::atomic<bool> wakePosted_{false};     // a wake-up event is in SDL's queue
     std::atomic<bool> wakeRequested_{false};  // wake() came after the last wait began
-    bool eventWaitEnded_ = false;  // the program's thread only
+    bool eventWaitEnded_ = false;             // the program's thread only
     WakeableWait wakeWait_;
-    _XDisplay* x11_ = nullptr;                // the program's thread only
-    std::atomic<bool> x11Wait_{false};        // wake() writes to wakeWait_, not to SDL's queue
-    std::atomic<bool> sleeping_{false};       // the program's thread sleeps in wakeWait_
-    machine::Nanos lastPump_ = 0;             // wall time of the last pump of SDL's events in sleepInX11
+    _XDisplay* x11_ = nullptr;           // the program's thread only
+    std::atomic<bool> x11Wait_{false};   // wake() writes to wakeWait_, not to SDL's queue
+    std::atomic<bool> sleeping_{false};  // the program's thread sleeps in wakeWait_
+    machine::Nanos lastPump_ = 0;        // wall time of the last pump of SDL's events in sleepInX11
     std::function<bool()> beforeSleep_;
 };
 

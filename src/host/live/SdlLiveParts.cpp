@@ -19,8 +19,7 @@ public:
         return code;
     }
 
-    OpenedSource openCapture(const std::string& deviceName, std::function<void()> wakeUp,
-                             bool openNow) const override {
+    OpenedSource openCapture(const std::string& deviceName, std::function<void()> wakeUp, bool openNow) const override {
         return openCaptureInput(deviceName, std::move(wakeUp), openNow);
     }
 

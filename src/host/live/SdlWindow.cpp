@@ -40,13 +40,13 @@ std::string invisibleDriver() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && std::string_view(asked) == driver) return {};
     return noDisplay() ? "no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless"
-                       : std::string("SDL found only its \"") + driver + "\" video driver, which shows nothing; run with --headless";
+                       : std::string("SDL found only its \"") + driver +
+                             "\" video driver, which shows nothing; run with --headless";
 }
 
 }  // namespace
 
-SdlWindow::SdlWindow(int scale)
-    : scale_(std::max(scale, 1)), shown_(std::size_t{kScreenWidth} * kScreenHeight, 0) {}
+SdlWindow::SdlWindow(int scale) : scale_(std::max(scale, 1)), shown_(std::size_t{kScreenWidth} * kScreenHeight, 0) {}
 
 SdlWindow::~SdlWindow() { close(); }
 
@@ -65,16 +65,16 @@ std::string SdlWindow::open() {
     // The picture goes straight into the window system's own framebuffer (shared memory on
     // X11): a GL context only to copy a few changed pixels would cost more than the copy.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow("Koravel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kScreenWidth * scale_, kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow("Koravel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
+                               kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
     if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::string reason = SDL_GetError();
         close();
         return reason;
     }
-    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint8_t*>(kWindowIconRgba), kWindowIconWidth, kWindowIconHeight, 32,
-            kWindowIconWidth * 4, SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(kWindowIconRgba), kWindowIconWidth,
+                                               kWindowIconHeight, 32, kWindowIconWidth * 4, SDL_PIXELFORMAT_RGBA32)) {
         SDL_SetWindowIcon(window_, icon);  // SDL keeps a copy
         SDL_FreeSurface(icon);
     }
@@ -143,8 +143,7 @@ void SdlWindow::draw(const ScreenRect* parts, int count, bool wholeWindow) {
     }
 }
 
-bool SdlWindow::drawPart(SDL_Surface& surface, const PictureRect& fit, const ScreenRect& source,
-                         SDL_Rect& sent) {
+bool SdlWindow::drawPart(SDL_Surface& surface, const PictureRect& fit, const ScreenRect& source, SDL_Rect& sent) {
     const int dx0 = firstWindowPixel(source.x0, fit.width, kScreenWidth);
     const int dx1 = firstWindowPixel(source.x1, fit.width, kScreenWidth);
     const int dy0 = firstWindowPixel(source.y0, fit.height, kScreenHeight);
@@ -155,8 +154,8 @@ bool SdlWindow::drawPart(SDL_Surface& surface, const PictureRect& fit, const Scr
 
     auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
     const auto bytesPerPixel = surface.format->BytesPerPixel;
-    const bool sameFormat = surface.format->format == SDL_PIXELFORMAT_RGB888 ||
-                            surface.format->format == SDL_PIXELFORMAT_ARGB8888;
+    const bool sameFormat =
+        surface.format->format == SDL_PIXELFORMAT_RGB888 || surface.format->format == SDL_PIXELFORMAT_ARGB8888;
     int previousSourceRow = -1;
     for (int dy = dy0; dy < dy1; ++dy) {
         const int sy = static_cast<int>(static_cast<long long>(dy) * kScreenHeight / fit.height);
@@ -174,8 +173,7 @@ bool SdlWindow::drawPart(SDL_Surface& surface, const PictureRect& fit, const Scr
                 }
             } else {
                 for (int i = 0; i < width; ++i) {
-                    const int sx =
-                        static_cast<int>(static_cast<long long>(dx0 + i) * kScreenWidth / fit.width);
+                    const int sx = static_cast<int>(static_cast<long long>(dx0 + i) * kScreenWidth / fit.width);
                     scaled[i] = in[sx] | 0xFF000000u;
                 }
             }
@@ -187,8 +185,8 @@ bool SdlWindow::drawPart(SDL_Surface& surface, const PictureRect& fit, const Scr
             std::memcpy(out, row_.data(), row_.size() * sizeof(std::uint32_t));
         } else {
             SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(),
-                              width * static_cast<int>(sizeof(std::uint32_t)), surface.format->format,
-                              out, surface.pitch);
+                              width * static_cast<int>(sizeof(std::uint32_t)), surface.format->format, out,
+                              surface.pitch);
         }
     }
     sent = {fit.x + dx0, fit.y + dy0, width, dy1 - dy0};

@@ -13,8 +13,8 @@ namespace host {
 
 namespace {
 
-constexpr std::array<const char*, 12> kColumns = {"frame", "time", "peak", "gain", "frequency", "note",
-                                                  "midi", "name", "cents", "tolerance", "range", "machine"};
+constexpr std::array<const char*, 12> kColumns = {"frame", "time", "peak",  "gain",      "frequency", "note",
+                                                  "midi",  "name", "cents", "tolerance", "range",     "machine"};
 
 }  // namespace
 
@@ -50,8 +50,10 @@ std::string FrameLog::line(const app::FrameReport& report, double inputTime, Log
     record.real(report.gain);
     record.fixed(r.frequency, 6);
     record.integer(r.note);
-    if (midi < 0) record.none();
-    else record.integer(midi);
+    if (midi < 0)
+        record.none();
+    else
+        record.integer(midi);
     record.text(noteName(r.note));
     record.integer(r.cents);
     record.integer(r.tolerance);

@@ -27,9 +27,7 @@ std::string NoteLog::line(const NoteEvent& event, LogFormat format) {
     return record.line(kColumns, format);
 }
 
-bool NoteLog::put(const NoteEvent& event) {
-    return output_.writeLine(line(event, format_));
-}
+bool NoteLog::put(const NoteEvent& event) { return output_.writeLine(line(event, format_)); }
 
 bool NoteLog::write(const app::FrameReport& report, double inputTime) {
     if (report.result == nullptr) return output_.ok();

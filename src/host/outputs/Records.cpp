@@ -42,10 +42,14 @@ std::string Record::line(std::span<const char* const> columns, LogFormat format)
             std::visit(
                 [&field](const auto& value) {
                     using T = std::decay_t<decltype(value)>;
-                    if constexpr (std::is_same_v<T, std::monostate>) field = nullptr;
-                    else if constexpr (std::is_same_v<T, Fixed>) field = roundedTo(value.value, value.decimals);
-                    else if constexpr (std::is_same_v<T, Real>) field = value.value;
-                    else field = value;
+                    if constexpr (std::is_same_v<T, std::monostate>)
+                        field = nullptr;
+                    else if constexpr (std::is_same_v<T, Fixed>)
+                        field = roundedTo(value.value, value.decimals);
+                    else if constexpr (std::is_same_v<T, Real>)
+                        field = value.value;
+                    else
+                        field = value;
                 },
                 fields_[i]);
         }
@@ -58,11 +62,16 @@ std::string Record::line(std::span<const char* const> columns, LogFormat format)
         std::visit(
             [&text](const auto& value) {
                 using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, std::monostate>) text += "-";
-                else if constexpr (std::is_same_v<T, long long>) text += std::to_string(value);
-                else if constexpr (std::is_same_v<T, Fixed>) appendFixed(text, value.value, value.decimals);
-                else if constexpr (std::is_same_v<T, Real>) appendFormatted(text, value.value, std::chars_format::general, 6);
-                else text += value;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    text += "-";
+                else if constexpr (std::is_same_v<T, long long>)
+                    text += std::to_string(value);
+                else if constexpr (std::is_same_v<T, Fixed>)
+                    appendFixed(text, value.value, value.decimals);
+                else if constexpr (std::is_same_v<T, Real>)
+                    appendFormatted(text, value.value, std::chars_format::general, 6);
+                else
+                    text += value;
             },
             fields_[i]);
     }

@@ -7,7 +7,6 @@
 
 namespace host {
 
-
 TextOutput::TextOutput(std::string path, std::string header)
     : path_(std::move(path)), header_(std::move(header)), headerWritten_(header_.empty()) {
     if (toStandardOutput()) {
@@ -22,8 +21,10 @@ TextOutput::TextOutput(std::string path, std::string header)
     replacing_ = std::make_unique<views::ReplacingFile>(path_);
     if (replacing_->descriptor() >= 0) file_ = ::fdopen(replacing_->descriptor(), "w");
     if (file_ == nullptr) {
-        if (replacing_->descriptor() < 0) error_ = "cannot create " + path_ + ": " + replacing_->error();
-        else fail("cannot create");
+        if (replacing_->descriptor() < 0)
+            error_ = "cannot create " + path_ + ": " + replacing_->error();
+        else
+            fail("cannot create");
         replacing_->abandon();
         return;
     }

@@ -49,9 +49,8 @@ void WavRecorder::write(std::span<const std::int16_t> block, double effectiveRat
     if (!file_ && !open(effectiveRate)) return;
     // A signed sample s in the top byte of a 16-bit value is stored as the unsigned byte s + 128.
     std::vector<short> scaled(block.size());
-    std::transform(block.begin(), block.end(), scaled.begin(), [](std::int16_t s) {
-        return static_cast<short>(std::clamp<int>(s, -128, 127) * 256);
-    });
+    std::transform(block.begin(), block.end(), scaled.begin(),
+                   [](std::int16_t s) { return static_cast<short>(std::clamp<int>(s, -128, 127) * 256); });
     const auto count = static_cast<sf_count_t>(scaled.size());
     if (sf_write_short(file_, scaled.data(), count) != count) {
         error_ = "cannot write the recording " + path_ + ": " + sf_strerror(file_);

@@ -15,12 +15,11 @@ namespace host {
 struct FoundSettings {
     static constexpr std::size_t kLargestFile = 1 << 20;
 
-    std::string path;            // the file read, empty for none
-    std::string text;            // its text, then one line for each --set
-    std::size_t fileLines = 0;   // how many of the text's lines are the file's
-    std::string error;           // a --settings file that cannot be read: the run stops (exit 2)
-    std::string notice;          // a file found but refused: the run goes on without it
-
+    std::string path;           // the file read, empty for none
+    std::string text;           // its text, then one line for each --set
+    std::size_t fileLines = 0;  // how many of the text's lines are the file's
+    std::string error;          // a --settings file that cannot be read: the run stops (exit 2)
+    std::string notice;         // a file found but refused: the run goes on without it
 };
 
 using EnvironmentReader = std::function<const char*(const char*)>;

@@ -32,8 +32,7 @@ DeviceChoice chooseCaptureDevice(const std::vector<std::string>& names, const st
         if (folded(name).find(key) != std::string::npos) holding.push_back(name);
     }
     if (holding.size() == 1) return {holding.front(), {}};
-    if (holding.empty())
-        return {{}, "no capture device is named \"" + wanted + "\" (--list-devices lists them)"};
+    if (holding.empty()) return {{}, "no capture device is named \"" + wanted + "\" (--list-devices lists them)"};
     return {{}, "\"" + wanted + "\" is part of the names of several capture devices: " + quotedList(holding)};
 }
 

@@ -19,7 +19,6 @@ DeviceChoice chooseCaptureDevice(const std::vector<std::string>& names, const st
 // The live capture device as the card's input; an empty name is the system's default device.
 // A named device is chosen as above and said on standard error. With `openNow` the device must
 // open at once, or there is no source and the reason.
-OpenedSource openCaptureInput(const std::string& deviceName, std::function<void()> wakeUp = {},
-                              bool openNow = false);
+OpenedSource openCaptureInput(const std::string& deviceName, std::function<void()> wakeUp = {}, bool openNow = false);
 
 }  // namespace host

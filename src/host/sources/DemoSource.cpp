@@ -43,8 +43,7 @@ double noteSample(const DemoNote& note, double t, double noise) {
         const double k = static_cast<double>(i + 1);
         const double decay = kDecaySeconds / (0.5 * k + 0.5);
         const double cycles = k * f * t;
-        sum += kHarmonicLevels[i] * std::exp(-t / decay) *
-               std::sin(kTwoPi * (cycles - std::floor(cycles)));
+        sum += kHarmonicLevels[i] * std::exp(-t / decay) * std::sin(kTwoPi * (cycles - std::floor(cycles)));
     }
     const double pluck = kPluckNoiseLevel * std::exp(-t / kPluckNoiseSeconds) * noise;
     return attack * release * (kPeak * sum / kHarmonicSum + pluck);
@@ -52,9 +51,7 @@ double noteSample(const DemoNote& note, double t, double noise) {
 
 }  // namespace
 
-double DemoNote::nominalFrequency() const {
-    return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
-}
+double DemoNote::nominalFrequency() const { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
 
 double DemoNote::frequency() const { return nominalFrequency() * std::pow(2.0, cents / 1200.0); }
 

@@ -35,8 +35,7 @@ constexpr int kHighestFileRate = 1'000'000;
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
 std::string withoutFinalStop(std::string text) {
-    while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\n'))
-        text.pop_back();
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\n')) text.pop_back();
     return text;
 }
 
@@ -44,15 +43,12 @@ std::string withoutFinalStop(std::string text) {
 
 OpenedSource FileSource::open(const std::string& path, Decoding decoding) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " +
-                                     std::strerror(errno));
+    if (fd < 0) return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " + std::strerror(errno));
     struct stat status {};
     if (::fstat(fd, &status) != 0) status.st_mode = 0;
     if (S_ISDIR(status.st_mode)) {
         ::close(fd);
-        return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " +
-                                     std::strerror(EISDIR));
+        return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " + std::strerror(EISDIR));
     }
     SF_INFO info{};
     // A regular file is read in large pieces of our own; anything else (a pipe) as it comes.
@@ -70,7 +66,8 @@ OpenedSource FileSource::open(const std::string& path, Decoding decoding) {
         return OpenedSource::failure("cannot decode audio file " + quoted(path) + ": " + reason);
     }
     std::string fault;
-    if (info.channels <= 0) fault = "its header gives no channels";
+    if (info.channels <= 0)
+        fault = "its header gives no channels";
     else if (info.samplerate <= 0 || info.samplerate > kHighestFileRate)
         fault = "its header gives a sample rate of " + std::to_string(info.samplerate) + " Hz";
     if (!fault.empty()) {
@@ -81,17 +78,20 @@ OpenedSource FileSource::open(const std::string& path, Decoding decoding) {
     // Integer samples decode to finite values; only the other encodings can hold a broken one.
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     const bool integerSamples = subtype >= SF_FORMAT_PCM_S8 && subtype <= SF_FORMAT_PCM_U8;
-    return {std::unique_ptr<FileSource>(new FileSource(file, fd, std::move(reader),
-                                                       static_cast<unsigned>(info.samplerate),
-                                                       static_cast<unsigned>(info.channels),
-                                                       !integerSamples, decoding)),
-            {}};
+    return {
+        std::unique_ptr<FileSource>(new FileSource(file, fd, std::move(reader), static_cast<unsigned>(info.samplerate),
+                                                   static_cast<unsigned>(info.channels), !integerSamples, decoding)),
+        {}};
 }
 
-FileSource::FileSource(SNDFILE* file, int descriptor, std::unique_ptr<FileSourceReader> reader,
-                       unsigned rate, unsigned channels, bool mayBeNonFinite, Decoding decoding)
-    : file_(file), descriptor_(descriptor), reader_(std::move(reader)), fileRate_(rate),
-      channels_(channels), mayBeNonFinite_(mayBeNonFinite) {
+FileSource::FileSource(SNDFILE* file, int descriptor, std::unique_ptr<FileSourceReader> reader, unsigned rate,
+                       unsigned channels, bool mayBeNonFinite, Decoding decoding)
+    : file_(file),
+      descriptor_(descriptor),
+      reader_(std::move(reader)),
+      fileRate_(rate),
+      channels_(channels),
+      mayBeNonFinite_(mayBeNonFinite) {
     if (channels_ > 1) interleaved_.resize(kBlockFrames * channels_);
     if (decoding == Decoding::Ahead) {
         // Knowing about an empty file at once lets it report that it has ended before any read.
@@ -111,8 +111,8 @@ FileSource::FileSource(SNDFILE* file, int descriptor, std::unique_ptr<FileSource
             decodeAhead_ = std::make_unique<BlockReadAhead>(kBlockFrames, kBlocksDecodedAhead,
                                                             [this](float* to) { return decodeBlock(to); });
         pipeline_ = std::make_unique<FileSourcePipeline>(
-            FileSourcePipeline::Shape{fileRate_, kBlockFrames, kHistoryLimit, mayBeNonFinite_},
-            std::move(first), [this](std::vector<float>& block) { return decodeAhead_->next(block); });
+            FileSourcePipeline::Shape{fileRate_, kBlockFrames, kHistoryLimit, mayBeNonFinite_}, std::move(first),
+            [this](std::vector<float>& block) { return decodeAhead_->next(block); });
         return;
     }
     input_.resize(kInputRoom);
@@ -197,11 +197,9 @@ void FileSource::changeRate(unsigned rate) {
     if (resampler_) {
         // What the old resampler has taken but not yet handed out, at the file's rate, goes back
         // in front of the waiting input.
-        const double owed = resampler_->pendingOutput() +
-                            static_cast<double>(output_.size() - outputFirst_);
+        const double owed = resampler_->pendingOutput() + static_cast<double>(output_.size() - outputFirst_);
         const double back = std::round(owed * fileRate_ / resampler_->outRate());
-        const auto frames = std::min({historyCount_, kHistoryLimit,
-                                      static_cast<std::size_t>(std::max(0.0, back))});
+        const auto frames = std::min({historyCount_, kHistoryLimit, static_cast<std::size_t>(std::max(0.0, back))});
         inputFirst_ -= frames;
         historyCount_ = 0;
         output_ = {};
@@ -213,9 +211,7 @@ void FileSource::changeRate(unsigned rate) {
     if (rate != fileRate_) resampler_ = std::make_unique<Resampler>(fileRate_, rate);
 }
 
-bool FileSource::drained() const {
-    return resampler_ ? outputFirst_ == output_.size() : inputFirst_ == inputEnd_;
-}
+bool FileSource::drained() const { return resampler_ ? outputFirst_ == output_.size() : inputFirst_ == inputEnd_; }
 
 std::size_t FileSource::read(float* out, std::size_t n, unsigned rate) {
     if (pipeline_) return pipeline_->read(out, n, rate);
@@ -233,8 +229,7 @@ std::size_t FileSource::read(float* out, std::size_t n, unsigned rate) {
         written += take;
     }
     // Look ahead, so that ended() turns true as soon as the last sample has gone out.
-    while (drained() && produce()) {
-    }
+    while (drained() && produce()) {}
     return written;
 }
 

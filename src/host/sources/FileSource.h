@@ -44,8 +44,8 @@ public:
     unsigned channels() const { return channels_; }
 
 private:
-    FileSource(sf_private_tag* file, int descriptor, std::unique_ptr<FileSourceReader> reader,
-               unsigned rate, unsigned channels, bool mayBeNonFinite, Decoding decoding);
+    FileSource(sf_private_tag* file, int descriptor, std::unique_ptr<FileSourceReader> reader, unsigned rate,
+               unsigned channels, bool mayBeNonFinite, Decoding decoding);
 
     void changeRate(unsigned rate);
     // Decodes the next block into input_; false at the end of what can be decoded.

@@ -34,9 +34,10 @@ void silenceNonFinite(float* samples, std::size_t n) {
 
 FileSourcePipeline::FileSourcePipeline(Shape shape, FirstBlocks first, BlockDecoder decode)
     : shape_(shape),
-      aheadLimit_(static_cast<std::int64_t>(std::max<std::size_t>(
-          std::size_t{kSecondsAhead} * shape.fileRate, kBlocksAheadAtLeast * shape.blockFrames))),
-      fileEmpty_(first.blocks.empty()), decode_(std::move(decode)) {
+      aheadLimit_(static_cast<std::int64_t>(
+          std::max<std::size_t>(std::size_t{kSecondsAhead} * shape.fileRate, kBlocksAheadAtLeast * shape.blockFrames))),
+      fileEmpty_(first.blocks.empty()),
+      decode_(std::move(decode)) {
     for (std::vector<float>& block : first.blocks) {
         const std::int64_t from = decodedTo_;
         decodedTo_ += static_cast<std::int64_t>(block.size());
@@ -70,8 +71,7 @@ std::size_t FileSourcePipeline::read(float* out, std::size_t n, unsigned rate) {
     }
     // Look ahead, so that ended() turns true as soon as the last sample has gone out, and a
     // change of rate knows the chunk it starts from.
-    while (drained() && nextChunk()) {
-    }
+    while (drained() && nextChunk()) {}
     return written;
 }
 
@@ -150,8 +150,7 @@ bool FileSourcePipeline::nextChunk() {
         ready_.pop_front();
         readyHint_.store(!ready_.empty() || readyEnded_, std::memory_order_relaxed);
         readerAt_ = chunk_.to;
-        keepFrom_ = std::max(start_.from,
-                             chunk_.from - static_cast<std::int64_t>(shape_.historyLimit));
+        keepFrom_ = std::max(start_.from, chunk_.from - static_cast<std::int64_t>(shape_.historyLimit));
         wakeWorker = workerAsleep_ && madeTo_ - readerAt_ <= aheadLimit_ / 2;
     }
     hasChunk_ = true;
@@ -218,8 +217,8 @@ void FileSourcePipeline::work() {
             // A reader that has caught up is woken for a few chunks at a time, unless the run has
             // only begun or this is the last chunk the worker makes before it sleeps.
             if (made) ++runChunks_;
-            wakeReader = readerAsleep_ && (ready_.size() >= kChunksPerWake || runChunks_ <= kChunksWokenSingly ||
-                                           !made || !refilling);
+            wakeReader = readerAsleep_ &&
+                         (ready_.size() >= kChunksPerWake || runChunks_ <= kChunksWokenSingly || !made || !refilling);
         }
         if (wakeReader) readerWakes_.notify_one();
     }

@@ -66,8 +66,8 @@ private:
     // One step's output, in input positions counted from the file's first sample.
     struct Chunk {
         std::vector<float> samples;
-        std::int64_t from = 0;  // the first input sample it was made from
-        std::int64_t to = 0;    // past the last; a converter's flush has from == to
+        std::int64_t from = 0;   // the first input sample it was made from
+        std::int64_t to = 0;     // past the last; a converter's flush has from == to
         std::int64_t taken = 0;  // input the converter had taken since the change, with this
         double owed = 0.0;       // output the converter still owed after it
     };
@@ -144,9 +144,9 @@ private:
     std::vector<std::vector<float>> returned_;  // room of chunks read, for the worker to reuse
     bool readyEnded_ = false;
     std::exception_ptr failure_;
-    std::int64_t readerAt_ = 0;   // where the chunk being read ends
-    std::int64_t keepFrom_ = 0;   // no change of rate can go back before this input sample
-    std::int64_t madeTo_ = 0;     // where the worker's last chunk ends
+    std::int64_t readerAt_ = 0;  // where the chunk being read ends
+    std::int64_t keepFrom_ = 0;  // no change of rate can go back before this input sample
+    std::int64_t madeTo_ = 0;    // where the worker's last chunk ends
     bool workerAsleep_ = false;
     bool readerAsleep_ = false;
     // Whether ready_ has a chunk or readyEnded_ is set, for a reader that spins before it sleeps;

@@ -40,9 +40,12 @@ std::int64_t FileSourceReader::length() const {
 
 std::int64_t FileSourceReader::seek(std::int64_t offset, int whence) {
     std::int64_t base = 0;
-    if (whence == SEEK_CUR) base = position_;
-    else if (whence == SEEK_END) base = length();
-    else if (whence != SEEK_SET) return -1;
+    if (whence == SEEK_CUR)
+        base = position_;
+    else if (whence == SEEK_END)
+        base = length();
+    else if (whence != SEEK_SET)
+        return -1;
     if (base < 0 || base + offset < 0) return -1;
     position_ = base + offset;
     return position_;
@@ -52,8 +55,8 @@ std::int64_t FileSourceReader::read(void* to, std::int64_t count) {
     auto* out = static_cast<char*>(to);
     std::int64_t done = 0;
     while (done < count) {
-        const bool inBuffer = position_ >= bufferStart_ &&
-                              position_ < bufferStart_ + static_cast<std::int64_t>(bufferFill_);
+        const bool inBuffer =
+            position_ >= bufferStart_ && position_ < bufferStart_ + static_cast<std::int64_t>(bufferFill_);
         if (!inBuffer) {
             const ssize_t got = ::pread(descriptor_, buffer_.get(), kReadSize, position_);
             if (got < 0 && errno == EINTR) continue;
@@ -63,8 +66,8 @@ std::int64_t FileSourceReader::read(void* to, std::int64_t count) {
             bufferFill_ = static_cast<std::size_t>(got);
         }
         const auto at = static_cast<std::size_t>(position_ - bufferStart_);
-        const auto take = static_cast<std::size_t>(
-            std::min<std::int64_t>(count - done, static_cast<std::int64_t>(bufferFill_ - at)));
+        const auto take =
+            static_cast<std::size_t>(std::min<std::int64_t>(count - done, static_cast<std::int64_t>(bufferFill_ - at)));
         std::memcpy(out + done, buffer_.get() + at, take);
         done += static_cast<std::int64_t>(take);
         position_ += static_cast<std::int64_t>(take);

@@ -17,15 +17,13 @@ std::optional<InputSpec> parseTone(std::string_view args, std::string* error) {
     spec.kind = InputSpec::Kind::Tone;
     const auto frequency = parseReal(frequencyText);
     if (!frequency || *frequency <= 0.0)
-        return fail(error, "tone frequency \"" + std::string(frequencyText) +
-                               "\" is not a number of Hz above 0");
+        return fail(error, "tone frequency \"" + std::string(frequencyText) + "\" is not a number of Hz above 0");
     spec.frequency = *frequency;
     if (colon != std::string_view::npos) {
         const auto amplitudeText = args.substr(colon + 1);
         const auto amplitude = parseReal(amplitudeText);
         if (!amplitude || *amplitude < 0.0 || *amplitude > 1.0)
-            return fail(error, "tone amplitude \"" + std::string(amplitudeText) +
-                                   "\" is not a number from 0 to 1");
+            return fail(error, "tone amplitude \"" + std::string(amplitudeText) + "\" is not a number from 0 to 1");
         spec.amplitude = *amplitude;
     }
     return spec;

@@ -10,10 +10,10 @@ struct InputSpec {
     enum class Kind { Capture, Silence, Tone, Demo, File };
 
     Kind kind = Kind::Capture;
-    std::string device;         // Capture: the device's name, empty for the system default
-    double frequency = 0.0;     // Tone: Hz
-    double amplitude = 0.5;     // Tone: peak, 0..1
-    std::string path;           // File
+    std::string device;      // Capture: the device's name, empty for the system default
+    double frequency = 0.0;  // Tone: Hz
+    double amplitude = 0.5;  // Tone: peak, 0..1
+    std::string path;        // File
 
     bool operator==(const InputSpec&) const = default;
 };

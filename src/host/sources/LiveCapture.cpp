@@ -12,7 +12,10 @@ constexpr std::size_t kRingSamples = 16384;
 }  // namespace
 
 LiveCapture::LiveCapture(std::unique_ptr<CaptureDevice> device, std::string what, CaptureTiming timing)
-    : device_(std::move(device)), what_(std::move(what)), timing_(timing), ring_(kRingSamples),
+    : device_(std::move(device)),
+      what_(std::move(what)),
+      timing_(timing),
+      ring_(kRingSamples),
       reopener_(*device_, timing.retryInterval) {
     device_->deliverTo([this](const float* samples, std::size_t n) { onSamples(samples, n); });
 }
@@ -88,8 +91,7 @@ void LiveCapture::goAway(bool wasOpen) {
     rate_ = 0;
     // A device opened again that stopped before it delivered anything was never back.
     if (!away_) {
-        printError("audio capture from " + what_ + (wasOpen ? " lost: " : " failed: ") + lastError_ +
-                   "; trying again");
+        printError("audio capture from " + what_ + (wasOpen ? " lost: " : " failed: ") + lastError_ + "; trying again");
     }
     away_ = true;
     reopener_.want(wantedRate_);

@@ -7,8 +7,7 @@
 
 namespace host {
 
-Resampler::Resampler(unsigned inRate, unsigned outRate)
-    : inRate_(inRate), outRate_(outRate), soxr_(nullptr) {
+Resampler::Resampler(unsigned inRate, unsigned outRate) : inRate_(inRate), outRate_(outRate), soxr_(nullptr) {
     soxr_error_t error = nullptr;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
@@ -19,8 +18,8 @@ Resampler::Resampler(unsigned inRate, unsigned outRate)
     // soxr only fails on impossible rates or when memory runs out; the file's rate is checked
     // when it is opened and the card's is always a few thousand a second.
     if (soxr_ == nullptr)
-        throw std::runtime_error("cannot convert " + std::to_string(inRate) + " Hz to " +
-                                 std::to_string(outRate) + " Hz: " + (error != nullptr ? error : "unknown error"));
+        throw std::runtime_error("cannot convert " + std::to_string(inRate) + " Hz to " + std::to_string(outRate) +
+                                 " Hz: " + (error != nullptr ? error : "unknown error"));
 }
 
 Resampler::~Resampler() { soxr_delete(soxr_); }
@@ -36,8 +35,8 @@ std::span<const float> Resampler::run(const float* in, std::size_t n) {
         const std::size_t offered = out_.size() - ready;
         std::size_t done = 0;
         std::size_t used = 0;
-        soxr_process(soxr_, in == nullptr ? nullptr : in + taken, in == nullptr ? 0 : n - taken,
-                     &used, out_.data() + ready, offered, &done);
+        soxr_process(soxr_, in == nullptr ? nullptr : in + taken, in == nullptr ? 0 : n - taken, &used,
+                     out_.data() + ready, offered, &done);
         ready += done;
         taken += used;
         if (in == nullptr) {

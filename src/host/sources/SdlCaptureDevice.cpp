@@ -4,7 +4,6 @@
 
 #include <utility>
 
-
 namespace host {
 
 SdlCaptureDevice::SdlCaptureDevice(std::string name) : name_(std::move(name)) {
@@ -40,8 +39,7 @@ CaptureDevice::Opened SdlCaptureDevice::open(unsigned rate) {
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts the device's own format and rate to ours. The device
     // opens paused.
-    const SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(name_.empty() ? nullptr : name_.c_str(), 1, &want, &have, 0);
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(name_.empty() ? nullptr : name_.c_str(), 1, &want, &have, 0);
     if (device == 0) {
         opened.error = SDL_GetError();
         return opened;
@@ -57,9 +55,7 @@ void SdlCaptureDevice::close(std::uint32_t id) {
     SDL_CloseAudioDevice(id);  // waits for the callback to finish
 }
 
-bool SdlCaptureDevice::running(std::uint32_t id) {
-    return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING;
-}
+bool SdlCaptureDevice::running(std::uint32_t id) { return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING; }
 
 void SdlCaptureDevice::hold(std::uint32_t id) { SDL_LockAudioDevice(id); }
 

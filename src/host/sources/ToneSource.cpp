@@ -6,8 +6,7 @@
 
 namespace host {
 
-ToneSource::ToneSource(ToneSettings settings)
-    : settings_(std::move(settings)), scale_(0.0), noise_(settings_.seed) {
+ToneSource::ToneSource(ToneSettings settings) : settings_(std::move(settings)), scale_(0.0), noise_(settings_.seed) {
     double peak = 1.0;
     for (const double h : settings_.harmonics) peak += std::fabs(h);
     scale_ = settings_.amplitude / peak;

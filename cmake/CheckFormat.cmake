@@ -1,0 +1,25 @@
+# Fails when a source file of the project differs from what clang-format makes of it under
+# .clang-format: every file follows the one style, so a change is formatted before it lands
+# (clang-format -i FILE, or git clang-format). Without clang-format the check says so and passes.
+find_program(CLANG_FORMAT NAMES clang-format clang-format-14)
+if(NOT CLANG_FORMAT)
+  message(STATUS "format not checked: no clang-format")
+  return()
+endif()
+set(failures "")
+foreach(folder src tests bench fuzz tools)
+  file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(file IN LISTS found)
+    execute_process(COMMAND ${CLANG_FORMAT} --dry-run -Werror --style=file ${file}
+      RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    if(NOT status EQUAL 0)
+      file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
+      list(APPEND failures ${rel})
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "not formatted by .clang-format (run clang-format -i on them):\n  ${text}")
+endif()
+message(STATUS "format ok")
