@@ -6,11 +6,11 @@
 #include <exception>
 #include <string>
 
-#include "host/Host.h"
-#include "host/LiveParts.h"
-#include "host/Messages.h"
-#include "host/Options.h"
-#include "host/TunerRun.h"
+#include "host/base/Messages.h"
+#include "host/base/Options.h"
+#include "host/run/Host.h"
+#include "host/run/LiveParts.h"
+#include "host/run/TunerRun.h"
 #include "host/sources/FileSource.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/Options.h"
+#include "host/base/Options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,9 +8,9 @@
 #include <set>
 
 #include "app/Version.h"
-#include "host/DataFileCheck.h"
-#include "host/Numbers.h"
-#include "host/headless/Script.h"
+#include "host/base/DataFileCheck.h"
+#include "host/base/Numbers.h"
+#include "host/script/Script.h"
 
 namespace host {
 namespace {

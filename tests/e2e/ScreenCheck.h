@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "host/Png.h"
+#include "host/run/Png.h"
 #include "screen/Palette.h"
 
 namespace e2e {

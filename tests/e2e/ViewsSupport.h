@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "e2e/E2eSupport.h"
-#include "host/Png.h"
+#include "host/run/Png.h"
 
 namespace views_e2e {
 

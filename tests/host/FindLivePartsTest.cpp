@@ -1,4 +1,4 @@
-#include "host/LiveParts.h"
+#include "host/run/LiveParts.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestPatternProgram.h"
-#include "host/Png.h"
+#include "host/run/Png.h"
 #include "machine/KeyCodes.h"
 #include "machine/Machine.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/InputClock.h"
+#include "host/run/InputClock.h"
 
 namespace host {
 namespace {

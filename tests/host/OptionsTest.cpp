@@ -4,7 +4,7 @@
 #include <functional>
 #include <sstream>
 
-#include "host/Options.h"
+#include "host/base/Options.h"
 
 namespace host {
 namespace {

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/Png.h"
 #include "host/SoundFileFixtures.h"
 #include "host/outputs/TextOutput.h"
 #include "host/outputs/WavRecorder.h"
+#include "host/run/Png.h"
 
 namespace host {
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "host/Png.h"
-#include "host/ScreenImage.h"
+#include "host/run/Png.h"
+#include "host/run/ScreenImage.h"
 #include "machine/Machine.h"
 #include "platform/GraphLibrary.h"
 #include "screen/DrawingStack.h"

@@ -1,4 +1,4 @@
-#include "host/headless/ScriptRunner.h"
+#include "host/script/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "SoundFileFixtures.h"
-#include "host/headless/Script.h"
+#include "host/script/Script.h"
 #include "machine/KeyCodes.h"
 
 namespace host {

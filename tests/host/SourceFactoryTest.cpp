@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "AudioTestSupport.h"
+#include "host/base/InputSpec.h"
+#include "host/run/SourceFactory.h"
 #include "host/sources/DemoSource.h"
-#include "host/sources/InputSpec.h"
-#include "host/sources/SourceFactory.h"
 
 namespace host {
 namespace {

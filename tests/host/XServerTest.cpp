@@ -7,7 +7,7 @@
 #include <string>
 
 #include "LiveRequirement.h"
-#include "host/Png.h"
+#include "host/run/Png.h"
 
 namespace host {
 namespace {

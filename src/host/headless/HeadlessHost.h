@@ -1,5 +1,5 @@
 #pragma once
-#include "host/Host.h"
+#include "host/run/Host.h"
 
 namespace host {
 

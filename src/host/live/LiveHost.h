@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "host/Host.h"
 #include "host/live/PresentPacing.h"
 #include "host/live/SdlWindow.h"
 #include "host/live/ShownPlanes.h"
+#include "host/run/Host.h"
 #include "machine/TimedDevice.h"
 #include "machine/Vga.h"
 

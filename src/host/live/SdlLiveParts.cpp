@@ -1,10 +1,10 @@
 // The live parts of the host as the module koravel-live.so gives them to the program.
 #include <SDL.h>
 
-#include "host/LiveParts.h"
+#include "host/live/CaptureInput.h"
 #include "host/live/LiveHost.h"
-#include "host/sources/CaptureInput.h"
-#include "host/sources/SdlCapture.h"
+#include "host/live/SdlCapture.h"
+#include "host/run/LiveParts.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/ProgramHooks.h"
-#include "host/Options.h"
+#include "host/base/Options.h"
 #include "host/outputs/NoteEvents.h"
 #include "host/outputs/TextOutput.h"
 

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/Options.h"
+#include "host/base/Options.h"
 
 namespace host {
 

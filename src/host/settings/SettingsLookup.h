@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "host/Options.h"
+#include "host/base/Options.h"
 
 namespace host {
 

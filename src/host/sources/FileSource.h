@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "host/base/OpenedSource.h"
 #include "host/sources/BlockReadAhead.h"
 #include "host/sources/FileSourcePipeline.h"
 #include "host/sources/FileSourceReader.h"
-#include "host/sources/OpenedSource.h"
 #include "host/sources/Resampler.h"
 #include "machine/AudioSource.h"
 

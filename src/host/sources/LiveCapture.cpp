@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/Messages.h"
+#include "host/base/Messages.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sources/OpenedSource.h"
+#include "host/base/OpenedSource.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/Host.h"
+#include "host/run/Host.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,18 +9,18 @@
 #include <string>
 #include <utility>
 
-#include "host/ExecutablePath.h"
-#include "host/LiveParts.h"
-#include "host/Messages.h"
-#include "host/ScreenImage.h"
-#include "host/SignalWatch.h"
+#include "host/base/ExecutablePath.h"
+#include "host/base/Messages.h"
 #include "host/headless/HeadlessHost.h"
-#include "host/headless/Script.h"
-#include "host/headless/ScriptRunner.h"
 #include "host/outputs/OutputCheck.h"
+#include "host/run/LiveParts.h"
+#include "host/run/ScreenImage.h"
+#include "host/run/SignalWatch.h"
+#include "host/run/SourceFactory.h"
+#include "host/script/Script.h"
+#include "host/script/ScriptRunner.h"
 #include "host/settings/SettingsLookup.h"
 #include "host/settings/SettingsReport.h"
-#include "host/sources/SourceFactory.h"
 #include "machine/KeyCodes.h"
 #include "machine/Machine.h"
 #include "machine/TimedDevice.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "host/Png.h"
+#include "host/run/Png.h"
 #include "machine/Vga.h"
 
 namespace host {

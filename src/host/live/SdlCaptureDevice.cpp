@@ -1,4 +1,4 @@
-#include "host/sources/SdlCaptureDevice.h"
+#include "host/live/SdlCaptureDevice.h"
 
 #include <SDL.h>
 

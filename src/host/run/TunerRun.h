@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "host/Host.h"
-#include "host/Options.h"
+#include "host/base/Options.h"
+#include "host/run/Host.h"
 
 namespace machine {
 class Machine;

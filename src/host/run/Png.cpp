@@ -1,4 +1,4 @@
-#include "host/Png.h"
+#include "host/run/Png.h"
 
 #include <dlfcn.h>
 #include <png.h>

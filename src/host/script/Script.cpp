@@ -1,4 +1,4 @@
-#include "host/headless/Script.h"
+#include "host/script/Script.h"
 
 #include <sys/stat.h>
 

@@ -1,15 +1,15 @@
-#include "host/TunerRun.h"
+#include "host/run/TunerRun.h"
 
 #include <csignal>
 
 #include "app/Program.h"
-#include "host/DataFileCheck.h"
-#include "host/InputClock.h"
-#include "host/Messages.h"
+#include "host/base/DataFileCheck.h"
+#include "host/base/Messages.h"
 #include "host/outputs/FrameLog.h"
 #include "host/outputs/NoteLog.h"
 #include "host/outputs/OutputCheck.h"
 #include "host/outputs/WavRecorder.h"
+#include "host/run/InputClock.h"
 #include "machine/Machine.h"
 
 namespace host {

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "host/sources/InputSpec.h"
-#include "host/sources/OpenedSource.h"
+#include "host/base/InputSpec.h"
+#include "host/base/OpenedSource.h"
 
 namespace host {
 

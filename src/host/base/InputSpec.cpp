@@ -1,6 +1,6 @@
-#include "host/sources/InputSpec.h"
+#include "host/base/InputSpec.h"
 
-#include "host/Numbers.h"
+#include "host/base/Numbers.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/DataFileCheck.h"
+#include "host/base/DataFileCheck.h"
 
 #include <sys/stat.h>
 

@@ -1,10 +1,10 @@
-#include "host/sources/CaptureInput.h"
+#include "host/live/CaptureInput.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "host/Messages.h"
-#include "host/sources/SdlCapture.h"
+#include "host/base/Messages.h"
+#include "host/live/SdlCapture.h"
 
 namespace host {
 

@@ -1,10 +1,10 @@
-#include "host/sources/SdlCapture.h"
+#include "host/live/SdlCapture.h"
 
 #include <SDL.h>
 
 #include <memory>
 
-#include "host/sources/SdlCaptureDevice.h"
+#include "host/live/SdlCaptureDevice.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/sources/AlsaErrorsMuted.h"
+#include "host/live/AlsaErrorsMuted.h"
 #include "host/sources/CaptureDevice.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/SignalWatch.h"
+#include "host/run/SignalWatch.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "host/sources/AlsaErrorsMuted.h"
+#include "host/live/AlsaErrorsMuted.h"
 
 #include <dlfcn.h>
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "host/Host.h"
-#include "host/Options.h"
-#include "host/sources/OpenedSource.h"
+#include "host/base/OpenedSource.h"
+#include "host/base/Options.h"
+#include "host/run/Host.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/InputClock.h"
+#include "host/run/InputClock.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "host/sources/SourceFactory.h"
+#include "host/run/SourceFactory.h"
 
-#include "host/LiveParts.h"
+#include "host/run/LiveParts.h"
 #include "host/sources/DemoSource.h"
 #include "host/sources/FileSource.h"
 #include "host/sources/SilenceSource.h"

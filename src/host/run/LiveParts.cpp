@@ -1,10 +1,10 @@
-#include "host/LiveParts.h"
+#include "host/run/LiveParts.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
 
-#include "host/ExecutablePath.h"
+#include "host/base/ExecutablePath.h"
 
 // The program's folder under the library folder, from the folder of the installed executable;
 // the build sets it from its install folders.

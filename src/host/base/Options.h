@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sources/InputSpec.h"
+#include "host/base/InputSpec.h"
 #include "machine/MachineConfig.h"
 #include "machine/SoundCardConfig.h"
 

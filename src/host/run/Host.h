@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "host/InputClock.h"
-#include "host/Options.h"
-#include "host/Png.h"
+#include "host/base/Options.h"
+#include "host/run/InputClock.h"
+#include "host/run/Png.h"
 #include "machine/AudioSource.h"
 #include "machine/Clock.h"
 #include "machine/DisplaySink.h"

@@ -1,4 +1,4 @@
-#include "host/Messages.h"
+#include "host/base/Messages.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "host/ScreenImage.h"
+#include "host/run/ScreenImage.h"
 
 #include <vector>
 

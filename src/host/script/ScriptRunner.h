@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/Script.h"
+#include "host/script/Script.h"
 #include "machine/Clock.h"
 
 namespace machine {
