@@ -8,6 +8,7 @@
 
 #include "host/base/Messages.h"
 #include "host/base/Options.h"
+#include "host/headless/HeadlessHost.h"
 #include "host/run/Host.h"
 #include "host/run/LiveParts.h"
 #include "host/run/TunerRun.h"
@@ -41,6 +42,17 @@ std::string audioDrivers(const LiveParts& live) {
     std::string names;
     for (const std::string& name : live.audioDrivers()) names += (names.empty() ? "" : ", ") + name;
     return names;
+}
+
+// Builds the host the options ask for (live or headless) and runs the program on it.
+int runHost(const HostOptions& options, const ProgramMaker& makeProgram) {
+    if (options.headless) return HeadlessHost(options).run(makeProgram);
+    const FoundLiveParts live = findLiveParts();
+    if (!live.parts) {
+        printError(live.error);
+        return 1;
+    }
+    return live.parts->runLive(options, makeProgram);
 }
 
 // Only a regular file is tried: opening a FIFO or a device to see whether it is audio would

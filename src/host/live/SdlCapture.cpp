@@ -23,8 +23,8 @@ std::vector<std::string> SdlCapture::deviceNames() {
     return names;
 }
 
-SdlCapture::DeviceList SdlCapture::listDevices() {
-    DeviceList list;
+CaptureDeviceList SdlCapture::listDevices() {
+    CaptureDeviceList list;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         list.error = SDL_GetError();
         return list;

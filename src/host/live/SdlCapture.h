@@ -15,15 +15,8 @@ public:
 
     // The names of the capture devices SDL sees.
     static std::vector<std::string> deviceNames();
-    // What --list-devices shows: the devices, the system's default one (empty when SDL cannot
-    // tell) and the audio driver in use (empty when none could start, with the reason).
-    struct DeviceList {
-        std::vector<std::string> names;
-        std::string defaultName;
-        std::string driver;
-        std::string error;
-    };
-    static DeviceList listDevices();
+    // What --list-devices shows, as SDL tells it.
+    static CaptureDeviceList listDevices();
 };
 
 }  // namespace host

@@ -23,10 +23,7 @@ public:
         return openCaptureInput(deviceName, std::move(wakeUp), openNow);
     }
 
-    CaptureDeviceList captureDevices() const override {
-        SdlCapture::DeviceList list = SdlCapture::listDevices();
-        return {std::move(list.names), std::move(list.defaultName), std::move(list.driver), std::move(list.error)};
-    }
+    CaptureDeviceList captureDevices() const override { return SdlCapture::listDevices(); }
 
     std::vector<std::string> audioDrivers() const override {
         std::vector<std::string> names;

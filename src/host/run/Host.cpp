@@ -11,9 +11,7 @@
 
 #include "host/base/ExecutablePath.h"
 #include "host/base/Messages.h"
-#include "host/headless/HeadlessHost.h"
 #include "host/outputs/OutputCheck.h"
-#include "host/run/LiveParts.h"
 #include "host/run/ScreenImage.h"
 #include "host/run/SignalWatch.h"
 #include "host/run/SourceFactory.h"
@@ -265,16 +263,6 @@ bool Host::snapshot(const std::string& path) {
     const std::string error = writePng(path, image);
     if (!error.empty()) printError(error);
     return error.empty();
-}
-
-int runHost(const HostOptions& options, const ProgramMaker& makeProgram) {
-    if (options.headless) return HeadlessHost(options).run(makeProgram);
-    const FoundLiveParts live = findLiveParts();
-    if (!live.parts) {
-        printError(live.error);
-        return 1;
-    }
-    return live.parts->runLive(options, makeProgram);
 }
 
 }  // namespace host

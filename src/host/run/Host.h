@@ -111,7 +111,4 @@ private:
     std::optional<RgbImage> endPicture_;           // when the host asked the run to end
 };
 
-// Builds the host the options ask for (live or headless) and runs the program on it.
-int runHost(const HostOptions& options, const ProgramMaker& makeProgram);
-
 }  // namespace host

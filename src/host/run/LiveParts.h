@@ -6,18 +6,9 @@
 #include "host/base/OpenedSource.h"
 #include "host/base/Options.h"
 #include "host/run/Host.h"
+#include "host/sources/CaptureDevice.h"
 
 namespace host {
-
-// The capture devices as --list-devices shows them: their names, the system's default one
-// (empty when it cannot be told) and the audio driver in use (empty when none could start, and
-// error says why).
-struct CaptureDeviceList {
-    std::vector<std::string> names;
-    std::string defaultName;
-    std::string driver;
-    std::string error;
-};
 
 // Everything of the host that needs SDL: the live window's run, the capture devices and the
 // audio drivers. It is built as a module of its own (koravel-live.so) that the program loads

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -32,6 +33,16 @@ public:
     // Between these the device's thread is not delivering.
     virtual void hold(std::uint32_t id) = 0;
     virtual void release(std::uint32_t id) = 0;
+};
+
+// The capture devices as --list-devices shows them: their names, the system's default one
+// (empty when it cannot be told) and the audio driver in use (empty when none could start, and
+// error says why).
+struct CaptureDeviceList {
+    std::vector<std::string> names;
+    std::string defaultName;
+    std::string driver;
+    std::string error;
 };
 
 }  // namespace host
