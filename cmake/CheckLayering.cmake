@@ -1,5 +1,7 @@
 # Fails when a folder of src/ includes one above it, when the program includes the whole machine
-# rather than its page (machine/Pc.h), or when anything but host/ includes SDL, X11 or libsndfile.
+# rather than its page (machine/Pc.h), when a folder of host/ includes one above it within
+# host/, when anything but host/live/ includes SDL or X11, or when anything but host/ includes
+# libsndfile, libsoxr or libpng.
 #
 # The folders, lowest first; a folder may include its own headers and those of any folder on a
 # lower line, never one on its own line or above:
@@ -17,6 +19,18 @@
 #
 # A new folder of src/ must be given its line here before anything may include it. Folders on
 # one line are joined by "|".
+#
+# host/ has an order of its own, the same way, lowest first:
+#
+#   base/                           what all of the host shares: the input's name, the opened
+#                                   source, the messages, the numbers, the options
+#   sources/ outputs/ settings/     the card's inputs; the log, the notes and the recording; the
+#   script/                         settings file's lookup; the script's timed inputs
+#   run/                            the host that runs the program on the machine, and the loader
+#                                   of the live parts
+#   headless/ live/                 the host without a window; the window, the capture devices,
+#                                   everything that calls SDL or X11 (the module koravel-live.so)
+#   host/ itself                    the command line
 set(layers
   "machine"
   "settings"
@@ -26,6 +40,23 @@ set(layers
   "views"
   "app"
   "host")
+
+set(host_layers
+  "base"
+  "sources|outputs|settings|script"
+  "run"
+  "headless|live")
+
+set(rank 0)
+foreach(line IN LISTS host_layers)
+  string(REPLACE "|" ";" folders_on_line "${line}")
+  foreach(folder IN LISTS folders_on_line)
+    set(host_rank_of_${folder} ${rank})
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+# The files at host/'s root (the command line) stand above all of its folders.
+set(host_rank_of_. ${rank})
 
 set(rank 0)
 foreach(line IN LISTS layers)
@@ -47,10 +78,39 @@ foreach(file IN LISTS files)
     list(APPEND failures "${rel}: in a folder without a layer")
     continue()
   endif()
+  set(own_in_host "")
+  if(rel MATCHES "^host/([A-Za-z0-9_]+)/")
+    set(own_in_host ${CMAKE_MATCH_1})
+  elseif(own STREQUAL "host")
+    set(own_in_host ".")
+  endif()
+  if(own_in_host AND NOT DEFINED host_rank_of_${own_in_host})
+    list(APPEND failures "${rel}: in a folder of host/ without a layer")
+    continue()
+  endif()
   file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS includes)
-    if(NOT own MATCHES "^(host|main.cpp)$" AND line MATCHES "SDL|X11/|sndfile|soxr|png\\.h")
+    if(NOT own_in_host STREQUAL "live" AND line MATCHES "SDL|X11/")
+      list(APPEND failures "${rel}: ${line} (only host/live/ sees SDL and X11)")
+    endif()
+    if(NOT own STREQUAL "host" AND line MATCHES "sndfile|soxr|png\\.h")
       list(APPEND failures "${rel}: ${line}")
+    endif()
+    if(own_in_host AND line MATCHES "\"host/([A-Za-z0-9_]+/)?[A-Za-z0-9_]+\\.h\"")
+      set(included_in_host ".")
+      if(CMAKE_MATCH_1)
+        string(REGEX REPLACE "/$" "" included_in_host "${CMAKE_MATCH_1}")
+      endif()
+      if(NOT DEFINED host_rank_of_${included_in_host})
+        list(APPEND failures "${rel}: ${line} (a folder of host/ without a layer)")
+      elseif(NOT included_in_host STREQUAL own_in_host
+             AND NOT host_rank_of_${included_in_host} LESS host_rank_of_${own_in_host})
+        set(shown "host/${included_in_host}/")
+        if(included_in_host STREQUAL ".")
+          set(shown "host/'s own files")
+        endif()
+        list(APPEND failures "${rel}: ${line} (${shown} is not below host/${own_in_host}/)")
+      endif()
     endif()
     if(NOT line MATCHES "\"([A-Za-z0-9_]+)/")
       continue()
