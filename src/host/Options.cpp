@@ -264,6 +264,10 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioPro
             // Each one is a line of settings, in order: CLI11 would keep only one.
             const std::string line = arg.substr(name.size() + 1);
             if (line.find('=') == std::string::npos) return usageError("--set=" + line + ": expected KEY=VALUE");
+            // The settings are read line by line: a line end inside the value would be a second
+            // setting nobody asked for on its own.
+            if (line.find('\n') != std::string::npos)
+                return usageError("--set=" + line + ": a setting is one line; this one holds a line end");
             options.settingLines.push_back(line);
             continue;
         }

@@ -8,6 +8,17 @@
 
 namespace views {
 
+namespace {
+
+// The machine's own idea of where the program lies (C:\ when the host could not tell it) is no
+// folder of the host's, and naming it would send the user looking for a drive that is not there.
+bool isHostFolder(const std::string& folder) {
+    std::error_code error;
+    return std::filesystem::status(folder, error).type() != std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
 DataFileSaver::DataFileSaver(SaveDialogue dialogue, std::string folder, std::ostream& errors,
                              std::string unwritableProgramDir)
     : dialogue_(std::move(dialogue)),
@@ -30,7 +41,10 @@ std::optional<DataFileSaver::Saved> DataFileSaver::save(std::string_view extensi
         std::error_code error;
         const std::string here = std::filesystem::current_path(error).string();
         errors_ << "koravel: saved " << saved.path << " in the current folder" << (here.empty() ? "" : ", " + here)
-                << ", as the program's folder " << unwritableProgramDir_ << " cannot be written to" << std::endl;
+                << (isHostFolder(unwritableProgramDir_)
+                        ? ", as the program's folder " + unwritableProgramDir_ + " cannot be written to"
+                        : std::string(", as the program's folder could not be found"))
+                << std::endl;
         dialogue_.showSavedHere();
     }
     return saved;

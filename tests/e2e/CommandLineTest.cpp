@@ -200,7 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--input=silence", "--seconds=2"},
                  1,
                  false,
-                 "KORAVEL 1.03"}),
+                 "KORAVEL 1.03"},
+        LineCase{"a line end inside a --set value",
+                 "",
+                 {"--headless", "--input=silence", kQuick, "--set", "STANDARDPITCH=442\nSAMPLERATE=8000"},
+                 2,
+                 true,
+                 "koravel: --set=STANDARDPITCH=442\\x0ASAMPLERATE=8000: a setting is one line; this one holds a line "
+                 "end"}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return "case" + std::to_string(param.index); });
 
 TEST(CommandLine, ALiveRunWithoutADisplaySaysToRunHeadless) {

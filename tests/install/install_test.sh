@@ -96,16 +96,30 @@ live-part)
 
 save-here)
   # The program's folder cannot be written to: a save goes to the current folder and says so.
-  # The superuser writes anywhere, so it runs the program as nobody.
+  # The superuser writes anywhere, so it runs the program as nobody, who must be able to reach
+  # the program and the folder it runs in: the installed tree lies inside the build, which may
+  # be in a folder only its owner may enter, so the check runs a copy of it in a scratch folder
+  # of its own that everyone may pass through.
   need setpriv
-  here=$(scratch)
+  tree=$(mktemp -d "${TMPDIR:-/tmp}/koravel-save-here.XXXXXX")
+  tree=$(cd "$tree" && pwd -P)
+  trap 'chmod -R u+w "$tree"; rm -rf "$tree"' EXIT
+  chmod 755 "$tree"
+  cp -a "$prefix" "$tree/prefix"
+  program="$tree/prefix/bin/koravel"
+  here="$tree/here"
+  mkdir "$here"
   as=()
   if [[ $(id -u) -eq 0 ]]; then
     as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
     chmod 777 "$here"
+    if ! "${as[@]}" test -x "$program"; then
+      echo "nobody cannot reach $tree (a folder above it is closed to others)" >&2
+      [[ ${CI:-} == true ]] && exit 1
+      exit 77
+    fi
   fi
-  trap 'chmod u+w "$prefix/bin"' EXIT
-  chmod a-w "$prefix/bin"
+  chmod a-w "$tree/prefix/bin"
   # Run, then the save button; "take1" typed over "noname", the "e" left deleted; Enter.
   cat >"$here/save.script" <<'SCRIPT'
 at 1.5 click 238 337
@@ -119,12 +133,12 @@ SCRIPT
   chmod a+r "$here/save.script"
   cd "$here"
   status=0
-  "${as[@]}" "$prefix/bin/koravel" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
+  "${as[@]}" "$program" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
   [[ $status -eq 0 ]] || fail "exit status $status: $(cat err.txt)"
   [[ -s take1.ptc ]] || fail "no take1.ptc in the current folder; standard error: $(cat err.txt)"
-  [[ ! -e "$prefix/bin/take1.ptc" ]] || fail "take1.ptc went to the program's folder"
+  [[ ! -e "$tree/prefix/bin/take1.ptc" ]] || fail "take1.ptc went to the program's folder"
   grep -q "440\.0" take1.ptc || fail "take1.ptc does not hold the tone's 440 Hz"
-  expected="koravel: saved ./take1.ptc in the current folder, $here, as the program's folder $prefix/bin/ cannot be written to"
+  expected="koravel: saved ./take1.ptc in the current folder, $here, as the program's folder $tree/prefix/bin/ cannot be written to"
   [[ $(cat err.txt) == "$expected" ]] || fail "standard error says '$(cat err.txt)', not '$expected'"
 
   # With DATADIR the files go there, and nothing is said.
@@ -133,7 +147,7 @@ SCRIPT
   chmod a+r KORAVEL.INI
   rm -f take1.ptc
   status=0
-  "${as[@]}" "$prefix/bin/koravel" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
+  "${as[@]}" "$program" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
   [[ $status -eq 0 ]] || fail "with DATADIR: exit status $status: $(cat err.txt)"
   [[ -s data/take1.ptc && ! -e take1.ptc ]] || fail "with DATADIR the file is not in it"
   [[ ! -s err.txt ]] || fail "with DATADIR, standard error: $(cat err.txt)"

@@ -99,6 +99,24 @@ TEST_F(SaveHereTest, ASaveInTheCurrentFolderSaysSoInTheBoxAndOnTheErrorStream) {
     EXPECT_LT(textAfter, text);
 }
 
+// The machine's own drive, all it knows when the host could not say where the program lies, is
+// no folder of the host's and is never named.
+class SaveWithoutProgramFolderTest : public views_test::ViewRig {
+protected:
+    views::DataFileSaver hereSaver{prompt.saveDialogue(), scratch.folder(), errors, "C:\\"};
+    views::ViewContext hereContext{frame, effectiveRate, settings, prevTrace, scopeSamples, hereSaver};
+};
+
+TEST_F(SaveWithoutProgramFolderTest, ASaveInTheCurrentFolderSaysTheProgramsFolderWasNotFound) {
+    const auto view = views::makeWindow<views::OscillogramView>(kit, mainRect, hereContext);
+    machine.bios().pushKey(app::keys::Enter);
+    view->Save();
+    EXPECT_TRUE(std::filesystem::exists(scratch.file("noname.osc")));
+    EXPECT_EQ(errors.str(), "koravel: saved " + scratch.file("noname.osc") + " in the current folder, " +
+                                std::filesystem::current_path().string() +
+                                ", as the program's folder could not be found\n");
+}
+
 TEST_F(SaveHereTest, TheTextFitsTheBox) {
     EXPECT_LE(6 + 8 * static_cast<int>(app::FileNamePrompt::kSavedHere.size()), app::FileNamePrompt::kBoxWidth - 4);
 }
