@@ -13,7 +13,7 @@ public:
         if (open_) return source_->read(out, n, rate);
         if (rate != expectedRate_) {
             expectedRate_ = rate;
-            source_->expectRate(rate);
+            source_->start(rate);
         }
         std::fill(out, out + n, 0.0f);
         return n;

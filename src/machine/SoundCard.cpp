@@ -219,7 +219,7 @@ void SoundCard::finishCommand() {
         setTimeConstant(arguments_[0]);
         // A live stream takes a while to get going: it starts at the new rate now, so that it
         // is flowing by the time a transfer starts.
-        if (pacedByHost()) source_->read(chunk_.data(), 0, rate_);
+        if (pacedByHost()) source_->start(rate_);
         break;
     case Command::InputSingleCycle:
         startInput(static_cast<std::uint32_t>(arguments_[0] | (arguments_[1] << 8)) + 1);
