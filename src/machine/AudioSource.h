@@ -15,10 +15,12 @@ public:
     virtual std::size_t read(float* out, std::size_t n, unsigned rate) = 0;
     // True once the source has nothing more to give (end of a file or of the demo).
     virtual bool ended() const = 0;
-    // The card samples at `rate` but does not listen yet (the start-up measures its rate on
-    // silence): a source that needs a while to get ready at a rate may start on it now. What it
-    // gives afterwards is what it would have given without being told.
-    virtual void expectRate(unsigned /*rate*/) {}
+    // The source will be read at `rate`: the card says so to a host-paced source when its time
+    // constant is written, and a source held silent while the start-up measures the card's rate
+    // hears it at each rate the card reads it at. A source that needs a while to get ready at a
+    // rate (a capture device to open, a file to convert) may start on it now. What it gives
+    // afterwards is what it would have given without being told.
+    virtual void start(unsigned /*rate*/) {}
     // True when the host, not the machine's clock, sets the pace of the samples. A live capture
     // whose device has gone away paces nothing until it is back: the card then samples on its
     // own clock and hears silence.

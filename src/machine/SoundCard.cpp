@@ -19,29 +19,8 @@ constexpr std::uint16_t kReadStatus = 0x0E;
 constexpr std::uint16_t kLastOffset = 0x0F;
 
 constexpr std::uint8_t kResetAnswer = 0xAA;
-constexpr std::uint8_t kSilence = 128;
 // Status bits other than bit 7 are not driven and read as 1.
 constexpr std::uint8_t kUndrivenStatusBits = 0x7F;
-
-// Pulling the source in chunks of this many samples keeps the per-byte cost to the conversion
-// and the channel, while bounding the card's buffer.
-constexpr std::size_t kChunk = 4096;
-constexpr std::size_t kConversionGroup = 16;
-static_assert(kChunk % kConversionGroup == 0);
-
-// x in -1..1 to an unsigned 8-bit sample: round(x * 128) + 128, halves rounded up, clamped to
-// 0..255. A NaN (a broken source) reads as silence.
-//
-// Selects, not branches, so that a chunk of samples converts in vector steps. The clamp turns a
-// NaN into 0, which the last select replaces; truncating the clamped level, never negative, is
-// its floor.
-std::uint8_t toUnsigned8(float x) {
-    const float level = x * 128.0f + 128.5f;
-    const float above = level > 0.0f ? level : 0.0f;
-    const float clamped = above < 255.0f ? above : 255.0f;
-    const int value = static_cast<int>(clamped);
-    return static_cast<std::uint8_t>(level == level ? value : kSilence);
-}
 
 // The register file after a mixer reset: voice, master and MIDI at level 12 of 15, CD, line and
 // microphone off, the 5-bit master/voice/MIDI pairs at 24 of 31.
@@ -60,8 +39,6 @@ SoundCard::SoundCard(IoBus& bus, Clock& clock, const SoundCardConfig& config, Ir
         throw std::invalid_argument("sound card clock scale must be a finite number above 0");
     setTimeConstant(kPowerOnTimeConstant);
     resetMixer();
-    chunk_.resize(kChunk);
-    converted_.resize(kChunk);
     if (!config_.present) return;
     const auto first = config_.basePort;
     const auto last = static_cast<std::uint16_t>(std::min<std::uint32_t>(std::uint32_t{first} + kLastOffset, 0xFFFF));
@@ -76,14 +53,7 @@ SoundCard::~SoundCard() = default;
 
 void SoundCard::setSource(AudioSource* source) {
     advanceTo(clock_.now());
-    source_ = source;
-    lateSamples_ = 0;
-}
-
-bool SoundCard::pacedByHost() const {
-    // A live capture that has gone away paces nothing: the card falls back to its own clock, so a
-    // program waiting for the end of a block is not left waiting forever.
-    return source_ != nullptr && source_->hostPaced() && !source_->ended();
+    feed_.setSource(source);
 }
 
 // ---- ports ----------------------------------------------------------------------------------
@@ -217,9 +187,7 @@ void SoundCard::finishCommand() {
         break;
     case Command::TimeConstant:
         setTimeConstant(arguments_[0]);
-        // A live stream takes a while to get going: it starts at the new rate now, so that it
-        // is flowing by the time a transfer starts.
-        if (pacedByHost()) source_->read(chunk_.data(), 0, rate_);
+        feed_.startSource(rate_);
         break;
     case Command::InputSingleCycle:
         startInput(static_cast<std::uint32_t>(arguments_[0] | (arguments_[1] << 8)) + 1);
@@ -239,21 +207,6 @@ void SoundCard::requestInterrupt() {
     irq_.raise();
 }
 
-// ---- the stream's places ----------------------------------------------------------------
-
-double SoundCard::StreamPlace::secondsSince(const StreamPlace& origin) const {
-    if (stretch == origin.stretch && rate == origin.rate && rate != 0) {
-        const auto difference = static_cast<double>(static_cast<std::int64_t>(samples - origin.samples));
-        return difference / rate;
-    }
-    return seconds() - origin.seconds();
-}
-
-SoundCard::StreamPlace SoundCard::nextBytePlace() const {
-    const std::size_t queued = pending_.size() - pendingFirst_;
-    return StreamPlace{stretch_, stretchStart_, streamed_ - std::min<std::uint64_t>(queued, streamed_), stretchRate_};
-}
-
 void SoundCard::setTimeConstant(std::uint8_t timeConstant) {
     // The card's clock divides down to a sample every (256 - tc) of its microseconds, which are
     // real microseconds only when its crystal is exact.
@@ -264,19 +217,7 @@ void SoundCard::setTimeConstant(std::uint8_t timeConstant) {
         std::max<Nanos>(1, std::llround(static_cast<double>(divisor) * static_cast<double>(kMicrosecond) / scale));
     nominalRate_ = 1'000'000u / divisor;
     rate_ = static_cast<unsigned>(static_cast<double>(kSecond) / static_cast<double>(period_));
-    if (rate_ != stretchRate_) {
-        // A new stretch of the stream at the new rate.
-        if (stretchRate_ != 0) stretchStart_ += static_cast<double>(streamed_) / stretchRate_;
-        ++stretch_;
-        streamed_ = 0;
-        stretchRate_ = rate_;
-    }
-    // Samples left over from a cancelled transfer were taken at the old rate and do not belong
-    // to the next one; during a transfer the byte a stalled card holds is kept.
-    if (!transfer_.active) {
-        pending_.clear();
-        pendingFirst_ = 0;
-    }
+    feed_.setRate(rate_, transfer_.active);
 }
 
 void SoundCard::startInput(std::uint32_t length) {
@@ -284,37 +225,8 @@ void SoundCard::startInput(std::uint32_t length) {
     transfer_.active = true;
     transfer_.firstSampleAt = clock_.now();
     transfer_.length = length;
-    lastPacedByHost_ = false;
-    if (pacedByHost()) startHostStream(transfer_.firstSampleAt);
-    transferPlace_ = nextBytePlace();
+    feed_.beginBlock(transfer_.firstSampleAt, period_);
     tellSourceWhatIsNeeded();
-}
-
-void SoundCard::startHostStream(Nanos now) {
-    const bool continuous =
-        lastTransferEnd_ != kNever && lastTransferRate_ == rate_ && now - lastTransferEnd_ <= kContinuousGap;
-    if (continuous) return;
-    transfer_.onCardClock = true;
-    keepStreamLead(static_cast<std::size_t>(kStreamLead / period_));
-}
-
-void SoundCard::keepStreamLead(std::size_t lead) {
-    // Everything queued is older sound than the ADC would hear; only the newest `lead` samples
-    // stay, converted, ahead of the clock.
-    pending_.clear();
-    pendingFirst_ = 0;
-    lateSamples_ = 0;
-    std::vector<std::uint8_t> newest;
-    for (;;) {
-        const auto got = readSource(kChunk);
-        for (std::size_t i = 0; i < got; ++i) newest.push_back(toUnsigned8(chunk_[i]));
-        if (newest.size() > 2 * lead + kChunk) {
-            newest.erase(newest.begin(), newest.end() - static_cast<std::ptrdiff_t>(lead));
-        }
-        if (got < kChunk) break;
-    }
-    const auto keep = std::min(lead, newest.size());
-    pending_.assign(newest.end() - static_cast<std::ptrdiff_t>(keep), newest.end());
 }
 
 void SoundCard::cancelTransfer() {
@@ -323,14 +235,7 @@ void SoundCard::cancelTransfer() {
 }
 
 void SoundCard::tellSourceWhatIsNeeded() {
-    if (source_ == nullptr || !source_->hostPaced()) return;
-    if (!transfer_.active) {
-        source_->wakeWhenAvailable(AudioSource::kNothingNeeded);
-        return;
-    }
-    const std::size_t queued = pending_.size() - pendingFirst_;
-    const std::size_t rest = transfer_.length - transfer_.moved;
-    source_->wakeWhenAvailable(rest > queued ? rest - queued : 1);
+    feed_.tellSourceWhatIsNeeded(transfer_.active ? transfer_.length - transfer_.moved : 0);
 }
 
 // ---- mixer ----------------------------------------------------------------------------------
@@ -362,7 +267,7 @@ Nanos SoundCard::nextEventAt() const {
     if (!transfer_.active || transfer_.stalled) return ready;
     // Going on with the host's stream, only the host's delivery of the last samples can finish
     // the block, and the host wakes the machine for that.
-    if (pacedByHost() && !transfer_.onCardClock) return ready;
+    if (feed_.followsStream()) return ready;
     return std::min(ready, transferEndsAt());
 }
 
@@ -384,54 +289,34 @@ void SoundCard::noteWritePortReady(Nanos now) {
 void SoundCard::advanceTo(Nanos now) {
     noteWritePortReady(now);
     if (!transfer_.active) return;
-    if (pacedByHost()) {
-        lastPacedByHost_ = true;
-        if (transfer_.onCardClock) {
-            moveClockPaced(now);
-        } else {
-            moveHostPaced();
-        }
-        if (transfer_.moved == transfer_.length && !transfer_.stalled) finishTransfer();
-        tellSourceWhatIsNeeded();
+    const AdcFeed::Pace pace = feed_.pace();
+    if (pace == AdcFeed::Pace::Rejoin) transfer_.firstSampleAt = now;
+    moveDue(now, pace != AdcFeed::Pace::Follow);
+    if (pace == AdcFeed::Pace::Crystal || pace == AdcFeed::Pace::Rejoin) {
+        finishTransferIfDue(now);
         return;
     }
-    if (lastPacedByHost_) {
-        // The host's stream has ended or gone away; from here on the rest of the block follows
-        // the clock.
-        lastPacedByHost_ = false;
-        if (!transfer_.onCardClock) transfer_.firstSampleAt = now;
-    }
-    // Samples owed for moments heard as silence never come from a stream that has gone: a
-    // stream that comes back is new sound, none of it to be dropped.
-    lateSamples_ = 0;
-    transfer_.onCardClock = false;
-    moveClockPaced(now);
-    finishTransferIfDue(now);
+    if (transfer_.moved == transfer_.length && !transfer_.stalled) finishTransfer();
+    tellSourceWhatIsNeeded();
 }
 
-void SoundCard::moveClockPaced(Nanos now) {
-    if (transfer_.stalled) {
-        // Retry the byte the card holds; once the channel takes it, the schedule resumes from now.
-        if (offerPending(1) == 0) return;
-        transfer_.stalled = false;
-        transfer_.firstSampleAt = now + period_;
-    }
-    while (transfer_.moved < transfer_.length && transfer_.firstSampleAt <= now) {
-        const auto dueByTime = (now - transfer_.firstSampleAt) / period_ + 1;
+void SoundCard::moveDue(Nanos now, bool onClock) {
+    // The read head: on the clock, byte k is due at firstSampleAt + k periods; following the
+    // host's stream, every byte of the block is due and moves once it has arrived.
+    if (transfer_.stalled && !retryHeld(now, onClock)) return;
+    while (transfer_.moved < transfer_.length && (!onClock || transfer_.firstSampleAt <= now)) {
         const auto remaining = static_cast<Nanos>(transfer_.length - transfer_.moved);
+        const auto dueByTime = onClock ? (now - transfer_.firstSampleAt) / period_ + 1 : remaining;
         const auto due = static_cast<std::uint32_t>(std::min(dueByTime, remaining));
-        const auto available = pending_.size() - pendingFirst_;
-        if (available < due) {
-            const auto missing = std::min<std::size_t>(due - available, kChunk);
-            if (transfer_.onCardClock) {
-                sampleArrived(missing);
-            } else {
-                sample(missing);
-            }
+        const auto available = feed_.queued().size();
+        // Following the stream, the card takes what has arrived once it has moved what it had.
+        if (onClock ? available < due : available == 0) {
+            feed_.sampleDue(std::min<std::size_t>(due - available, AdcFeed::kChunk));
         }
-        const auto want = static_cast<std::uint32_t>(std::min<std::size_t>(due, pending_.size() - pendingFirst_));
+        const auto want = static_cast<std::uint32_t>(std::min<std::size_t>(due, feed_.queued().size()));
+        if (want == 0) return;  // nothing has arrived yet
         const auto took = offerPending(want);
-        transfer_.firstSampleAt += static_cast<Nanos>(took) * period_;
+        if (onClock) transfer_.firstSampleAt += static_cast<Nanos>(took) * period_;
         if (took < want) {
             transfer_.stalled = true;
             return;
@@ -439,94 +324,25 @@ void SoundCard::moveClockPaced(Nanos now) {
     }
 }
 
-void SoundCard::moveHostPaced() {
-    while (transfer_.moved < transfer_.length) {
-        if (pendingFirst_ == pending_.size()) {
-            const auto want = std::min<std::size_t>(transfer_.length - transfer_.moved, kChunk);
-            if (takeArrived(want) == 0) return;  // nothing has arrived yet
-        }
-        const auto available = static_cast<std::uint32_t>(pending_.size() - pendingFirst_);
-        const auto want = std::min(available, transfer_.length - transfer_.moved);
-        transfer_.stalled = offerPending(want) < want;
-        if (transfer_.stalled) return;
-    }
+bool SoundCard::retryHeld(Nanos now, bool onClock) {
+    // On the clock the card offers the byte it holds, and once the channel takes it the schedule
+    // resumes from now; following the stream it offers all it has.
+    const auto rest = transfer_.length - transfer_.moved;
+    const auto want = onClock ? 1u : static_cast<std::uint32_t>(std::min<std::size_t>(feed_.queued().size(), rest));
+    const auto took = offerPending(want);
+    if (onClock ? took == 0 : took < want) return false;
+    transfer_.stalled = false;
+    if (onClock) transfer_.firstSampleAt = now + period_;
+    return true;
 }
 
 std::uint32_t SoundCard::offerPending(std::uint32_t most) {
-    const auto offered = std::min<std::size_t>(most, pending_.size() - pendingFirst_);
-    const auto took = static_cast<std::uint32_t>(
-        dma_.deviceToMemoryRun(std::span<const std::uint8_t>(pending_.data() + pendingFirst_, offered)));
-    pendingFirst_ += took;
+    const auto offered = feed_.queued().first(std::min<std::size_t>(most, feed_.queued().size()));
+    const auto took = static_cast<std::uint32_t>(dma_.deviceToMemoryRun(offered));
+    feed_.consume(took);
     transfer_.moved += took;
     bytesMoved_ += took;
-    if (pendingFirst_ == pending_.size()) {
-        pending_.clear();
-        pendingFirst_ = 0;
-    }
     return took;
-}
-
-std::size_t SoundCard::takeArrived(std::size_t n) {
-    dropLateSamples();
-    if (lateSamples_ > 0) return 0;
-    const auto got = readSource(n);
-    appendSamples(got);
-    return got;
-}
-
-void SoundCard::sampleArrived(std::size_t n) {
-    const auto got = takeArrived(n);
-    // The ADC samples on its own clock whether the host has delivered those moments' sound yet
-    // or not (a capture stream that has only just opened is always late): what it did not get
-    // is silence, and the host's samples for those moments are dropped when they come, so the
-    // stream stays in step with the clock and the count never falls behind the crystal.
-    pending_.insert(pending_.end(), n - got, kSilence);
-    countStreamed(n - got);
-    lateSamples_ += n - got;
-}
-
-void SoundCard::dropLateSamples() {
-    while (lateSamples_ > 0) {
-        const auto want = std::min(lateSamples_, kChunk);
-        const auto got = readSource(want);
-        if (got == 0) return;
-        // Their moments were taken already, as silence.
-        streamed_ -= got;
-        lateSamples_ -= got;
-    }
-}
-
-void SoundCard::sample(std::size_t n) {
-    std::size_t got = 0;
-    if (source_ != nullptr) got = readSource(n);
-    appendSamples(got);
-    // A source that has ended (or none at all) is silence.
-    pending_.insert(pending_.end(), n - got, kSilence);
-    countStreamed(n - got);
-}
-
-std::size_t SoundCard::readSource(std::size_t n) {
-    const std::size_t got = std::min(source_->read(chunk_.data(), n, rate_), n);
-    countStreamed(got);
-    return got;
-}
-
-void SoundCard::appendSamples(std::size_t n) {
-    if (pendingFirst_ == pending_.size()) {
-        pending_.clear();
-        pendingFirst_ = 0;
-    }
-    // Whole groups, a few samples past n: the chunk always holds something (the last reads, or
-    // zeros). A group of fixed length into a local array is a loop the compiler turns into a few
-    // vector steps, with no tail and nothing that might overlap the samples.
-    const float* from = chunk_.data();
-    std::uint8_t* to = converted_.data();
-    for (std::size_t group = 0; group < n; group += kConversionGroup) {
-        std::array<std::uint8_t, kConversionGroup> bytes;
-        for (std::size_t i = 0; i < kConversionGroup; ++i) bytes[i] = toUnsigned8(from[group + i]);
-        std::copy(bytes.begin(), bytes.end(), to + group);
-    }
-    pending_.insert(pending_.end(), to, to + n);
 }
 
 void SoundCard::finishTransferIfDue(Nanos now) {
@@ -537,9 +353,7 @@ void SoundCard::finishTransferIfDue(Nanos now) {
 
 void SoundCard::finishTransfer() {
     transfer_.active = false;
-    lastBlockPlace_ = transferPlace_;
-    lastTransferEnd_ = clock_.now();
-    lastTransferRate_ = rate_;
+    feed_.endBlock(clock_.now());
     requestInterrupt();
 }
 

@@ -71,7 +71,7 @@ Transcript follow(machine::AudioSource& source, const Plan& plan) {
     std::vector<float> buffer;
     for (const Reads& reads : plan) {
         if (reads.hint) {
-            for (std::size_t i = 0; i < reads.count; ++i) source.expectRate(reads.rate);
+            for (std::size_t i = 0; i < reads.count; ++i) source.start(reads.rate);
             continue;
         }
         buffer.assign(reads.size, 0.0f);
@@ -252,7 +252,7 @@ TEST_P(DestroyedAhead, StopsItsWorker) {
         OpenedSource opened = FileSource::open(path, FileSource::Decoding::Ahead);
         ASSERT_TRUE(opened);
         std::vector<float> buffer(c.samplesRead);
-        if (c.expected) opened.source->expectRate(c.rate);
+        if (c.expected) opened.source->start(c.rate);
         if (c.samplesRead > 0) {
             EXPECT_EQ(opened.source->read(buffer.data(), buffer.size(), c.rate), buffer.size());
         }

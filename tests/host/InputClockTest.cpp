@@ -17,7 +17,7 @@ public:
         return n;
     }
     bool ended() const override { return false; }
-    void expectRate(unsigned rate) override { expected.push_back(rate); }
+    void start(unsigned rate) override { expected.push_back(rate); }
 
     int reads = 0;
     std::vector<unsigned> expected;

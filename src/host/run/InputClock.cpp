@@ -13,7 +13,7 @@ public:
         if (open_) return source_->read(out, n, rate);
         if (rate != expectedRate_) {
             expectedRate_ = rate;
-            source_->expectRate(rate);
+            source_->start(rate);
         }
         std::fill(out, out + n, 0.0f);
         return n;
@@ -35,15 +35,15 @@ std::unique_ptr<machine::AudioSource> InputClock::gate(std::unique_ptr<machine::
 }
 
 void InputClock::listening() {
-    if (gate_ == nullptr || card_ == nullptr) return;
+    if (gate_ == nullptr || feed_ == nullptr) return;
     gate_->open();
-    origin_ = card_->nextBytePlace();
+    origin_ = feed_->nextBytePlace();
     gate_ = nullptr;  // opened once
 }
 
 double InputClock::lastBlockTime() const {
-    if (card_ == nullptr) return 0.0;
-    return card_->lastBlockPlace().secondsSince(origin_);
+    if (feed_ == nullptr) return 0.0;
+    return feed_->lastBlockPlace().secondsSince(origin_);
 }
 
 }  // namespace host

@@ -15,7 +15,8 @@ public:
     // What the card should read for `source`: the source itself when the host paces it, else the
     // source behind a gate that listening() opens.
     std::unique_ptr<machine::AudioSource> gate(std::unique_ptr<machine::AudioSource> source);
-    void attach(const machine::SoundCard* card) { card_ = card; }
+    // The card's feed says where its blocks lie in the input.
+    void attach(const machine::SoundCard* card) { feed_ = card != nullptr ? &card->feed() : nullptr; }
 
     // The program is about to ask for its first block: a waiting input starts with the next
     // sample the card takes.
@@ -28,8 +29,8 @@ public:
 private:
     class Gate;
     Gate* gate_ = nullptr;  // owned by the card's source
-    const machine::SoundCard* card_ = nullptr;
-    machine::SoundCard::StreamPlace origin_;
+    const machine::AdcFeed* feed_ = nullptr;
+    machine::AdcFeed::StreamPlace origin_;
 };
 
 }  // namespace host

@@ -233,7 +233,7 @@ std::size_t FileSource::read(float* out, std::size_t n, unsigned rate) {
     return written;
 }
 
-void FileSource::expectRate(unsigned rate) {
+void FileSource::start(unsigned rate) {
     if (!pipeline_) return;
     // The decoder first, so that it is under way when the converter asks for its fourth block.
     if (decodeAhead_) decodeAhead_->start();

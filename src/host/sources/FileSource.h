@@ -38,7 +38,7 @@ public:
     bool ended() const override;
     // Decoding and converting ahead start before the first read: the first block is then ready
     // when the card first listens.
-    void expectRate(unsigned rate) override;
+    void start(unsigned rate) override;
 
     unsigned fileRate() const { return fileRate_; }
     unsigned channels() const { return channels_; }

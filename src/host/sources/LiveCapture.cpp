@@ -131,6 +131,10 @@ std::size_t LiveCapture::read(float* out, std::size_t n, unsigned rate) {
     return ring_.pop(out, n);
 }
 
+void LiveCapture::start(unsigned rate) {
+    if (rate != 0) keepDevice(rate);
+}
+
 void LiveCapture::wakeWhenAvailable(std::size_t n) {
     wakeThreshold_.store(n);
     std::atomic_thread_fence(std::memory_order_seq_cst);

@@ -53,6 +53,9 @@ public:
     bool away() const { return away_; }
 
     std::size_t read(float* out, std::size_t n, unsigned rate) override;
+    // Opens the device at `rate` (or reopens it at a new one), so that it is flowing by the time
+    // the card listens; a read at the rate does the same.
+    void start(unsigned rate) override;
     bool ended() const override { return false; }
     // Only while the device is there: the host paces what it delivers.
     bool hostPaced() const override { return !away_; }
