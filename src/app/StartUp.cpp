@@ -75,7 +75,7 @@ void Program::startUp() {
         tuning.temperament[i] = Settings.Temperament.signedEntry(i + 1);
     analysis::BuildNoteTable(NoteTable, tuning);
     const analysis::NoteRange range =
-        analysis::DeriveNoteRange(NoteTable, Settings.LowFrequency, Settings.HighFrequency);
+        analysis::deriveNoteRange(NoteTable, Settings.LowFrequency, Settings.HighFrequency);
     values.LowNote = range.lowNote;
     values.HighNote = range.highNote;
 
