@@ -79,7 +79,7 @@ void Program::startUp() {
     values.LowNote = range.lowNote;
     values.HighNote = range.highNote;
 
-    values.ProgramDir = ProgramDirOf(dos.programPath());
+    values.ProgramDir = programDirOf(dos.programPath());
 
     samples = analysis::FrameCreate(frame, kBlockLength, kHannWindow, kFullScaleMax, kFullScaleMin,
                                     dos.heap().largestFreeBlock());
@@ -88,7 +88,7 @@ void Program::startUp() {
 
     setSamplingRate();
     if (soundCard.Card().dspVersion >= 0x0300) soundCard.SbSetupMixer();
-    values.SmoothingFactor = SmoothingFactorOf(Settings.TimeConstant, values.EffectiveRate, kBlockLength);
+    values.SmoothingFactor = smoothingFactorOf(Settings.TimeConstant, values.EffectiveRate, kBlockLength);
     const analysis::PitchSettings pitch{values.LowNote, values.HighNote, values.SmoothingFactor,
                                         values.InterpolationFactor};
     if (Settings.estimatorKind == settings::EstimatorKind::Harmonic) {
@@ -117,7 +117,7 @@ void Program::setSamplingRate() {
         dos.printLine("Wait while calibrating timers");
         values.EffectiveRate = calibration.SbMeasureRate(Settings.SampleRate);
         values.ActualRate = soundCard.ActualRate();
-        if (!RateWithinTolerance(values.EffectiveRate, values.ActualRate)) {
+        if (!rateWithinTolerance(values.EffectiveRate, values.ActualRate)) {
             dos.printLine("Warning! Soundcard and system timers could not be synchronized");
             dos.printLine("(This is possible if working in Windows)");
             dos.terminate(kFailureExitCode);
@@ -126,7 +126,7 @@ void Program::setSamplingRate() {
     }
     soundCard.SbSetRate(Settings.SampleRate);
     values.ActualRate = soundCard.ActualRate();
-    values.EffectiveRate = CorrectedRate(values.ActualRate, Settings.RateCorrection);
+    values.EffectiveRate = correctedRate(values.ActualRate, Settings.RateCorrection);
 }
 
 }  // namespace app
