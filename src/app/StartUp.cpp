@@ -52,8 +52,8 @@ void Program::initSubsystems() {
     soundCard.SbOpen();
     graphics.Start();
     // The video-mode layer has nothing to set up before it is activated.
-    mouse.InitEvents();
-    machine.dos().exitChain().install([this] { mouse.DoneEvents(); });
+    mouse.initEvents();
+    machine.dos().exitChain().install([this] { mouse.doneEvents(); });
 }
 
 void Program::startUp() {
@@ -98,10 +98,10 @@ void Program::startUp() {
     }
 
     graphics.InitGraphics();
-    mouse.LimitCursorImage(kCursorBytesPerRow, kCursorRows);
+    mouse.limitCursorImage(kCursorBytesPerRow, kCursorRows);
     if (mouse.MousePresent()) mouse.InitMouseKit();
-    videoModeLayer.SelectMode(platform::VideoModeLayer::Vga640x480Entry);
-    if (!videoModeLayer.Activate()) dos.terminate(0);  // silently, as the layer gives no reason
+    videoModeLayer.selectMode(platform::VideoModeLayer::Vga640x480Entry);
+    if (!videoModeLayer.activate()) dos.terminate(0);  // silently, as the layer gives no reason
     palette.SavePalette();
     glyphs.EraseColour = kNoteEraseColour;
     if (mouse.MouseActive()) mouse.StartClock();

@@ -72,7 +72,7 @@ TEST(GraphicsModeStart, EnterSetsTheProgramPaletteAndLeaveGivesBackTheTextMode) 
     mode.Leave(layer, palette);
     EXPECT_EQ(machine.videoBios().mode(), 0x03);
     EXPECT_FALSE(drawing.library.isOpen());
-    EXPECT_FALSE(layer.Active());
+    EXPECT_FALSE(layer.active());
 }
 
 TEST(GraphicsModeStart, GreyScaleEntersWithGreyColours) {
