@@ -37,7 +37,7 @@ void GraphicsMode::InitGraphics() {
     machine_.dos().terminate(kStartFailureExitCode);
 }
 
-bool GraphicsMode::Enter(platform::VideoModeLayer& layer, Palette& palette, bool greyScale) {
+bool GraphicsMode::enter(platform::VideoModeLayer& layer, Palette& palette, bool greyScale) {
     InitGraphics();
     layer.selectMode(platform::VideoModeLayer::Vga640x480Entry);
     if (!layer.activate()) return false;
@@ -47,7 +47,7 @@ bool GraphicsMode::Enter(platform::VideoModeLayer& layer, Palette& palette, bool
     return true;
 }
 
-void GraphicsMode::Leave(platform::VideoModeLayer& layer, Palette& palette) {
+void GraphicsMode::leave(platform::VideoModeLayer& layer, Palette& palette) {
     palette.RestorePalette();
     layer.deactivate();
     library_.closeGraph();
