@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "machine/KeyCodes.h"
+
 namespace app {
 
 namespace {
@@ -57,31 +59,31 @@ void LineEditor::press(std::uint16_t keyCode) {
     switch (keyCode) {
     case 0:
         return;
-    case keys::Backspace:
+    case machine::keys::kBackspace:
         if (cursor_ > 1) {
             --cursor_;
             deleteAt(cursor_);
         }
         return;
-    case keys::Left:
+    case machine::keys::kLeft:
         if (cursor_ > 1) --cursor_;
         return;
-    case keys::Right:
+    case machine::keys::kRight:
         if (length() >= cursor_ && cursor_ < width_) ++cursor_;
         return;
-    case keys::Home:
+    case machine::keys::kHome:
         cursor_ = 1;
         return;
-    case keys::End:
+    case machine::keys::kEnd:
         if (length() >= cursor_ && cursor_ < width_) cursor_ = length() + 1;
         return;
-    case keys::Del:
+    case machine::keys::kDel:
         if (length() >= cursor_) deleteAt(cursor_);
         return;
-    case keys::Ins:
+    case machine::keys::kIns:
         insert_ = !insert_;
         return;
-    case keys::CtrlLeft:
+    case machine::keys::kCtrlLeft:
         // Back to the start of the word: names hold no blanks, so usually to the first position.
         if (cursor_ > 1) {
             do {
@@ -89,20 +91,20 @@ void LineEditor::press(std::uint16_t keyCode) {
             } while (cursor_ > 1 && codeAt(cursor_) > 32);
         }
         return;
-    case keys::CtrlRight:
+    case machine::keys::kCtrlRight:
         if (length() >= cursor_) {
             do {
                 ++cursor_;
             } while (cursor_ <= length() && codeAt(cursor_) > 32);
         }
         return;
-    case keys::Enter:
+    case machine::keys::kEnter:
         if (!text_.empty()) {
             result_ = true;
             done_ = true;
         }
         return;
-    case keys::Esc:
+    case machine::keys::kEsc:
         result_ = false;
         done_ = true;
         return;

@@ -6,21 +6,6 @@
 
 namespace app {
 
-// The keys the line editor knows (BIOS key codes: scan code << 8 | character).
-namespace keys {
-inline constexpr std::uint16_t Backspace = 0x0E08;
-inline constexpr std::uint16_t Left = 0x4B00;
-inline constexpr std::uint16_t Right = 0x4D00;
-inline constexpr std::uint16_t Home = 0x4700;
-inline constexpr std::uint16_t End = 0x4F00;
-inline constexpr std::uint16_t Del = 0x5300;
-inline constexpr std::uint16_t Ins = 0x5200;
-inline constexpr std::uint16_t CtrlLeft = 0x7300;
-inline constexpr std::uint16_t CtrlRight = 0x7400;
-inline constexpr std::uint16_t Enter = 0x1C0D;
-inline constexpr std::uint16_t Esc = 0x011B;
-}  // namespace keys
-
 // The characters typing may enter into a DOS file name, in the editor's own order; blanks and
 // the characters DOS forbids in names (. , : ; * ? \ / + and the like) are not among them.
 [[nodiscard]] bool isFileNameCharacter(char c) noexcept;

@@ -39,19 +39,19 @@ void MouseDriver::setPosition(std::int16_t x, std::int16_t y) {
 }
 
 void MouseDriver::setHorizontalLimits(std::int16_t lo, std::int16_t hi) {
-    if (!installed_) return;
-    if (lo > hi) std::swap(lo, hi);
-    minX_ = lo;
-    maxX_ = hi;
-    x_ = clampTo(x_, minX_, maxX_);
+    if (installed_) setLimits(lo, hi, minX_, maxX_, x_);
 }
 
 void MouseDriver::setVerticalLimits(std::int16_t lo, std::int16_t hi) {
-    if (!installed_) return;
+    if (installed_) setLimits(lo, hi, minY_, maxY_, y_);
+}
+
+void MouseDriver::setLimits(std::int16_t lo, std::int16_t hi, std::int16_t& min, std::int16_t& max,
+                            std::int16_t& position) {
     if (lo > hi) std::swap(lo, hi);
-    minY_ = lo;
-    maxY_ = hi;
-    y_ = clampTo(y_, minY_, maxY_);
+    min = lo;
+    max = hi;
+    position = clampTo(position, min, max);
 }
 
 void MouseDriver::setEventHandler(std::uint16_t mask, EventHandler handler) {

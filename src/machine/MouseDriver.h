@@ -64,6 +64,9 @@ private:
         bool down;
     };
     static std::int16_t clampTo(std::int16_t v, std::int16_t lo, std::int16_t hi);
+    // One axis's limits, in either order, with the position brought inside them.
+    static void setLimits(std::int16_t lo, std::int16_t hi, std::int16_t& min, std::int16_t& max,
+                          std::int16_t& position);
 
     bool installed_;
     std::int16_t x_ = 320, y_ = 240;

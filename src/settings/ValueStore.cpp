@@ -17,20 +17,27 @@ T* targetAs(const SettingsEntry& entry) noexcept {
 // byte is 44 and -1 stored in a word is 65535.
 std::uint32_t bitsOf(std::int32_t value) noexcept { return static_cast<std::uint32_t>(value); }
 
+// Stores value, converted, in the entry's target when that is of either type; false when it is
+// of neither.
+template <typename First, typename Second, typename Value>
+bool storeAsEither(const SettingsEntry& entry, Value value) noexcept {
+    if (First* target = targetAs<First>(entry)) {
+        *target = static_cast<First>(value);
+        return true;
+    }
+    if (Second* target = targetAs<Second>(entry)) {
+        *target = static_cast<Second>(value);
+        return true;
+    }
+    return false;
+}
+
 bool storeBoolean(const SettingsEntry& entry, std::string_view canonical) {
     const auto value = parseBoolean(canonical);
     if (!value) {
         return false;
     }
-    if (bool* target = targetAs<bool>(entry)) {
-        *target = *value;
-        return true;
-    }
-    if (std::uint8_t* target = targetAs<std::uint8_t>(entry)) {
-        *target = *value ? 1 : 0;
-        return true;
-    }
-    return false;
+    return storeAsEither<bool, std::uint8_t>(entry, *value);  // a byte holds 1 or 0
 }
 
 bool storeSmallInteger(const SettingsEntry& entry, std::string_view canonical) {
@@ -38,16 +45,7 @@ bool storeSmallInteger(const SettingsEntry& entry, std::string_view canonical) {
     if (!value) {
         return false;
     }
-    const auto low = static_cast<std::uint8_t>(bitsOf(*value) & 0xFFu);
-    if (std::uint8_t* target = targetAs<std::uint8_t>(entry)) {
-        *target = low;
-        return true;
-    }
-    if (std::int8_t* target = targetAs<std::int8_t>(entry)) {
-        *target = static_cast<std::int8_t>(low);
-        return true;
-    }
-    return false;
+    return storeAsEither<std::uint8_t, std::int8_t>(entry, static_cast<std::uint8_t>(bitsOf(*value) & 0xFFu));
 }
 
 bool storeInteger(const SettingsEntry& entry, std::string_view canonical) {

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "app/LineEditor.h"
+#include "machine/KeyCodes.h"
 
 namespace {
 
-using namespace app::keys;
+using namespace machine::keys;
 
 // BIOS codes of the typed characters used below.
 constexpr std::uint16_t kA = 0x1E61;
@@ -47,30 +48,30 @@ Outcome edit(std::initializer_list<std::uint16_t> keysPressed, std::string start
 }
 
 TEST(FileNamePromptEditor, EnterOnTheUntouchedFieldConfirmsNoname) {
-    const Outcome o = edit({Enter});
+    const Outcome o = edit({kEnter});
     EXPECT_EQ(o.text, "noname");
     EXPECT_TRUE(o.done);
     EXPECT_TRUE(o.result);
 }
 
 TEST(FileNamePromptEditor, EnterOnAnEmptyFieldIsIgnoredAndEscCancels) {
-    const Outcome deleted = edit({Del, Del, Del, Del, Del, Del, Enter});
+    const Outcome deleted = edit({kDel, kDel, kDel, kDel, kDel, kDel, kEnter});
     EXPECT_EQ(deleted.text, "");
     EXPECT_FALSE(deleted.done);
-    const Outcome cancelled = edit({Del, Del, Del, Del, Del, Del, Enter, Esc});
+    const Outcome cancelled = edit({kDel, kDel, kDel, kDel, kDel, kDel, kEnter, kEsc});
     EXPECT_TRUE(cancelled.done);
     EXPECT_FALSE(cancelled.result);
 }
 
 TEST(FileNamePromptEditor, TypingOverwritesUntilInsertIsOn) {
     EXPECT_EQ(edit({kA}).text, "aoname");
-    EXPECT_EQ(edit({Ins, kA}).text, "anoname");
-    EXPECT_TRUE(edit({Ins}).insert);
-    EXPECT_FALSE(edit({Ins, Ins}).insert);
+    EXPECT_EQ(edit({kIns, kA}).text, "anoname");
+    EXPECT_TRUE(edit({kIns}).insert);
+    EXPECT_FALSE(edit({kIns, kIns}).insert);
 }
 
 TEST(FileNamePromptEditor, InsertingIntoAFullFieldDropsTheLastCharacter) {
-    const Outcome o = edit({Ins, kX}, "abcdefgh");
+    const Outcome o = edit({kIns, kX}, "abcdefgh");
     EXPECT_EQ(o.text, "xabcdefg");
     EXPECT_EQ(o.cursor, 2);
 }
@@ -89,10 +90,10 @@ TEST(FileNamePromptEditor, OnlyFileNameCharactersCanBeTyped) {
 }
 
 TEST(FileNamePromptEditor, TheCursorNeverGoesBeyondTheEighthPosition) {
-    const Outcome typed = edit({End, kX, kY, kZ});
+    const Outcome typed = edit({kEnd, kX, kY, kZ});
     EXPECT_EQ(typed.text, "nonamexz");
     EXPECT_EQ(typed.cursor, 8);
-    EXPECT_EQ(edit({End, kX, kY, Right, End, CtrlRight}).cursor, 8);
+    EXPECT_EQ(edit({kEnd, kX, kY, kRight, kEnd, kCtrlRight}).cursor, 8);
     EXPECT_EQ(edit({kX, kY, kX, kY, kX, kY, kX, kY, kX}, "").cursor, 8);
 }
 
@@ -103,20 +104,20 @@ TEST(FileNamePromptEditor, MovingAndDeleting) {
         int cursor;
     };
     const Case cases[] = {
-        {{Backspace}, "noname", 1},
-        {{Right, Right, Backspace}, "nname", 2},
-        {{End, Backspace}, "nonam", 6},
-        {{Left}, "noname", 1},
-        {{End}, "noname", 7},
-        {{End, Right}, "noname", 7},  // no further than one past the text
-        {{Right, Right, Right, Right, Right, Right, Right}, "noname", 7},
-        {{End, Left, Left, Home}, "noname", 1},
-        {{End, Del}, "noname", 7},  // nothing at the cursor
-        {{Right, Del}, "nname", 2},
-        {{CtrlRight}, "noname", 7},
-        {{End, CtrlLeft}, "noname", 1},
-        {{Home, CtrlLeft}, "noname", 1},
-        {{End, CtrlRight}, "noname", 7},  // nothing at the cursor to pass
+        {{kBackspace}, "noname", 1},
+        {{kRight, kRight, kBackspace}, "nname", 2},
+        {{kEnd, kBackspace}, "nonam", 6},
+        {{kLeft}, "noname", 1},
+        {{kEnd}, "noname", 7},
+        {{kEnd, kRight}, "noname", 7},  // no further than one past the text
+        {{kRight, kRight, kRight, kRight, kRight, kRight, kRight}, "noname", 7},
+        {{kEnd, kLeft, kLeft, kHome}, "noname", 1},
+        {{kEnd, kDel}, "noname", 7},  // nothing at the cursor
+        {{kRight, kDel}, "nname", 2},
+        {{kCtrlRight}, "noname", 7},
+        {{kEnd, kCtrlLeft}, "noname", 1},
+        {{kHome, kCtrlLeft}, "noname", 1},
+        {{kEnd, kCtrlRight}, "noname", 7},  // nothing at the cursor to pass
     };
     for (const Case& c : cases) {
         const Outcome o = edit(c.keys);
@@ -127,9 +128,9 @@ TEST(FileNamePromptEditor, MovingAndDeleting) {
 }
 
 TEST(FileNamePromptEditor, WordMovesStopAtBlanksInAGivenText) {
-    EXPECT_EQ(edit({CtrlRight}, "ab cd").cursor, 3);
-    EXPECT_EQ(edit({End, CtrlLeft}, "ab cd").cursor, 3);
-    EXPECT_EQ(edit({End, CtrlLeft, CtrlLeft}, "ab cd").cursor, 1);
+    EXPECT_EQ(edit({kCtrlRight}, "ab cd").cursor, 3);
+    EXPECT_EQ(edit({kEnd, kCtrlLeft}, "ab cd").cursor, 3);
+    EXPECT_EQ(edit({kEnd, kCtrlLeft, kCtrlLeft}, "ab cd").cursor, 1);
 }
 
 TEST(FileNamePromptEditor, PadRight) {

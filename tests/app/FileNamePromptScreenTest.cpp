@@ -6,6 +6,7 @@
 #include "app/FileNamePrompt.h"
 #include "app/LineEditor.h"
 #include "app/ShellRig.h"
+#include "machine/KeyCodes.h"
 #include "views/Layout.h"
 
 namespace {
@@ -31,7 +32,7 @@ protected:
             }
             later(50 * machine::kMillisecond, [this, keyCodes] {
                 during = picture();
-                cursorShownDuring = mouse.CursorOnScreen();
+                cursorShownDuring = mouse.cursorOnScreen();
                 machine.bios().pushKey(keyCodes.back());
             });
         });
@@ -71,7 +72,7 @@ TEST_F(FileNamePromptScreen, StandsOnTheFrameAndFollowsTheMainWindow) {
 
 TEST_F(FileNamePromptScreen, EnterConfirmsNonameAndTheBoxIsRemoved) {
     startMouse(380, 338);
-    typeLater({app::keys::Enter});
+    typeLater({machine::keys::kEnter});
     std::string name = "old";
     EXPECT_TRUE(prompt.askFileName(name, "spc"));
     EXPECT_EQ(name, "noname");
@@ -89,14 +90,14 @@ TEST_F(FileNamePromptScreen, EnterConfirmsNonameAndTheBoxIsRemoved) {
     EXPECT_EQ(count(*during, kX + 6, kY + 13, kX + 13, kY + 14, 15), 16);
     // The mouse cursor is off the screen meanwhile and back afterwards.
     EXPECT_FALSE(cursorShownDuring);
-    EXPECT_TRUE(mouse.CursorOnScreen());
-    EXPECT_EQ(mouse.CursorLevel(), 0);
+    EXPECT_TRUE(mouse.cursorOnScreen());
+    EXPECT_EQ(mouse.cursorLevel(), 0);
     mouse.HideCursor();
     expectBoxGoneAndSurroundingsKept(picture());
 }
 
 TEST_F(FileNamePromptScreen, TheInsertCursorIsOneLineThick) {
-    typeLater({app::keys::Ins, app::keys::Enter});
+    typeLater({machine::keys::kIns, machine::keys::kEnter});
     std::string name;
     EXPECT_TRUE(prompt.askFileName(name, "osc"));
     ASSERT_TRUE(during.has_value());
@@ -105,7 +106,7 @@ TEST_F(FileNamePromptScreen, TheInsertCursorIsOneLineThick) {
 }
 
 TEST_F(FileNamePromptScreen, EscCancels) {
-    typeLater({0x1E61, app::keys::Esc});
+    typeLater({0x1E61, machine::keys::kEsc});
     std::string name;
     EXPECT_FALSE(prompt.askFileName(name, "osc"));
     EXPECT_EQ(name, "aoname");
@@ -114,7 +115,7 @@ TEST_F(FileNamePromptScreen, EscCancels) {
 
 TEST_F(FileNamePromptScreen, TypedNameReplacesNoname) {
     // t a k e 1 over "noname", then the leftover "e" deleted.
-    typeLater({0x1474, 0x1E61, 0x256B, 0x1265, 0x0231, app::keys::Del, app::keys::Enter});
+    typeLater({0x1474, 0x1E61, 0x256B, 0x1265, 0x0231, machine::keys::kDel, machine::keys::kEnter});
     std::string name;
     EXPECT_TRUE(prompt.askFileName(name, "ptc"));
     EXPECT_EQ(name, "take1");
@@ -122,14 +123,14 @@ TEST_F(FileNamePromptScreen, TypedNameReplacesNoname) {
 
 TEST_F(FileNamePromptScreen, OnlyChangedCharactersAreRedrawn) {
     // The field as the editor leaves it equals the field drawn afresh with the final text.
-    typeLater({0x1E61, 0x1E61, app::keys::Home, app::keys::Enter});
+    typeLater({0x1E61, 0x1E61, machine::keys::kHome, machine::keys::kEnter});
     std::string name;
     EXPECT_TRUE(prompt.askFileName(name, "ptc"));
     EXPECT_EQ(name, "aaname");
     ASSERT_TRUE(during.has_value());
     const Picture edited = *during;
 
-    typeLater({app::keys::Enter});
+    typeLater({machine::keys::kEnter});
     std::string fresh = "aaname";
     primitives.DrawBevelBox(kX, kY, kX + 107, kY + 16, -1, 0, 0, 6, 0);
     primitives.DrawShadowText(kX + 6, kY + 4, 0, 5, "        .ptc");

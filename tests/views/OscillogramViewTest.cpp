@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/LineEditor.h"
+#include "machine/KeyCodes.h"
 #include "views/OscFile.h"
 #include "views/OscillogramView.h"
 #include "views/ViewRig.h"
@@ -86,8 +87,8 @@ TEST_F(OscillogramViewTest, SaveWritesAllSamplesAndLoadReadsThemBack) {
         scopeSamples.values[i] = static_cast<std::int16_t>(static_cast<int>(i % 256) - 128);
     }
     // "wave" typed over "noname": w a v e, then the two characters left deleted.
-    for (const std::uint16_t key : std::initializer_list<std::uint16_t>{0x1177, 0x1E61, 0x2F76, 0x1265, app::keys::Del,
-                                                                        app::keys::Del, app::keys::Enter}) {
+    for (const std::uint16_t key : std::initializer_list<std::uint16_t>{
+             0x1177, 0x1E61, 0x2F76, 0x1265, machine::keys::kDel, machine::keys::kDel, machine::keys::kEnter}) {
         machine.bios().pushKey(key);
     }
     view->Save();
@@ -104,7 +105,7 @@ TEST_F(OscillogramViewTest, SaveWritesAllSamplesAndLoadReadsThemBack) {
 TEST_F(OscillogramViewTest, AFailedSaveShowsWriteErrorAndSaysWhereAndWhy) {
     const auto view = open();
     std::filesystem::remove_all(scratch.folder());
-    machine.bios().pushKey(app::keys::Enter);
+    machine.bios().pushKey(machine::keys::kEnter);
     std::optional<shell_test::Picture> shown;
     later(3 * machine::kSecond / 2, [this, &shown] { shown = picture(); });
     const std::uint32_t start = machine.bios().ticks();

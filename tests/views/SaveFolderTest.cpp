@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/LineEditor.h"
+#include "machine/KeyCodes.h"
 #include "views/DataFileTestSupport.h"
 #include "views/OscillogramView.h"
 #include "views/SaveFolder.h"
@@ -64,7 +65,7 @@ protected:
 
 TEST_F(SaveHereTest, ASaveInTheCurrentFolderSaysSoInTheBoxAndOnTheErrorStream) {
     const auto view = views::makeWindow<views::OscillogramView>(kit, mainRect, hereContext);
-    machine.bios().pushKey(app::keys::Enter);
+    machine.bios().pushKey(machine::keys::kEnter);
     std::optional<shell_test::Picture> shown;
     later(machine::kSecond, [this, &shown] { shown = picture(); });
     const std::uint32_t start = machine.bios().ticks();
@@ -123,7 +124,7 @@ TEST_F(SaveHereTest, TheTextFitsTheBox) {
 
 TEST_F(SaveHereTest, ASaveInTheProgramsFolderSaysNothing) {
     const auto view = views::makeWindow<views::OscillogramView>(kit, mainRect, context);
-    machine.bios().pushKey(app::keys::Enter);
+    machine.bios().pushKey(machine::keys::kEnter);
     const std::uint32_t start = machine.bios().ticks();
     view->Save();
     EXPECT_LT(machine.bios().ticks() - start, 36u);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "app/LineEditor.h"
+#include "machine/KeyCodes.h"
 #include "views/SpcFile.h"
 #include "views/SpectrumView.h"
 #include "views/ViewRig.h"
@@ -167,7 +168,7 @@ TEST_F(SpectrumViewTest, SaveWritesTheSpectrumAsTheWriterMakesIt) {
     const auto view = open();
     setPower(3, 10000);
     setPower(7, 123);
-    machine.bios().pushKey(app::keys::Enter);
+    machine.bios().pushKey(machine::keys::kEnter);
     view->Save();
     const std::string path = scratch.file("noname.spc");
     ASSERT_TRUE(std::filesystem::exists(path));
@@ -178,7 +179,7 @@ TEST_F(SpectrumViewTest, SaveWritesTheSpectrumAsTheWriterMakesIt) {
 
 TEST_F(SpectrumViewTest, EscWritesNothing) {
     const auto view = open();
-    machine.bios().pushKey(app::keys::Esc);
+    machine.bios().pushKey(machine::keys::kEsc);
     view->Save();
     EXPECT_TRUE(std::filesystem::is_empty(scratch.folder()));
 }
