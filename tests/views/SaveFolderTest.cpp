@@ -110,7 +110,7 @@ protected:
 
 TEST_F(SaveWithoutProgramFolderTest, ASaveInTheCurrentFolderSaysTheProgramsFolderWasNotFound) {
     const auto view = views::makeWindow<views::OscillogramView>(kit, mainRect, hereContext);
-    machine.bios().pushKey(app::keys::Enter);
+    machine.bios().pushKey(machine::keys::kEnter);
     view->Save();
     EXPECT_TRUE(std::filesystem::exists(scratch.file("noname.osc")));
     EXPECT_EQ(errors.str(), "koravel: saved " + scratch.file("noname.osc") + " in the current folder, " +
