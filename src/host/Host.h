@@ -102,9 +102,10 @@ private:
     // The code the run ends with: a failure's, then a signal's, over the program's own.
     int exitCode(int programCode) const;
 
-    // The steps of a run, in order. Each that can fail has said why when it gives false.
-    // Keeps pictures only when a snapshot can be asked for, whose file must be one that can be
-    // created.
+    // The steps of a run, in order; one that gives false has said why.
+
+    // Keeps pictures only when a snapshot can be asked for; --snapshot's file must be one that
+    // can be created.
     bool prepareSnapshots(const ScriptParse& script);
     // On the host's own clock when the run goes live and the host has one.
     std::unique_ptr<machine::Machine> buildMachine(const machine::MachineConfig& config);
