@@ -21,28 +21,10 @@ unsigned bitReverse(unsigned value, unsigned bits) noexcept {
     return reversed;
 }
 
-}  // namespace
-
-bool vectorTransformAvailable() noexcept {
-#if defined(__SSE2__)
-    return true;
-#else
-    return false;
-#endif
-}
-
-bool buildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable) {
-    plan = FftPlan{};
-    plan.length = length;
-    if (!vectorTransformAvailable() || length < kVectorMinLength) {
-        return true;
-    }
+// The plan's tables for a transform of `length` real points; false when there is no room.
+bool allocateTables(FftPlan& plan, std::uint16_t length) {
     const unsigned n = length / 2u;  // complex points
     const unsigned quarter = length / 4u;
-    unsigned bits = 0;
-    while ((1u << bits) < n) {
-        ++bits;
-    }
     unsigned passValues = 0;
     for (unsigned span = 16; span < n; span *= 2) {
         passValues += span / 2;
@@ -55,10 +37,16 @@ bool buildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTa
     plan.passSin = allocateArray<std::int16_t>(passValues);
     plan.splitCos = allocateArray<std::int16_t>(quarter + 1);
     plan.splitSin = allocateArray<std::int16_t>(quarter + 1);
-    if (!plan.groupStart || !plan.re || !plan.im || !plan.passCos || !plan.passSin || !plan.splitCos ||
-        !plan.splitSin) {
-        plan = FftPlan{};
-        return false;
+    return plan.groupStart && plan.re && plan.im && plan.passCos && plan.passSin && plan.splitCos && plan.splitSin;
+}
+
+// The group order and the twiddles, read from the cosine table.
+void fillTables(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable) {
+    const unsigned n = length / 2u;  // complex points
+    const unsigned quarter = length / 4u;
+    unsigned bits = 0;
+    while ((1u << bits) < n) {
+        ++bits;
     }
 
     // After bit reversal, group G of 16 points (natural positions 16G..16G+15) holds the
@@ -99,7 +87,29 @@ bool buildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTa
     }
     plan.splitCos[quarter] = 0;
     plan.splitSin[quarter] = 32767;
+}
 
+}  // namespace
+
+bool vectorTransformAvailable() noexcept {
+#if defined(__SSE2__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool buildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable) {
+    plan = FftPlan{};
+    plan.length = length;
+    if (!vectorTransformAvailable() || length < kVectorMinLength) {
+        return true;
+    }
+    if (!allocateTables(plan, length)) {
+        plan = FftPlan{};
+        return false;
+    }
+    fillTables(plan, length, cosTable);
     plan.vectorised = true;
     return true;
 }

@@ -55,6 +55,47 @@ inline unsigned bits16(__m128i m0, __m128i m1, __m128i m2, __m128i m3) noexcept 
     const __m128i high = _mm_packs_epi32(m2, m3);
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
 }
+
+// Bins b..b + 15: comparisons with the bin before, and a first sieve of weak peaks against the
+// strongest power at the start of the sixteen, which can only grow. `rising` comes in for the bin
+// before b and goes out for the last of the sixteen.
+inline void scanSixteen(const std::int32_t* power, unsigned b, PeakScan& scan, bool& rising) noexcept {
+    const std::int32_t* values = power + (b - 1);
+    const __m128i threshold = _mm_set1_epi32(static_cast<std::int32_t>(scan.strongestPower >> 5));
+    const auto* at = reinterpret_cast<const __m128i*>(values);
+    const auto* behind = reinterpret_cast<const __m128i*>(values - 1);
+    const __m128i v0 = _mm_loadu_si128(at);
+    const __m128i v1 = _mm_loadu_si128(at + 1);
+    const __m128i v2 = _mm_loadu_si128(at + 2);
+    const __m128i v3 = _mm_loadu_si128(at + 3);
+    const __m128i p0 = _mm_loadu_si128(behind);
+    const __m128i p1 = _mm_loadu_si128(behind + 1);
+    const __m128i p2 = _mm_loadu_si128(behind + 2);
+    const __m128i p3 = _mm_loadu_si128(behind + 3);
+    const unsigned above =
+        bits16(_mm_cmpgt_epi32(v0, p0), _mm_cmpgt_epi32(v1, p1), _mm_cmpgt_epi32(v2, p2), _mm_cmpgt_epi32(v3, p3));
+    const unsigned below =
+        bits16(_mm_cmpgt_epi32(p0, v0), _mm_cmpgt_epi32(p1, v1), _mm_cmpgt_epi32(p2, v2), _mm_cmpgt_epi32(p3, v3));
+    const unsigned level =
+        bits16(_mm_cmpeq_epi32(v0, p0), _mm_cmpeq_epi32(v1, p1), _mm_cmpeq_epi32(v2, p2), _mm_cmpeq_epi32(v3, p3));
+    const unsigned strong = bits16(_mm_cmpgt_epi32(p0, threshold), _mm_cmpgt_epi32(p1, threshold),
+                                   _mm_cmpgt_epi32(p2, threshold), _mm_cmpgt_epi32(p3, threshold));
+    // rising after bin i is "rose at i, or level at i and rising before": a carry chain,
+    // with the rises generating and the level steps propagating. Adding rises to
+    // (rises | levels) runs exactly that chain; the carry into each bit is whether the
+    // scan was rising into that bin.
+    const unsigned generate = above;
+    const unsigned propagate = above | level;
+    const unsigned sum = propagate + generate + (rising ? 1u : 0u);
+    const unsigned risingInto = (sum ^ propagate ^ generate) & 0xFFFFu;
+    rising = (sum >> 16) != 0;
+    unsigned peaks = risingInto & below & strong;
+    while (peaks != 0) {
+        const auto lane = static_cast<unsigned>(std::countr_zero(peaks));
+        offer(scan, power, b + lane - 1, power[b + lane - 2]);
+        peaks &= peaks - 1;
+    }
+}
 #endif
 
 }  // namespace
@@ -70,45 +111,8 @@ void scanPeaks(const std::int32_t* power, unsigned bins, PeakScan& scan) noexcep
         b = 2;
     }
 #if defined(__SSE2__)
-    // Sixteen bins at a time: comparisons with the bin before, and a first sieve of weak
-    // peaks against the strongest power at the start of the sixteen, which can only grow.
-    for (; b + 15 <= bins; b += 16) {
-        const std::int32_t* values = power + (b - 1);
-        const __m128i threshold = _mm_set1_epi32(static_cast<std::int32_t>(scan.strongestPower >> 5));
-        const auto* at = reinterpret_cast<const __m128i*>(values);
-        const auto* behind = reinterpret_cast<const __m128i*>(values - 1);
-        const __m128i v0 = _mm_loadu_si128(at);
-        const __m128i v1 = _mm_loadu_si128(at + 1);
-        const __m128i v2 = _mm_loadu_si128(at + 2);
-        const __m128i v3 = _mm_loadu_si128(at + 3);
-        const __m128i p0 = _mm_loadu_si128(behind);
-        const __m128i p1 = _mm_loadu_si128(behind + 1);
-        const __m128i p2 = _mm_loadu_si128(behind + 2);
-        const __m128i p3 = _mm_loadu_si128(behind + 3);
-        const unsigned above =
-            bits16(_mm_cmpgt_epi32(v0, p0), _mm_cmpgt_epi32(v1, p1), _mm_cmpgt_epi32(v2, p2), _mm_cmpgt_epi32(v3, p3));
-        const unsigned below =
-            bits16(_mm_cmpgt_epi32(p0, v0), _mm_cmpgt_epi32(p1, v1), _mm_cmpgt_epi32(p2, v2), _mm_cmpgt_epi32(p3, v3));
-        const unsigned level =
-            bits16(_mm_cmpeq_epi32(v0, p0), _mm_cmpeq_epi32(v1, p1), _mm_cmpeq_epi32(v2, p2), _mm_cmpeq_epi32(v3, p3));
-        const unsigned strong = bits16(_mm_cmpgt_epi32(p0, threshold), _mm_cmpgt_epi32(p1, threshold),
-                                       _mm_cmpgt_epi32(p2, threshold), _mm_cmpgt_epi32(p3, threshold));
-        // rising after bin i is "rose at i, or level at i and rising before": a carry chain,
-        // with the rises generating and the level steps propagating. Adding rises to
-        // (rises | levels) runs exactly that chain; the carry into each bit is whether the
-        // scan was rising into that bin.
-        const unsigned generate = above;
-        const unsigned propagate = above | level;
-        const unsigned sum = propagate + generate + (rising ? 1u : 0u);
-        const unsigned risingInto = (sum ^ propagate ^ generate) & 0xFFFFu;
-        rising = (sum >> 16) != 0;
-        unsigned peaks = risingInto & below & strong;
-        while (peaks != 0) {
-            const auto lane = static_cast<unsigned>(std::countr_zero(peaks));
-            offer(scan, power, b + lane - 1, power[b + lane - 2]);
-            peaks &= peaks - 1;
-        }
-    }
+    // Sixteen bins at a time.
+    for (; b + 15 <= bins; b += 16) scanSixteen(power, b, scan, rising);
     if (b >= 2) {
         previous = power[b - 2];
     }

@@ -224,16 +224,17 @@ namespace {
 // The options that may be given more than once.
 bool repeatable(const std::string& name) { return name == "--set"; }
 
-}  // namespace
-
-OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioProbe& isAudio) {
-    HostOptions options;
-    OptionTable table(options);
-
-    // Host options are sorted out from the program's own words before CLI11 sees anything, each
-    // as one "--name=value" word: CLI11 would take any word after an option for its value.
+// The command line sorted: the host's options for CLI11, and which were given.
+struct SortedArguments {
     std::vector<std::string> hostArgs;
     std::set<std::string> seen;
+};
+
+// Host options are sorted out from the program's own words before CLI11 sees anything, each as
+// one "--name=value" word: CLI11 would take any word after an option for its value. The program's
+// words and the --set lines go straight into `options`. Gives a usage error, or nothing.
+std::string sortArguments(const std::vector<std::string>& args, const CLI::App& app, HostOptions& options,
+                          SortedArguments& sorted) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
@@ -249,56 +250,70 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioPro
         if (arg == "-V") arg = "--version";
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const CLI::Option* option =
-            arg.starts_with("--") && name.size() > 2 ? table.app().get_option_no_throw(name) : nullptr;
-        if (option == nullptr) return usageError("unknown option \"" + name + "\" (koravel --help lists them)");
+        const CLI::Option* option = arg.starts_with("--") && name.size() > 2 ? app.get_option_no_throw(name) : nullptr;
+        if (option == nullptr) return "unknown option \"" + name + "\" (koravel --help lists them)";
         const bool takesValue = option->get_expected_min() > 0;
         if (takesValue && equals == std::string::npos) {
             if (i + 1 == args.size())
-                return usageError("option " + name + " needs a value: " + name + "=" + option->get_type_name());
+                return "option " + name + " needs a value: " + name + "=" + option->get_type_name();
             arg = name + "=" + args[++i];
         }
         if (takesValue && arg.size() == name.size() + 1)
-            return usageError("option " + name + " needs a value: " + name + "=" + option->get_type_name());
-        if (!takesValue && equals != std::string::npos) return usageError("option " + name + " takes no value");
-        if (!seen.insert(name).second && !repeatable(name)) return usageError("option " + name + " is given twice");
+            return "option " + name + " needs a value: " + name + "=" + option->get_type_name();
+        if (!takesValue && equals != std::string::npos) return "option " + name + " takes no value";
+        if (!sorted.seen.insert(name).second && !repeatable(name)) return "option " + name + " is given twice";
         if (name == "--set") {
             // Each one is a line of settings, in order: CLI11 would keep only one.
             const std::string line = arg.substr(name.size() + 1);
-            if (line.find('=') == std::string::npos) return usageError("--set=" + line + ": expected KEY=VALUE");
+            if (line.find('=') == std::string::npos) return "--set=" + line + ": expected KEY=VALUE";
             // The settings are read line by line: a line end inside the value would be a second
             // setting nobody asked for on its own.
             if (line.find('\n') != std::string::npos)
-                return usageError("--set=" + line + ": a setting is one line; this one holds a line end");
+                return "--set=" + line + ": a setting is one line; this one holds a line end";
             options.settingLines.push_back(line);
             continue;
         }
-        hostArgs.push_back(arg);
+        sorted.hostArgs.push_back(arg);
     }
-    // --help and --version answer even when other options are wrong.
-    if (seen.contains("--help")) return {std::nullopt, 0, helpText(table.app())};
-    if (seen.contains("--version")) return {std::nullopt, 0, "koravel " + std::string(app::kVersion) + "\n"};
+    return {};
+}
 
-    std::reverse(hostArgs.begin(), hostArgs.end());  // CLI11 takes a vector back to front
+// "koravel song.wav" tunes the recording rather than showing it as a data file. Gives a usage
+// error, or nothing.
+std::string takeAudioFileAsInput(HostOptions& options, bool inputGiven, const AudioProbe& isAudio) {
+    if (options.programArguments.empty() || !isAudio) return {};
+    const std::string& first = options.programArguments.front();
+    if (views::dataFileKindOf(first) != nullptr || !isAudio(first)) return {};
+    if (inputGiven) return "both --input and \"" + first + "\" name the input; give one";
+    options.input = InputSpec{};
+    options.input.kind = InputSpec::Kind::File;
+    options.input.path = first;
+    options.programArguments.erase(options.programArguments.begin());
+    return {};
+}
+
+}  // namespace
+
+OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioProbe& isAudio) {
+    HostOptions options;
+    OptionTable table(options);
+    SortedArguments sorted;
+    if (std::string error = sortArguments(args, table.app(), options, sorted); !error.empty())
+        return usageError(std::move(error));
+    // --help and --version answer even when other options are wrong.
+    if (sorted.seen.contains("--help")) return {std::nullopt, 0, helpText(table.app())};
+    if (sorted.seen.contains("--version")) return {std::nullopt, 0, "koravel " + std::string(app::kVersion) + "\n"};
+
+    std::reverse(sorted.hostArgs.begin(), sorted.hostArgs.end());  // CLI11 takes a vector back to front
     try {
-        table.app().parse(hostArgs);
+        table.app().parse(sorted.hostArgs);
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());
     }
     options.mouse = !table.noMouse();
 
-    // "koravel song.wav" tunes the recording rather than showing it as a data file.
-    if (!options.programArguments.empty() && isAudio) {
-        const std::string& first = options.programArguments.front();
-        if (views::dataFileKindOf(first) == nullptr && isAudio(first)) {
-            if (seen.contains("--input"))
-                return usageError("both --input and \"" + first + "\" name the input; give one");
-            options.input = InputSpec{};
-            options.input.kind = InputSpec::Kind::File;
-            options.input.path = first;
-            options.programArguments.erase(options.programArguments.begin());
-        }
-    }
+    if (std::string error = takeAudioFileAsInput(options, sorted.seen.contains("--input"), isAudio); !error.empty())
+        return usageError(std::move(error));
     // Decided once the first word may have become the input. A headless run that listens to a
     // device goes in real time: the device sets the pace, not the machine.
     const bool virtualByDefault = options.headless && options.input.kind != InputSpec::Kind::Capture;

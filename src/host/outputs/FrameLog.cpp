@@ -18,11 +18,11 @@ constexpr std::array<const char*, 12> kColumns = {"frame", "time", "peak",  "gai
 
 }  // namespace
 
-FrameLog::FrameLog(const std::string& path, LogFormat format) : format_(format), output_(path, header(format)) {}
+FrameLog::FrameLog(const std::string& path, LogFormat format) : LineOutput(path, header(format)), format_(format) {}
 
 std::string FrameLog::header(LogFormat format) { return recordHeader(kColumns, format); }
 
-bool FrameLog::write(const app::FrameReport& report, double inputTime) {
+bool FrameLog::frame(const app::FrameReport& report, double inputTime) {
     return output_.writeLine(line(report, inputTime, format_));
 }
 

@@ -3,7 +3,7 @@
 
 #include "app/ProgramHooks.h"
 #include "host/base/Options.h"
-#include "host/outputs/TextOutput.h"
+#include "host/outputs/LineOutput.h"
 
 namespace host {
 
@@ -14,14 +14,11 @@ namespace host {
 // machine (machine seconds at the hand-over, the clock of a --script's times).
 // Tab-separated after a header line that starts with "#", comma-separated after a plain
 // header, or one JSON object a line with the same field names.
-class FrameLog {
+class FrameLog : public LineOutput {
 public:
     FrameLog(const std::string& path, LogFormat format);
 
-    TextOutput& output() { return output_; }
-
-    // False once a write failed: output().error() says why.
-    bool write(const app::FrameReport& report, double inputTime);
+    bool frame(const app::FrameReport& report, double inputTime) override;
 
     // One line without its line end, and the header line (none for JSON lines).
     [[nodiscard]] static std::string line(const app::FrameReport& report, double inputTime, LogFormat format);
@@ -33,7 +30,6 @@ public:
 
 private:
     LogFormat format_;
-    TextOutput output_;
 };
 
 }  // namespace host

@@ -11,7 +11,7 @@ namespace {
 constexpr std::array<const char*, 7> kColumns = {"onset", "end", "name", "midi", "frequency", "cents", "frames"};
 }  // namespace
 
-NoteLog::NoteLog(const std::string& path, LogFormat format) : format_(format), output_(path, header(format)) {}
+NoteLog::NoteLog(const std::string& path, LogFormat format) : LineOutput(path, header(format)), format_(format) {}
 
 std::string NoteLog::header(LogFormat format) { return recordHeader(kColumns, format); }
 
@@ -29,7 +29,7 @@ std::string NoteLog::line(const NoteEvent& event, LogFormat format) {
 
 bool NoteLog::put(const NoteEvent& event) { return output_.writeLine(line(event, format_)); }
 
-bool NoteLog::write(const app::FrameReport& report, double inputTime) {
+bool NoteLog::frame(const app::FrameReport& report, double inputTime) {
     if (report.result == nullptr) return output_.ok();
     NoteFrame frame;
     frame.time = inputTime;

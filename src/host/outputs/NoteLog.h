@@ -3,23 +3,22 @@
 
 #include "app/ProgramHooks.h"
 #include "host/base/Options.h"
+#include "host/outputs/LineOutput.h"
 #include "host/outputs/NoteEvents.h"
-#include "host/outputs/TextOutput.h"
 
 namespace host {
 
 // --notes: the notes of the input as events, one line each when the note has ended: onset and
 // end (input seconds, as the log's time), name, midi, frequency (the median over the note's
 // frames), cents (the median of the deviations shown) and frames. In the log's format.
-class NoteLog {
+class NoteLog : public LineOutput {
 public:
     NoteLog(const std::string& path, LogFormat format);
 
-    TextOutput& output() { return output_; }
-    // False once a write failed.
-    bool write(const app::FrameReport& report, double inputTime);
+    bool frame(const app::FrameReport& report, double inputTime) override;
     // Writes the note still sounding at the end and closes the file.
-    bool finish();
+    bool finish() override;
+    bool writesAtFinish() const override { return true; }
 
     [[nodiscard]] static std::string line(const NoteEvent& event, LogFormat format);
     [[nodiscard]] static std::string header(LogFormat format);
@@ -28,7 +27,6 @@ private:
     bool put(const NoteEvent& event);
 
     LogFormat format_;
-    TextOutput output_;
     NoteTracker tracker_;
     bool finished_ = false;
 };

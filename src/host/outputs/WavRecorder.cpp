@@ -6,11 +6,15 @@
 #include <cmath>
 #include <vector>
 
+#include "host/outputs/OutputCheck.h"
 #include "views/SafeFileWrite.h"
 
 namespace host {
 
-WavRecorder::WavRecorder(std::string path) : path_(std::move(path)) {}
+WavRecorder::WavRecorder(std::string path) : path_(std::move(path)) {
+    if (const std::string why = cannotCreate(path_); !why.empty())
+        startFailure_ = "cannot create " + path_ + ": " + why;
+}
 
 WavRecorder::~WavRecorder() { close(); }
 
@@ -45,7 +49,7 @@ bool WavRecorder::open(double effectiveRate) {
 }
 
 void WavRecorder::write(std::span<const std::int16_t> block, double effectiveRate) {
-    if (!error_.empty()) return;
+    if (!error_.empty() || abandoned_) return;
     if (!file_ && !open(effectiveRate)) return;
     // A signed sample s in the top byte of a 16-bit value is stored as the unsigned byte s + 128.
     std::vector<short> scaled(block.size());
@@ -57,6 +61,11 @@ void WavRecorder::write(std::span<const std::int16_t> block, double effectiveRat
         return;
     }
     frames_ += block.size();
+}
+
+bool WavRecorder::block(std::span<const std::int16_t> samples, double effectiveRate) {
+    write(samples, effectiveRate);
+    return error_.empty();
 }
 
 void WavRecorder::close() {
@@ -75,6 +84,14 @@ void WavRecorder::close() {
 bool WavRecorder::finish() {
     close();
     return error_.empty();
+}
+
+void WavRecorder::abandon() {
+    abandoned_ = true;
+    if (file_) sf_close(file_);
+    file_ = nullptr;
+    if (replacing_) replacing_->abandon();
+    replacing_.reset();
 }
 
 }  // namespace host

@@ -57,14 +57,6 @@ std::map<std::string, std::string> virtualEnvironment(const machine::SoundCardCo
     return environment;
 }
 
-bool isBlank(const RgbImage& image) {
-    for (std::size_t i = 3; i + 2 < image.rgb.size(); i += 3) {
-        if (image.rgb[i] != image.rgb[0] || image.rgb[i + 1] != image.rgb[1] || image.rgb[i + 2] != image.rgb[2])
-            return false;
-    }
-    return true;
-}
-
 // Marks the program as running for as long as it is on the stack, however it leaves.
 class RunningFlag {
 public:
@@ -98,93 +90,136 @@ int Host::run(const ProgramEntry& program) {
         [&program](machine::Machine& m, HostRun& host) { return std::make_unique<Body>(program, m, host.input()); }));
 }
 
-int Host::run(const ProgramMaker& makeProgram) {
-    // Ctrl+C, a termination request or a closed terminal end the run as Esc does.
-    const SignalWatch signals;
+namespace {
+
+// The script the options name, empty without one; nothing (it has said why) when it cannot be
+// used.
+std::optional<ScriptParse> readScript(const HostOptions& options) {
     ScriptParse script;
-    if (!options_.scriptPath.empty()) {
-        script = loadScript(options_.scriptPath);
-        if (!script.ok()) {
-            printError(script.error);
-            return 2;
-        }
+    if (options.scriptPath.empty()) return script;
+    script = loadScript(options.scriptPath);
+    if (!script.ok()) {
+        printError(script.error);
+        return std::nullopt;
     }
+    return script;
+}
 
-    // The pictures kept for a snapshot are only taken when one can be asked for.
-    keepPictures_ = !options_.snapshotPath.empty() ||
-                    std::any_of(script.events.begin(), script.events.end(),
-                                [](const ScriptEvent& e) { return e.action == ScriptEvent::Action::Snapshot; });
-    if (!options_.snapshotPath.empty()) {
-        if (const std::string why = cannotCreate(options_.snapshotPath); !why.empty()) {
-            printError("cannot write the snapshot " + options_.snapshotPath + ": " + why);
-            return 2;
-        }
-    }
-
-    const FoundSettings settings = findSettings(options_, [](const char* name) { return std::getenv(name); });
+// The settings the program reads, and what was found said; nothing (it has said why) when the
+// file named cannot be read.
+std::optional<FoundSettings> reportedSettings(const HostOptions& options) {
+    FoundSettings settings = findSettings(options, [](const char* name) { return std::getenv(name); });
     if (!settings.error.empty()) {
         printError(settings.error);
-        return 2;
+        return std::nullopt;
     }
     if (!settings.notice.empty()) printNotice(settings.notice);
     for (const std::string& line : settingsReport(settings)) printNotice(line);
+    return settings;
+}
 
+// The machine the options and the settings describe.
+machine::MachineConfig machineConfig(const HostOptions& options, const FoundSettings& settings) {
     machine::MachineConfig config;
     // The program reads its settings through DOS: the file found, with the --set lines after it.
     config.dos.files["KORAVEL.INI"] = settings.text;
-    config.clock = options_.clock;
-    config.soundCard = options_.card;
-    config.mouseInstalled = options_.mouse;
-    config.dos.arguments = options_.programArguments;
+    config.clock = options.clock;
+    config.soundCard = options.card;
+    config.mouseInstalled = options.mouse;
+    config.dos.arguments = options.programArguments;
     // DOS sees only the card the machine has, never the host's own BLASTER.
-    config.dos.environment = virtualEnvironment(options_.card);
+    config.dos.environment = virtualEnvironment(options.card);
     // With the log or the notes on standard output, the program's console lines go beside the
     // host's messages.
-    if (options_.logPath == "-" || options_.notesPath == "-") config.dos.console = &std::cerr;
+    if (options.logPath == "-" || options.notesPath == "-") config.dos.console = &std::cerr;
     // The program keeps its data files beside itself, so it must be told where it really is.
     if (const std::string self = executablePath(); !self.empty()) config.dos.programPath = self;
-    std::unique_ptr<machine::Clock> clock = options_.clock == machine::ClockKind::Live ? makeClock() : nullptr;
-    std::unique_ptr<machine::Machine> machine = clock ? std::make_unique<machine::Machine>(config, std::move(clock))
-                                                      : std::make_unique<machine::Machine>(config);
+    return config;
+}
 
-    // The source goes before the machine does, so its thread never wakes a clock that is gone.
-    OpenedSource opened = openSource(
-        options_.input, [&clock = machine->clock()] { clock.wake(); }, options_.headless);
-    if (!opened) {
-        printError(opened.error);
-        return 1;
-    }
-    source_ = inputClock_.gate(std::move(opened.source));
+}  // namespace
+
+int Host::run(const ProgramMaker& makeProgram) {
+    // Ctrl+C, a termination request or a closed terminal end the run as Esc does.
+    const SignalWatch signals;
+    const std::optional<ScriptParse> script = readScript(options_);
+    if (!script || !prepareSnapshots(*script)) return 2;
+    const std::optional<FoundSettings> settings = reportedSettings(options_);
+    if (!settings) return 2;
+    const std::unique_ptr<machine::Machine> machine = buildMachine(machineConfig(options_, *settings));
+    if (!openInput(*machine)) return 1;
     machine_ = machine.get();
-    if (machine::SoundCard* card = machine->soundCard()) card->setSource(source_.get());
-    inputClock_.attach(machine->soundCard());
     machine->setDisplay(this);
 
-    ScriptRunner::schedule(*machine, script.events,
-                           {[this] { requestEnd(); }, [this](const std::string& path) { snapshot(path); }});
-    if (options_.seconds) {
-        machine->schedule(ScriptRunner::machineTime(*options_.seconds), [this] { requestEnd(); });
-    }
     EndOnSignal endOnSignal([this](int signal) {
         endSignal_ = signal;
         requestEnd();
     });
-    machine->attach(endOnSignal);
+    scheduleEnds(*machine, *script, endOnSignal);
     starting(*machine);
+    const int code = runProgram(*machine, makeProgram);
+    machine->detach(endOnSignal);
+    tearDown(*machine);
+    return code;
+}
 
+bool Host::prepareSnapshots(const ScriptParse& script) {
+    // The pictures kept for a snapshot are only taken when one can be asked for.
+    pictures_.keep(!options_.snapshotPath.empty() ||
+                   std::any_of(script.events.begin(), script.events.end(),
+                               [](const ScriptEvent& e) { return e.action == ScriptEvent::Action::Snapshot; }));
+    if (!options_.snapshotPath.empty()) {
+        if (const std::string why = cannotCreate(options_.snapshotPath); !why.empty()) {
+            printError("cannot write the snapshot " + options_.snapshotPath + ": " + why);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<machine::Machine> Host::buildMachine(const machine::MachineConfig& config) {
+    std::unique_ptr<machine::Clock> clock = options_.clock == machine::ClockKind::Live ? makeClock() : nullptr;
+    return clock ? std::make_unique<machine::Machine>(config, std::move(clock))
+                 : std::make_unique<machine::Machine>(config);
+}
+
+bool Host::openInput(machine::Machine& machine) {
+    // The source goes before the machine does, so its thread never wakes a clock that is gone.
+    OpenedSource opened = openSource(
+        options_.input, [&clock = machine.clock()] { clock.wake(); }, options_.headless);
+    if (!opened) {
+        printError(opened.error);
+        return false;
+    }
+    source_ = inputClock_.gate(std::move(opened.source));
+    if (machine::SoundCard* card = machine.soundCard()) card->setSource(source_.get());
+    inputClock_.attach(machine.soundCard());
+    return true;
+}
+
+void Host::scheduleEnds(machine::Machine& machine, const ScriptParse& script, machine::TimedDevice& endOnSignal) {
+    ScriptRunner::schedule(machine, script.events,
+                           {[this] { requestEnd(); }, [this](const std::string& path) { snapshot(path); }});
+    if (options_.seconds) {
+        machine.schedule(ScriptRunner::machineTime(*options_.seconds), [this] { requestEnd(); });
+    }
+    machine.attach(endOnSignal);
+}
+
+int Host::runProgram(machine::Machine& machine, const ProgramMaker& makeProgram) {
     int code = 0;
     bool finished = true;
     try {
-        const std::unique_ptr<HostedProgram> program = makeProgram(*machine, *this);
+        const std::unique_ptr<HostedProgram> program = makeProgram(machine, *this);
         if (const std::string why = program->startFailure(); !why.empty()) {
             printError(why);
             code = 2;
         } else {
-            code = machine->run([&] {
+            code = machine.run([&] {
                 RunningFlag running(programRunning_);
                 program->run();
             });
-            ended(*machine);
+            ended(machine);
             if (!options_.snapshotPath.empty()) finished = snapshot(options_.snapshotPath);
             finished = program->finish() && finished;
         }
@@ -193,14 +228,14 @@ int Host::run(const ProgramMaker& makeProgram) {
         code = 1;
     }
     if (!finished) outputFailed_ = true;
-    code = exitCode(code);
-    machine->detach(endOnSignal);
+    return exitCode(code);
+}
 
-    if (machine::SoundCard* card = machine->soundCard()) card->setSource(nullptr);
+void Host::tearDown(machine::Machine& machine) {
+    if (machine::SoundCard* card = machine.soundCard()) card->setSource(nullptr);
     source_.reset();
-    machine->setDisplay(nullptr);
+    machine.setDisplay(nullptr);
     machine_ = nullptr;
-    return code;
 }
 
 void Host::endAsSignalled(int signal) {
@@ -221,20 +256,9 @@ int Host::exitCode(int programCode) const {
 }
 
 bool Host::enterMode(std::uint8_t mode, std::string& reason) {
-    // Any mode set clears the screen, also one that sets the graphics mode again (the tuner's
-    // shutdown does, on its way back to text), so the picture is kept before every mode set
-    // made from the graphics mode; a screen of one colour is what such a set left, not what the
-    // program showed, and does not replace a kept picture. Entering the graphics mode afresh
-    // forgets it.
     const bool fromGraphics = machine_ && machine_->videoBios().mode() == machine::VideoBios::kGraphicsMode;
     if (!showMode(mode, reason)) return false;
-    if (!keepPictures_) return true;
-    if (fromGraphics) {
-        RgbImage picture = captureScreen(machine_->vga());
-        if (!lastGraphicsPicture_ || !isBlank(picture)) lastGraphicsPicture_ = std::move(picture);
-    } else if (mode == machine::VideoBios::kGraphicsMode) {
-        lastGraphicsPicture_.reset();
-    }
+    if (machine_) pictures_.modeSet(*machine_, fromGraphics, mode);
     return true;
 }
 
@@ -242,10 +266,7 @@ void Host::requestEnd() {
     if (endRequested_ || !machine_) return;
     endRequested_ = true;
     machine::Machine& m = *machine_;
-    // The program's shutdown may restore the palette before it leaves the graphics mode: the
-    // picture of the run is the one on the screen when its end was asked for.
-    if (keepPictures_ && m.videoBios().mode() == machine::VideoBios::kGraphicsMode)
-        endPicture_ = captureScreen(m.vga());
+    pictures_.endRequested(m);
     m.bios().pushKey(machine::keys::kEsc);
     m.schedule(m.clock().now() + kEndGrace, [this, &m] {
         if (programRunning_) m.dos().terminate(0);
@@ -254,13 +275,7 @@ void Host::requestEnd() {
 
 bool Host::snapshot(const std::string& path) {
     if (!machine_) return false;
-    // Once the program has gone back to text mode, the picture it last showed is the screen.
-    const bool showingGraphics = machine_->videoBios().mode() == machine::VideoBios::kGraphicsMode;
-    const RgbImage image = showingGraphics        ? captureScreen(machine_->vga())
-                           : endPicture_          ? *endPicture_
-                           : lastGraphicsPicture_ ? *lastGraphicsPicture_
-                                                  : captureScreen(machine_->vga());
-    const std::string error = writePng(path, image);
+    const std::string error = writePng(path, pictures_.picture(*machine_));
     if (!error.empty()) printError(error);
     return error.empty();
 }

@@ -6,16 +6,20 @@
 
 #include "host/base/Options.h"
 #include "host/run/InputClock.h"
-#include "host/run/Png.h"
+#include "host/run/SnapshotPictures.h"
 #include "machine/AudioSource.h"
 #include "machine/Clock.h"
 #include "machine/DisplaySink.h"
 
 namespace machine {
 class Machine;
-}
+struct MachineConfig;
+class TimedDevice;
+}  // namespace machine
 
 namespace host {
+
+struct ScriptParse;
 
 // The program as the host starts it. It is made before the machine runs and lives until the
 // machine's exit chain has run, whose steps still use its state; run() is its body, which ends
@@ -98,6 +102,23 @@ private:
     // The code the run ends with: a failure's, then a signal's, over the program's own.
     int exitCode(int programCode) const;
 
+    // The steps of a run, in order; one that gives false has said why.
+
+    // Keeps pictures only when a snapshot can be asked for; --snapshot's file must be one that
+    // can be created.
+    bool prepareSnapshots(const ScriptParse& script);
+    // On the host's own clock when the run goes live and the host has one.
+    std::unique_ptr<machine::Machine> buildMachine(const machine::MachineConfig& config);
+    // Opens the input and gives it to the card, held back by the input clock.
+    bool openInput(machine::Machine& machine);
+    // The script's timed inputs, the end after --seconds and the end on a signal.
+    void scheduleEnds(machine::Machine& machine, const ScriptParse& script, machine::TimedDevice& endOnSignal);
+    // Makes the program and runs it, then takes the snapshot and finishes the program's outputs;
+    // gives the run's exit code.
+    int runProgram(machine::Machine& machine, const ProgramMaker& makeProgram);
+    // The source goes before the machine does, so its thread never wakes a clock that is gone.
+    void tearDown(machine::Machine& machine);
+
     HostOptions options_;
     bool outputFailed_ = false;
     int endSignal_ = 0;  // the signal that ended the run
@@ -106,9 +127,7 @@ private:
     machine::Machine* machine_ = nullptr;
     bool programRunning_ = false;
     bool endRequested_ = false;
-    bool keepPictures_ = false;                    // whether a snapshot can be asked for: --snapshot or the script
-    std::optional<RgbImage> lastGraphicsPicture_;  // before the program left the graphics mode
-    std::optional<RgbImage> endPicture_;           // when the host asked the run to end
+    SnapshotPictures pictures_;
 };
 
 }  // namespace host

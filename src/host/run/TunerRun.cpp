@@ -1,5 +1,6 @@
 #include "host/run/TunerRun.h"
 
+#include <array>
 #include <csignal>
 
 #include "app/Program.h"
@@ -7,52 +8,47 @@
 #include "host/base/Messages.h"
 #include "host/outputs/FrameLog.h"
 #include "host/outputs/NoteLog.h"
-#include "host/outputs/OutputCheck.h"
 #include "host/outputs/WavRecorder.h"
 #include "host/run/InputClock.h"
 #include "machine/Machine.h"
 
 namespace host {
 
-TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& options) : host_(host) {
-    if (!options.logPath.empty()) {
-        log_ = std::make_unique<FrameLog>(options.logPath, options.logFormat);
-        if (!log_->output().ok()) startFailure_ = log_->output().error();
-    }
-    if (!options.notesPath.empty() && startFailure_.empty()) {
-        notes_ = std::make_unique<NoteLog>(options.notesPath, options.logFormat);
-        if (!notes_->output().ok()) startFailure_ = notes_->output().error();
-    }
-    if (!options.recordPath.empty() && startFailure_.empty()) {
-        // The recording is made with its first block, once the rate is known; whether it can be
-        // made at all is known now.
-        if (const std::string why = cannotCreate(options.recordPath); !why.empty())
-            startFailure_ = "cannot create " + options.recordPath + ": " + why;
-        recorder_ = std::make_unique<WavRecorder>(options.recordPath);
-    }
-    if (!startFailure_.empty()) {
-        // Nothing ran: an older log or list of notes of the name stays as it was.
-        if (log_) log_->output().abandon();
-        if (notes_) notes_->output().abandon();
-        return;
-    }
+namespace {
+
+// An output that the run has when its option names a file.
+template <typename Made, typename... Extra>
+OutputList::Maker whenNamed(const std::string& path, Extra... extra) {
+    return [&path, extra...]() -> std::unique_ptr<Output> {
+        if (path.empty()) return nullptr;
+        return std::make_unique<Made>(path, extra...);
+    };
+}
+
+}  // namespace
+
+TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& options)
+    : host_(host), outputs_([this](const Output& output) { failed(output); }) {
+    // Every output the run can have, in the order they start.
+    const std::array makers = {
+        whenNamed<FrameLog>(options.logPath, options.logFormat),
+        whenNamed<NoteLog>(options.notesPath, options.logFormat),
+        whenNamed<WavRecorder>(options.recordPath),
+    };
+    startFailure_ = outputs_.start(makers);
+    if (!startFailure_.empty()) return;
 
     if (const std::string why = whyDataFileCannotBeShown(options.firstArgument()); !why.empty())
         printNotice("cannot show " + options.firstArgument() + ": " + why);
     program_ = std::make_unique<app::Program>(machine, options.firstArgument());
     InputClock& input = host.input();
     program_->hooks.listening = [&input] { input.listening(); };
-    if (log_ || notes_) {
-        program_->hooks.frameShown = [this, &input](const app::FrameReport& report) {
-            const double time = input.lastBlockTime();
-            if (log_ && !log_->write(report, time)) failed(log_->output());
-            if (notes_ && !notes_->write(report, time)) failed(notes_->output());
-        };
-    }
-    if (recorder_) {
+    if (!outputs_.empty()) {
         program_->hooks.blockCaptured = [this](std::span<const std::int16_t> block, double rate) {
-            recorder_->write(block, rate);
-            if (!recorder_->error().empty()) failed(recorder_->error());
+            outputs_.block(block, rate);
+        };
+        program_->hooks.frameShown = [this, &input](const app::FrameReport& report) {
+            outputs_.frame(report, input.lastBlockTime());
         };
     }
 }
@@ -68,7 +64,7 @@ void TunerRun::failed(const std::string& why) {
     host_.failRun();
 }
 
-void TunerRun::failed(const TextOutput& output) {
+void TunerRun::failed(const Output& output) {
     if (!output.readerGone()) {
         failed(output.error());
         return;
@@ -79,9 +75,7 @@ void TunerRun::failed(const TextOutput& output) {
 }
 
 bool TunerRun::finish() {
-    if (notes_ && !notes_->finish()) failed(notes_->output());
-    if (log_ && !log_->output().finish()) failed(log_->output());
-    if (recorder_ && !recorder_->finish()) failed(recorder_->error());  // completes its header
+    outputs_.finish();
     return !failed_;
 }
 

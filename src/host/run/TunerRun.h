@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/base/Options.h"
+#include "host/outputs/OutputList.h"
 #include "host/run/Host.h"
 
 namespace machine {
@@ -13,11 +14,6 @@ class Program;
 }
 
 namespace host {
-
-class FrameLog;
-class TextOutput;
-class NoteLog;
-class WavRecorder;
 
 // The tuner on the machine, with the outputs the options ask for: --log writes every frame with
 // the place of its block in the input, --notes the notes heard, --record every analysed block.
@@ -35,12 +31,10 @@ public:
 
 private:
     void failed(const std::string& why);
-    void failed(const TextOutput& output);
+    void failed(const Output& output);
 
     HostRun& host_;
-    std::unique_ptr<FrameLog> log_;
-    std::unique_ptr<NoteLog> notes_;
-    std::unique_ptr<WavRecorder> recorder_;
+    OutputList outputs_;
     std::unique_ptr<app::Program> program_;
     std::string startFailure_;
     bool failed_ = false;

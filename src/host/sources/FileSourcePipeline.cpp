@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace host {
 namespace {
@@ -168,60 +169,66 @@ void FileSourcePipeline::work() {
     bool refilling = true;
     std::vector<float> room;
     for (;;) {
-        Start wanted;
-        std::int64_t keepFrom = 0;
-        {
-            std::unique_lock lock(mutex_);
-            const auto mayGoOn = [&] {
-                if (stop_ || wanted_.generation != runGeneration_) return true;
-                if (runGeneration_ == 0 || runFinished_) return false;
-                const std::int64_t ahead = madeTo_ - readerAt_;
-                return refilling ? ahead < aheadLimit_ : ahead <= aheadLimit_ / 2;
-            };
-            if (!mayGoOn()) sleepMarked(lock, workerWakes_, workerAsleep_, mayGoOn);
-            if (stop_) return;
-            wanted = wanted_;
-            keepFrom = keepFrom_;
-            if (wanted.generation != runGeneration_) madeTo_ = wanted.from;
-            if (!returned_.empty()) {
-                room = std::move(returned_.back());
-                returned_.pop_back();
-            }
-        }
+        const std::optional<Order> order = awaitOrder(refilling, room);
+        if (!order) return;
         Chunk chunk;
         chunk.samples = std::move(room);
-        bool made = false;
         std::exception_ptr failure;
-        try {
-            if (wanted.generation != runGeneration_) startRun(wanted);
-            dropBlocksBefore(keepFrom);
-            made = makeChunk(chunk);
-        } catch (...) {
-            failure = std::current_exception();
-            runFinished_ = true;
-        }
-        if (!made) runFinished_ = true;
-        bool wakeReader = false;
-        {
-            const std::lock_guard lock(mutex_);
-            if (wanted_.generation != runGeneration_) continue;  // the reader has moved on
-            if (made) {
-                madeTo_ = chunk.to;
-                ready_.push_back(std::move(chunk));
-            } else {
-                readyEnded_ = true;
-            }
-            readyHint_.store(true, std::memory_order_release);
-            if (failure) failure_ = failure;
-            refilling = madeTo_ - readerAt_ < aheadLimit_;
-            // A reader that has caught up is woken for a few chunks at a time, unless the run has
-            // only begun or this is the last chunk the worker makes before it sleeps.
-            if (made) ++runChunks_;
-            wakeReader = readerAsleep_ &&
-                         (ready_.size() >= kChunksPerWake || runChunks_ <= kChunksWokenSingly || !made || !refilling);
-        }
-        if (wakeReader) readerWakes_.notify_one();
+        const bool made = takeStep(*order, chunk, failure);
+        if (handOver(std::move(chunk), made, failure, refilling)) readerWakes_.notify_one();
     }
+}
+
+std::optional<FileSourcePipeline::Order> FileSourcePipeline::awaitOrder(bool refilling, std::vector<float>& room) {
+    std::unique_lock lock(mutex_);
+    const auto mayGoOn = [&] {
+        if (stop_ || wanted_.generation != runGeneration_) return true;
+        if (runGeneration_ == 0 || runFinished_) return false;
+        const std::int64_t ahead = madeTo_ - readerAt_;
+        return refilling ? ahead < aheadLimit_ : ahead <= aheadLimit_ / 2;
+    };
+    if (!mayGoOn()) sleepMarked(lock, workerWakes_, workerAsleep_, mayGoOn);
+    if (stop_) return std::nullopt;
+    const Order order{wanted_, keepFrom_};
+    if (order.wanted.generation != runGeneration_) madeTo_ = order.wanted.from;
+    if (!returned_.empty()) {
+        room = std::move(returned_.back());
+        returned_.pop_back();
+    }
+    return order;
+}
+
+bool FileSourcePipeline::takeStep(const Order& order, Chunk& chunk, std::exception_ptr& failure) {
+    bool made = false;
+    try {
+        if (order.wanted.generation != runGeneration_) startRun(order.wanted);
+        dropBlocksBefore(order.keepFrom);
+        made = makeChunk(chunk);
+    } catch (...) {
+        failure = std::current_exception();
+        runFinished_ = true;
+    }
+    if (!made) runFinished_ = true;
+    return made;
+}
+
+bool FileSourcePipeline::handOver(Chunk&& chunk, bool made, const std::exception_ptr& failure, bool& refilling) {
+    const std::lock_guard lock(mutex_);
+    if (wanted_.generation != runGeneration_) return false;  // the reader has moved on
+    if (made) {
+        madeTo_ = chunk.to;
+        ready_.push_back(std::move(chunk));
+    } else {
+        readyEnded_ = true;
+    }
+    readyHint_.store(true, std::memory_order_release);
+    if (failure) failure_ = failure;
+    refilling = madeTo_ - readerAt_ < aheadLimit_;
+    // A reader that has caught up is woken for a few chunks at a time, unless the run has only
+    // begun or this is the last chunk the worker makes before it sleeps.
+    if (made) ++runChunks_;
+    return readerAsleep_ &&
+           (ready_.size() >= kChunksPerWake || runChunks_ <= kChunksWokenSingly || !made || !refilling);
 }
 
 void FileSourcePipeline::startRun(const Start& start) {

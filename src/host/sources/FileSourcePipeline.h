@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -94,7 +95,19 @@ private:
     bool drained() const { return !hasChunk_ || offset_ == chunk_.samples.size(); }
 
     // The worker's side.
+    // What the reader wants made next: the run, and the input it may still go back to.
+    struct Order {
+        Start wanted;
+        std::int64_t keepFrom = 0;
+    };
     void work();
+    // Sleeps until there is something to make, and takes the room of a chunk read for it; nothing
+    // once the source is going.
+    std::optional<Order> awaitOrder(bool refilling, std::vector<float>& room);
+    // Makes the order's next chunk; false once the run has given its last, or failed.
+    bool takeStep(const Order& order, Chunk& chunk, std::exception_ptr& failure);
+    // Gives the chunk, or the run's end, to the reader unless it has moved on; whether to wake it.
+    bool handOver(Chunk&& chunk, bool made, const std::exception_ptr& failure, bool& refilling);
     void startRun(const Start& start);
     // The run's next chunk; false once the run has given its last.
     bool makeChunk(Chunk& chunk);
