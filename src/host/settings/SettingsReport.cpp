@@ -128,90 +128,110 @@ std::optional<Correction> correctionOf(const settings::SettingsEntry& entry, con
         entry.target);
 }
 
-}  // namespace
+// Where each line of the text is, what key and value it writes, and whether the reader reads
+// it whole.
+std::optional<Where> whereOf(std::string& line, std::size_t number, const FoundSettings& found) {
+    constexpr std::size_t kLineLength = settings::LineReader::kMaxLineLength;
+    const bool cut = line.size() > kLineLength;
+    if (cut) line.resize(kLineLength);
+    if (line.size() <= settings::SettingsReader::kShortestSkippedLine ||
+        settings::SettingsReader::isCommentCharacter(line.front()))
+        return std::nullopt;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos || equals == 0) return std::nullopt;
+    Where where;
+    where.label = number <= found.fileLines ? found.path + " line " + std::to_string(number) : "--set " + line;
+    where.key = settings::canonicalForm(line.substr(0, equals));
+    where.value = line.substr(equals + 1);
+    where.cut = cut;
+    while (!where.value.empty() && where.value.front() == ' ') where.value.erase(0, 1);
+    while (!where.value.empty() && where.value.back() == ' ') where.value.pop_back();
+    return where;
+}
 
-std::vector<std::string> settingsReport(const FoundSettings& found) {
-    std::vector<std::string> report;
-    settings::Settings read;
-    const settings::SettingsTable table = settings::settingsTable(read);
+// The entry of the table whose key hashes to `hash`, or table.size().
+std::size_t indexOf(const settings::SettingsTable& table, std::uint32_t hash) {
+    std::size_t i = 0;
+    while (i < table.size() && table[i].keyHash != hash) ++i;
+    return i;
+}
+
+// Reads the text line by line into `read` as the reader does, saying of each line it cannot use
+// why; gives the last line that set each entry, for the checks after the whole text.
+std::map<std::size_t, Where> readLines(const FoundSettings& found, const settings::SettingsTable& table,
+                                       std::vector<std::string>& report) {
     const settings::SettingsReader reader;
-    // The last line that set each entry, for the range check after the whole text.
     std::map<std::size_t, Where> setBy;
-
     std::istringstream text(found.text);
     // One character more than the reader takes tells a line that goes on past it.
-    constexpr std::size_t kLineLength = settings::LineReader::kMaxLineLength;
-    settings::LineReader lines(text, kLineLength + 1);
+    settings::LineReader lines(text, settings::LineReader::kMaxLineLength + 1);
     std::string line;
     for (std::size_t number = 1; lines.next(line); ++number) {
-        const bool cut = line.size() > kLineLength;
-        if (cut) line.resize(kLineLength);
-        if (line.size() <= settings::SettingsReader::kShortestSkippedLine ||
-            settings::SettingsReader::isCommentCharacter(line.front()))
-            continue;
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos || equals == 0) continue;
-        Where where;
-        where.label = number <= found.fileLines ? found.path + " line " + std::to_string(number) : "--set " + line;
-        where.key = settings::canonicalForm(line.substr(0, equals));
-        where.value = line.substr(equals + 1);
-        where.cut = cut;
-        while (!where.value.empty() && where.value.front() == ' ') where.value.erase(0, 1);
-        while (!where.value.empty() && where.value.back() == ' ') where.value.pop_back();
-        const std::uint32_t hash = reader.keyHashes().keyHash(where.key);
-        std::size_t index = table.size();
-        for (std::size_t i = 0; i < table.size(); ++i)
-            if (table[i].keyHash == hash) {
-                index = i;
-                break;
-            }
+        const std::optional<Where> where = whereOf(line, number, found);
+        if (!where) continue;
+        const std::size_t index = indexOf(table, reader.keyHashes().keyHash(where->key));
         if (index == table.size()) {
-            report.push_back(where.label + ": no setting is called " + where.key + "; the line is ignored");
+            report.push_back(where->label + ": no setting is called " + where->key + "; the line is ignored");
             continue;
         }
         const std::string before = written(table[index]);
         if (!reader.readLine(line, std::span(table).subspan(index, 1))) {
-            report.push_back(where.label + ": " + where.key + " = " + where.value + (cut ? "..." : "") +
+            report.push_back(where->label + ": " + where->key + " = " + where->value + (where->cut ? "..." : "") +
                              " cannot be read; " + (before.empty() ? "an empty value" : before) + " is used");
             continue;
         }
-        setBy[index] = where;
+        setBy[index] = *where;
     }
+    return setBy;
+}
 
-    settings::Settings validated = read;
-    const settings::SettingsTable after = settings::settingsTable(validated);
-    settings::validateSettings(validated);
+// What validation, or a line cut short, made of each value a line set.
+void reportCorrections(const std::map<std::size_t, Where>& setBy, const settings::SettingsTable& after,
+                       const settings::Settings& validated, std::vector<std::string>& report) {
     for (const auto& [index, where] : setBy) {
         std::optional<Correction> correction = correctionOf(after[index], where.value, validated);
         if (where.cut && !correction)
-            correction =
-                Correction{"runs past the " + std::to_string(kLineLength) + " characters of a line that are read",
-                           written(after[index])};
+            correction = Correction{"runs past the " + std::to_string(settings::LineReader::kMaxLineLength) +
+                                        " characters of a line that are read",
+                                    written(after[index])};
         if (correction)
             report.push_back(where.label + ": " + where.key + " = " + where.value + (where.cut ? "..." : "") + " " +
                              correction->why + "; " + (correction->used.empty() ? "an empty value" : correction->used) +
                              " is used");
     }
-    // A pitch limit no line sets is kept inside the band the sampling rate carries: the rate's
-    // line says where its default went.
-    const auto indexOf = [&](std::uint32_t hash) {
-        std::size_t i = 0;
-        while (i < table.size() && table[i].keyHash != hash) ++i;
-        return i;
-    };
-    if (const auto rate = setBy.find(indexOf(settings::keys::kSampleRate)); rate != setBy.end()) {
-        settings::Settings defaults;
-        const settings::SettingsTable unset = settings::settingsTable(defaults);
-        for (const auto& [hash, name] : {std::pair{settings::keys::kLowFrequency, "LOWERFREQ"},
-                                         std::pair{settings::keys::kHighFrequency, "UPPERFREQ"}}) {
-            const std::size_t limit = indexOf(hash);
-            const std::string kept = written(after[limit]);
-            if (setBy.contains(limit) || kept == written(unset[limit])) continue;
-            const Where& where = rate->second;
-            report.push_back(where.label + ": " + where.key + " = " + where.value + " moves " + name + " from " +
-                             written(unset[limit]) + " into the band it carries; " + kept + " is used");
-        }
+}
+
+// A pitch limit no line sets is kept inside the band the sampling rate carries: the rate's line
+// says where its default went.
+void reportMovedLimits(const std::map<std::size_t, Where>& setBy, const settings::SettingsTable& after,
+                       std::vector<std::string>& report) {
+    const auto rate = setBy.find(indexOf(after, settings::keys::kSampleRate));
+    if (rate == setBy.end()) return;
+    settings::Settings defaults;
+    const settings::SettingsTable unset = settings::settingsTable(defaults);
+    for (const auto& [hash, name] : {std::pair{settings::keys::kLowFrequency, "LOWERFREQ"},
+                                     std::pair{settings::keys::kHighFrequency, "UPPERFREQ"}}) {
+        const std::size_t limit = indexOf(after, hash);
+        const std::string kept = written(after[limit]);
+        if (setBy.contains(limit) || kept == written(unset[limit])) continue;
+        const Where& where = rate->second;
+        report.push_back(where.label + ": " + where.key + " = " + where.value + " moves " + name + " from " +
+                         written(unset[limit]) + " into the band it carries; " + kept + " is used");
     }
+}
+
+}  // namespace
+
+std::vector<std::string> settingsReport(const FoundSettings& found) {
+    std::vector<std::string> report;
+    settings::Settings read;
+    const std::map<std::size_t, Where> setBy = readLines(found, settings::settingsTable(read), report);
+
+    settings::Settings validated = read;
+    const settings::SettingsTable after = settings::settingsTable(validated);
+    settings::validateSettings(validated);
+    reportCorrections(setBy, after, validated, report);
+    reportMovedLimits(setBy, after, report);
     // A file of junk would bury the run's own messages: the first lines say what is wrong.
     if (report.size() > kLinesSaid) {
         const std::size_t more = report.size() - kLinesSaid;
