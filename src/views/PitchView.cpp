@@ -18,10 +18,6 @@ namespace views {
 namespace {
 constexpr int kOutOfRangeColour = 7;
 
-// The BIOS keeps its timer tick count at 0040:006C.
-constexpr uint16_t kBiosDataSegment = 0x0040;
-constexpr uint16_t kTickCounterOffset = 0x006C;
-
 // One plot column is one block of this many samples.
 constexpr double kSamplesPerColumn = 1024.0;
 // The last tick stands at most this many columns from the start.
@@ -76,7 +72,8 @@ void PitchView::Update() {
     if (count < kMaxFrames) {
         const auto k = static_cast<uint16_t>(count + 1);
         count = k;
-        storeRecord(k, {current_.frequency, kit.machine.peekw(kBiosDataSegment, kTickCounterOffset)});
+        storeRecord(
+            k, {current_.frequency, kit.machine.peekw(machine::Bios::kDataSegment, machine::Bios::kTickCounterOffset)});
 
         PenPoint next = pen;
         next.x = static_cast<int16_t>(relBounds.x1 + 1 + k);
