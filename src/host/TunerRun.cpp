@@ -49,8 +49,10 @@ TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& 
             if (notes_ && !notes_->write(report, time)) failed(notes_->output());
         };
     }
-    if (recorder_) {
+    if (recorder_ || notes_) {
         program_->hooks.blockCaptured = [this](std::span<const std::int16_t> block, double rate) {
+            if (notes_) notes_->block(block);
+            if (!recorder_) return;
             recorder_->write(block, rate);
             if (!recorder_->error().empty()) failed(recorder_->error());
         };

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/ProgramHooks.h"
 #include "host/Options.h"
@@ -16,6 +19,8 @@ public:
     NoteLog(const std::string& path, LogFormat format);
 
     TextOutput& output() { return output_; }
+    // The samples of the block whose frame comes next: they date the notes' attacks.
+    void block(std::span<const std::int16_t> samples) { block_.assign(samples.begin(), samples.end()); }
     // False once a write failed.
     bool write(const app::FrameReport& report, double inputTime);
     // Writes the note still sounding at the end and closes the file.
@@ -30,6 +35,7 @@ private:
     LogFormat format_;
     TextOutput output_;
     NoteTracker tracker_;
+    std::vector<std::int16_t> block_;
     bool finished_ = false;
 };
 
