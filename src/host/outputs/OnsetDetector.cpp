@@ -16,9 +16,14 @@ constexpr std::size_t kPeakHops = 3;       // a peak is the largest within 9 ms 
 constexpr std::size_t kMeanHops = 20;      // the threshold's mean looks back 60 ms
 constexpr double kFluxMargin = 0.045;      // above that mean, in log magnitude per bin
 constexpr double kFluxShare = 1.6;         // and this many times the mean
+constexpr double kDippedShare = 0.5;       // of the threshold, for an attack after a dip
+constexpr double kDipWindow = 0.015;       // the energies that show a dip
+constexpr double kDipRatio = 4.0;          // 6 dB below the sound before it and the one after
 constexpr double kShortestGap = 0.04;      // seconds between two attacks
 constexpr double kMagnitudeFloor = 4.0;    // about the card's quantisation noise in one bin
 constexpr double kRiseSeconds = 0.004;     // the energy windows that place an attack
+constexpr double kRiseBack = 0.03;         // how far before the transform a rise may begin
+constexpr double kRiseKept = 0.5;          // of the steepest rise, for the rise to go on
 constexpr double kRiseSpan = 0.03;         // and those that measure how much it rose
 constexpr double kFadeSeconds = 0.01;      // a fade looks at the energy of the last 10 ms
 constexpr double kFadeDb = 30.0;           // this far below the loudest since the attack
@@ -140,7 +145,8 @@ void OnsetDetector::analyseHop() {
         fluxEnd_.pop_front();
     }
     pickPeak();
-    followEnergy(received_ - static_cast<std::int64_t>(size_) - static_cast<std::int64_t>(kPeakHops * hop_));
+    followEnergy(received_ - static_cast<std::int64_t>(size_) - static_cast<std::int64_t>(kPeakHops * hop_) -
+                 static_cast<std::int64_t>(kRiseBack * rate_));
 }
 
 void OnsetDetector::pickPeak() {
@@ -154,8 +160,9 @@ void OnsetDetector::pickPeak() {
     double mean = 0.0;
     for (std::size_t i = 0; i < flux_.size(); ++i) mean += flux_[i];
     mean /= static_cast<double>(flux_.size());
-    if (value < mean * kFluxShare + kFluxMargin) return;
     const std::int64_t windowEnd = fluxEnd_[c];
+    const double threshold = mean * kFluxShare + kFluxMargin;
+    if (value < threshold && !(value >= threshold * kDippedShare && dippedBefore(windowEnd))) return;
     const std::int64_t onset = place(windowEnd);
     if (onset - lastPeak_ < static_cast<std::int64_t>(kShortestGap * rate_)) return;
     lastPeak_ = onset;
@@ -168,20 +175,40 @@ void OnsetDetector::pickPeak() {
     pending_.push_back({onset, attack});
 }
 
+bool OnsetDetector::dippedBefore(std::int64_t windowEnd) const {
+    // A note played again after a short gap: the energy fell and rises again around the middle
+    // of the transform, even when its spectrum hardly changes.
+    const auto w = static_cast<std::int64_t>(kDipWindow * rate_);
+    const std::int64_t middle = windowEnd - static_cast<std::int64_t>(size_ / 2);
+    const auto at = [&](double seconds) { return middle + static_cast<std::int64_t>(seconds * rate_); };
+    double before = 0.0, dip = 1e300, after = 0.0;
+    const auto step = std::max<std::int64_t>(1, w / 4);
+    for (std::int64_t x = at(-0.1); x + w <= at(-0.03); x += step) before = std::max(before, energyBetween(x, x + w));
+    for (std::int64_t x = at(-0.04); x + w <= middle; x += step) dip = std::min(dip, energyBetween(x, x + w));
+    for (std::int64_t x = at(-0.005); x + w <= received_; x += step) after = std::max(after, energyBetween(x, x + w));
+    dip += kSilentPower;
+    return before + kSilentPower >= dip * kDipRatio && after + kSilentPower >= dip * kDipRatio;
+}
+
 std::int64_t OnsetDetector::place(std::int64_t windowEnd) const {
     // Inside the transform that found the attack, where the energy of the next few milliseconds
-    // rises most over that of the few before.
+    // rises most over that of the few before; then back to where that rise begins, for a slow
+    // attack (a bow, a breath) rises for longer than a transform.
     const auto w = std::max<std::int64_t>(1, static_cast<std::int64_t>(kRiseSeconds * rate_));
-    const std::int64_t from = windowEnd - static_cast<std::int64_t>(size_);
+    const auto riseAt = [&](std::int64_t x) {
+        return std::log((energyBetween(x, x + w) + kSilentPower) / (energyBetween(x - w, x) + kSilentPower));
+    };
+    const std::int64_t from = std::max(windowEnd - static_cast<std::int64_t>(size_), firstKept_ + w);
     std::int64_t best = windowEnd - static_cast<std::int64_t>(size_ / 2);
-    double bestRatio = 0.0;
-    for (std::int64_t x = std::max(from, firstKept_ + w); x + w <= std::min(windowEnd, received_); x += 2) {
-        const double ratio = (energyBetween(x, x + w) + kSilentPower) / (energyBetween(x - w, x) + kSilentPower);
-        if (ratio > bestRatio) {
-            bestRatio = ratio;
+    double bestRise = 0.0;
+    for (std::int64_t x = from; x + w <= std::min(windowEnd, received_); x += 2) {
+        if (const double rise = riseAt(x); rise > bestRise) {
+            bestRise = rise;
             best = x;
         }
     }
+    const std::int64_t earliest = std::max(from - static_cast<std::int64_t>(kRiseBack * rate_), firstKept_ + w);
+    for (std::int64_t x = best - 2; x >= earliest && riseAt(x) >= bestRise * kRiseKept; x -= 2) best = x;
     return best;
 }
 
