@@ -66,6 +66,21 @@ NoteEvent eventOf(int note, double onset, double end, const std::vector<NoteFram
     return event;
 }
 
+// A slur changes note after the last frame that read the old one began and before the first
+// that reads the new one is half through: at the strongest flux peak in between, if any.
+double slurTime(const std::vector<SoundEvent>& changes, const NoteFrame& before, const NoteFrame& first) {
+    double time = first.time;
+    double strongest = 0.0;
+    for (const SoundEvent& change : changes) {
+        if (change.time > before.time && change.time < first.time + first.blockSeconds / 2 &&
+            change.strength > strongest) {
+            strongest = change.strength;
+            time = change.time;
+        }
+    }
+    return time;
+}
+
 }  // namespace
 
 std::vector<NoteEvent> NoteTracker::add(const NoteFrame& frame, std::span<const std::int16_t> samples) {
@@ -107,16 +122,22 @@ void NoteTracker::process(const NoteFrame& frame, std::vector<NoteEvent>& ended)
     };
     for (; !events_.empty() && events_.front().time < blockEnd; events_.pop_front()) {
         const SoundEvent& event = events_.front();
-        vote(event.time);
-        from = std::max(from, event.time);
+        if (event.kind != SoundEvent::Kind::change) {
+            vote(event.time);
+            from = std::max(from, event.time);
+        }
         apply(event, ended);
     }
     vote(blockEnd);
 }
 
 void NoteTracker::apply(const SoundEvent& event, std::vector<NoteEvent>& ended) {
+    if (event.kind == SoundEvent::Kind::change) {
+        if (sounding_) sounding_->changes.push_back(event);
+        return;
+    }
     close(event.time, ended);
-    if (event.kind == SoundEvent::Kind::attack) sounding_ = Sounding{event.time, {}};
+    if (event.kind == SoundEvent::Kind::attack) sounding_ = Sounding{event.time, {}, {}};
 }
 
 void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
@@ -144,9 +165,10 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
     int note = 0;
     double onset = sounding.onset;
     std::vector<NoteFrame> frames;
+    const NoteFrame* lastOfNote = nullptr;
     for (const Run& run : runs) {
         if (isLong(run) && note != 0 && run.note != note) {
-            const double slur = run.frames.front().time;
+            const double slur = slurTime(sounding.changes, *lastOfNote, run.frames.front());
             ended.push_back(eventOf(note, onset, slur, frames));
             onset = slur;
             frames.clear();
@@ -154,6 +176,8 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
         }
         if (isLong(run) && note == 0) note = run.note;
         frames.insert(frames.end(), run.frames.begin(), run.frames.end());
+        for (const NoteFrame& f : run.frames)
+            if (f.note == note) lastOfNote = &f;
     }
     ended.push_back(eventOf(note, onset, end, frames));
 }

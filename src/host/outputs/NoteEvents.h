@@ -54,6 +54,7 @@ private:
     struct Sounding {
         double onset = 0.0;
         std::vector<Vote> votes;
+        std::vector<SoundEvent> changes;  // weaker flux peaks, to date a slur
     };
 
     void process(const NoteFrame& frame, std::vector<NoteEvent>& ended);

@@ -17,6 +17,7 @@ constexpr std::size_t kMeanHops = 20;      // the threshold's mean looks back 60
 constexpr double kFluxMargin = 0.045;      // above that mean, in log magnitude per bin
 constexpr double kFluxShare = 1.6;         // and this many times the mean
 constexpr double kDippedShare = 0.5;       // of the threshold, for an attack after a dip
+constexpr double kChangeShare = 0.35;      // of the threshold, for a peak that may date a slur
 constexpr double kDipWindow = 0.015;       // the energies that show a dip
 constexpr double kDipRatio = 4.0;          // 6 dB below the sound before it and the one after
 constexpr double kShortestGap = 0.04;      // seconds between two attacks
@@ -162,17 +163,20 @@ void OnsetDetector::pickPeak() {
     mean /= static_cast<double>(flux_.size());
     const std::int64_t windowEnd = fluxEnd_[c];
     const double threshold = mean * kFluxShare + kFluxMargin;
-    if (value < threshold && !(value >= threshold * kDippedShare && dippedBefore(windowEnd))) return;
+    const bool attack = value >= threshold || (value >= threshold * kDippedShare && dippedBefore(windowEnd));
+    if (!attack && value < threshold * kChangeShare) return;
     const std::int64_t onset = place(windowEnd);
-    if (onset - lastPeak_ < static_cast<std::int64_t>(kShortestGap * rate_)) return;
-    lastPeak_ = onset;
+    if (attack && onset - lastPeak_ < static_cast<std::int64_t>(kShortestGap * rate_)) return;
+    SoundEvent event;
+    event.kind = attack ? SoundEvent::Kind::attack : SoundEvent::Kind::change;
+    event.time = timeOf(onset);
+    event.strength = value / threshold;
     const auto span = static_cast<std::int64_t>(kRiseSpan * rate_);
-    const double before = energyBetween(onset - span, onset);
-    const double after = energyBetween(onset, onset + span);
-    SoundEvent attack;
-    attack.time = timeOf(onset);
-    attack.riseDb = 10.0 * std::log10((after + kSilentPower) / (before + kSilentPower));
-    pending_.push_back({onset, attack});
+    event.riseDb = 10.0 * std::log10((energyBetween(onset, onset + span) + kSilentPower) /
+                                     (energyBetween(onset - span, onset) + kSilentPower));
+    if (attack) lastPeak_ = onset;
+    const auto later = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first > onset; });
+    pending_.insert(later, {onset, event});
 }
 
 bool OnsetDetector::dippedBefore(std::int64_t windowEnd) const {
@@ -218,8 +222,10 @@ void OnsetDetector::followEnergy(std::int64_t upTo) {
     const auto span = static_cast<std::int64_t>(kFadeSeconds * rate_);
     for (; faded_ < upTo; faded_ += static_cast<std::int64_t>(hop_)) {
         while (!pending_.empty() && pending_.front().first <= faded_) {
-            events_.push_back(pending_.front().second);
+            const SoundEvent event = pending_.front().second;
             pending_.erase(pending_.begin());
+            events_.push_back(event);
+            if (event.kind != SoundEvent::Kind::attack) continue;
             sounding_ = true;
             loudest_ = 0.0;
             attackAt_ = faded_;

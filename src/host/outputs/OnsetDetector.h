@@ -8,13 +8,15 @@
 
 namespace host {
 
-// Where the sound changes, found in the samples at a few milliseconds' resolution.
+// Where the sound starts, changes or ends, found in the samples at a few milliseconds' resolution.
 struct SoundEvent {
-    enum class Kind { attack, fade };
+    // A change is a weaker flux peak: no attack by itself, it may be where a slur changed note.
+    enum class Kind { attack, change, fade };
     Kind kind = Kind::attack;
     double time = 0.0;  // input seconds: the attack's start, or where the sound fell away
     // For an attack: how much louder the 30 ms after it are than the 30 ms before, in dB.
     double riseDb = 0.0;
+    double strength = 0.0;  // an attack's or change's flux over the threshold of an attack
 };
 
 // Finds the attacks of notes and where their sound falls away, block by block, as the blocks
