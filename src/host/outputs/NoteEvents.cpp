@@ -7,7 +7,8 @@ namespace host {
 
 namespace {
 
-constexpr double kCountedShare = 0.5;  // of its block inside a note, for a frame to count
+constexpr double kCountedShare = 0.5;     // of its block inside a note, for a frame to count
+constexpr double kSteadyShare = 0.99999;  // the whole block
 
 bool soundsANote(const NoteFrame& frame) { return frame.inRange && frame.note >= 1 && frame.note <= 108; }
 
@@ -144,9 +145,14 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
     if (!sounding_) return;
     Sounding sounding = std::move(*sounding_);
     sounding_.reset();
+    // Steady frames, whose block lies wholly inside the note, hold neither its attack nor the
+    // next: they say what the note is when there are any.
     std::vector<NoteFrame> counted;
-    for (const Vote& vote : sounding.votes)
-        if (vote.share >= kCountedShare && soundsANote(vote.frame)) counted.push_back(vote.frame);
+    for (const double least : {kSteadyShare, kCountedShare}) {
+        for (const Vote& vote : sounding.votes)
+            if (vote.share >= least && soundsANote(vote.frame)) counted.push_back(vote.frame);
+        if (!counted.empty()) break;
+    }
     if (counted.empty()) return;
 
     const std::vector<Run> runs = runsOf(counted);
