@@ -11,25 +11,27 @@ namespace {
 
 constexpr double kTransformSeconds = 0.025;
 constexpr double kHopSeconds = 0.003;
-constexpr std::size_t kReferenceHops = 3;  // the flux compares with the transform 9 ms before
-constexpr std::size_t kPeakHops = 3;       // a peak is the largest within 9 ms either side
-constexpr std::size_t kMeanHops = 20;      // the threshold's mean looks back 60 ms
-constexpr double kFluxMargin = 0.045;      // above that mean, in log magnitude per bin
-constexpr double kFluxShare = 1.6;         // and this many times the mean
-constexpr double kDippedShare = 0.5;       // of the threshold, for an attack after a dip
-constexpr double kChangeShare = 0.35;      // of the threshold, for a peak that may date a slur
-constexpr double kDipWindow = 0.015;       // the energies that show a dip
-constexpr double kDipRatio = 4.0;          // 6 dB below the sound before it and the one after
-constexpr double kShortestGap = 0.04;      // seconds between two attacks
-constexpr double kMagnitudeFloor = 4.0;    // about the card's quantisation noise in one bin
-constexpr double kRiseSeconds = 0.004;     // the energy windows that place an attack
-constexpr double kRiseBack = 0.03;         // how far before the transform a rise may begin
-constexpr double kRiseKept = 0.5;          // of the steepest rise, for the rise to go on
-constexpr double kRiseSpan = 0.03;         // and those that measure how much it rose
-constexpr double kFadeSeconds = 0.01;      // a fade looks at the energy of the last 10 ms
-constexpr double kFadeDb = 30.0;           // this far below the loudest since the attack
-constexpr double kSilentPower = 1.0;       // or below one step of the card, squared
-constexpr double kKeptSeconds = 0.4;       // of samples, for the energies looked back at
+constexpr std::size_t kReferenceHops = 3;     // the flux compares with the transforms 9 ms before
+constexpr std::size_t kReferenceFarHops = 4;  // to 12 ms before
+constexpr std::size_t kPeakHops = 3;          // a peak is the largest within 9 ms either side
+constexpr std::size_t kMeanHops = 20;         // the threshold's mean looks back 60 ms
+constexpr double kFluxMargin = 0.045;         // above that mean, in log magnitude per bin
+constexpr double kFluxShare = 1.6;            // and this many times the mean
+constexpr double kDippedShare = 0.5;          // of the threshold, for an attack after a dip
+constexpr double kChangeShare = 0.35;         // of the threshold, for a peak that may date a slur
+constexpr double kDipWindow = 0.015;          // the energies that show a dip
+constexpr double kDipRatio = 4.0;             // 6 dB below the sound before it and the one after
+constexpr double kShortestGap = 0.04;         // seconds between two attacks
+constexpr double kLowestFluxHz = 100.0;       // the flux sums the bins above
+constexpr double kMagnitudeFloor = 4.0;       // about the card's quantisation noise in one bin
+constexpr double kRiseSeconds = 0.004;        // the energy windows that place an attack
+constexpr double kRiseBack = 0.03;            // how far before the transform a rise may begin
+constexpr double kRiseKept = 0.5;             // of the steepest rise, for the rise to go on
+constexpr double kRiseSpan = 0.03;            // and those that measure how much it rose
+constexpr double kFadeSeconds = 0.01;         // a fade looks at the energy of the last 10 ms
+constexpr double kFadeDb = 30.0;              // this far below the loudest since the attack
+constexpr double kSilentPower = 1.0;          // or below one step of the card, squared
+constexpr double kKeptSeconds = 0.4;          // of samples, for the energies looked back at
 
 void transform(std::vector<std::complex<float>>& x) {
     const std::size_t n = x.size();
@@ -126,19 +128,28 @@ void OnsetDetector::analyseHop() {
     for (std::size_t k = 0; k < bins; ++k)
         logSpectrum[k] = static_cast<float>(std::log1p(std::abs(scratch_[k + 1]) / kMagnitudeFloor));
     double flux = 0.0;
-    if (logSpectra_.size() >= kReferenceHops) {
-        // The reference is widened by a bin each way, so a vibrato's moving partial is no rise.
-        const std::vector<float>& before = logSpectra_[logSpectra_.size() - kReferenceHops];
-        for (std::size_t k = 0; k < bins; ++k) {
-            float reference = before[k];
-            if (k > 0) reference = std::max(reference, before[k - 1]);
-            if (k + 1 < bins) reference = std::max(reference, before[k + 1]);
-            flux += std::max(0.0f, logSpectrum[k] - reference);
+    if (logSpectra_.size() >= kReferenceFarHops) {
+        // The reference is each bin's largest over the transforms 9 to 12 ms before, widened by
+        // a bin each way, so neither a vibrato's moving partial nor the beating of a low note's
+        // partials in so short a transform is a rise. Below about 100 Hz, where a partial beats
+        // with its own image, the bins are left out.
+        std::vector<float> reference(bins, 0.0f);
+        for (std::size_t back = kReferenceHops; back <= kReferenceFarHops; ++back) {
+            const std::vector<float>& before = logSpectra_[logSpectra_.size() - back];
+            for (std::size_t k = 0; k < bins; ++k) {
+                float r = before[k];
+                if (k > 0) r = std::max(r, before[k - 1]);
+                if (k + 1 < bins) r = std::max(r, before[k + 1]);
+                reference[k] = std::max(reference[k], r);
+            }
         }
-        flux /= static_cast<double>(bins);
+        const auto lowest =
+            std::min(bins - 1, static_cast<std::size_t>(kLowestFluxHz * static_cast<double>(size_) / rate_));
+        for (std::size_t k = lowest; k < bins; ++k) flux += std::max(0.0f, logSpectrum[k] - reference[k]);
+        flux /= static_cast<double>(bins - lowest);
     }
     logSpectra_.push_back(std::move(logSpectrum));
-    if (logSpectra_.size() > kReferenceHops) logSpectra_.pop_front();
+    if (logSpectra_.size() > kReferenceFarHops) logSpectra_.pop_front();
     flux_.push_back(flux);
     fluxEnd_.push_back(received_);
     while (flux_.size() > kMeanHops + kPeakHops + 1) {
