@@ -20,7 +20,8 @@ constexpr double kFluxShare = 1.6;            // and this many times the mean
 constexpr double kDippedShare = 0.5;          // of the threshold, for an attack after a dip
 constexpr double kChangeShare = 0.35;         // of the threshold, for a peak that may date a slur
 constexpr double kDipWindow = 0.015;          // the energies that show a dip
-constexpr double kDipRatio = 4.0;             // 6 dB below the sound before it and the one after
+constexpr double kDipRatio = 4.0;             // 6 dB below the sound before it
+constexpr double kRegrowRatio = 2.0;          // and 3 dB below the one after, often a softer note
 constexpr double kShortestGap = 0.04;         // seconds between two attacks
 constexpr double kLowestFluxHz = 100.0;       // the flux sums the bins above
 constexpr double kMagnitudeFloor = 4.0;       // about the card's quantisation noise in one bin
@@ -191,8 +192,9 @@ void OnsetDetector::pickPeak() {
 }
 
 bool OnsetDetector::dippedBefore(std::int64_t windowEnd) const {
-    // A note played again after a short gap: the energy fell and rises again around the middle
-    // of the transform, even when its spectrum hardly changes.
+    // A note played again after a short gap, its spectrum hardly changed: around the middle of
+    // the transform the energy dipped 6 dB below the sound before (more than a vibrato moves
+    // it) and grows again, by 3 dB at least, since the new note is often the softer.
     const auto w = static_cast<std::int64_t>(kDipWindow * rate_);
     const std::int64_t middle = windowEnd - static_cast<std::int64_t>(size_ / 2);
     const auto at = [&](double seconds) { return middle + static_cast<std::int64_t>(seconds * rate_); };
@@ -202,7 +204,7 @@ bool OnsetDetector::dippedBefore(std::int64_t windowEnd) const {
     for (std::int64_t x = at(-0.04); x + w <= middle; x += step) dip = std::min(dip, energyBetween(x, x + w));
     for (std::int64_t x = at(-0.005); x + w <= received_; x += step) after = std::max(after, energyBetween(x, x + w));
     dip += kSilentPower;
-    return before + kSilentPower >= dip * kDipRatio && after + kSilentPower >= dip * kDipRatio;
+    return before + kSilentPower >= dip * kDipRatio && after + kSilentPower >= dip * kRegrowRatio;
 }
 
 std::int64_t OnsetDetector::place(std::int64_t windowEnd) const {
