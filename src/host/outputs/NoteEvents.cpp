@@ -8,6 +8,7 @@ namespace host {
 namespace {
 
 constexpr double kCountedShare = 0.5;     // of its block inside a note, for a frame to count
+constexpr double kMarkedChange = 0.5;     // of an attack's flux, for a change that parts a fast note
 constexpr double kSteadyShare = 0.99999;  // the whole block
 
 bool soundsANote(const NoteFrame& frame) { return frame.inRange && frame.note >= 1 && frame.note <= 108; }
@@ -156,8 +157,25 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
     if (counted.empty()) return;
 
     const std::vector<Run> runs = runsOf(counted);
-    const auto isLong = [](const Run& run) { return run.frames.size() >= kSlurFrames; };
-    if (std::none_of(runs.begin(), runs.end(), isLong)) {
+    // A run of another note is a note of its own when two frames or more read it, or when, in
+    // a fast run, the sound changed (a flux peak) where it begins and where it ends.
+    const auto changedBetween = [&](double from, double to) {
+        return std::any_of(sounding.changes.begin(), sounding.changes.end(), [&](const SoundEvent& c) {
+            return c.time > from && c.time < to && c.strength >= kMarkedChange;
+        });
+    };
+    const auto middleOf = [](const Run& run) { return run.frames.front().time + run.frames.front().blockSeconds / 2; };
+    // A single frame an octave from the run beside it is more often a misreading than a note.
+    const auto octaves = [&](std::size_t i, std::size_t j) { return (runs[i].note - runs[j].note) % 12 == 0; };
+    std::vector<bool> isNote(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const bool first = i == 0, last = i + 1 == runs.size();
+        isNote[i] = runs[i].frames.size() >= kSlurFrames ||
+                    (runs.size() > 1 &&
+                     (first || (changedBetween(middleOf(runs[i - 1]), middleOf(runs[i])) && !octaves(i, i - 1))) &&
+                     (last || (changedBetween(middleOf(runs[i]), middleOf(runs[i + 1])) && !octaves(i, i + 1))));
+    }
+    if (std::none_of(isNote.begin(), isNote.end(), [](bool b) { return b; })) {
         // A short note: the note most of its frames read, the earliest of equals.
         std::map<int, int> count;
         for (const NoteFrame& f : counted) ++count[f.note];
@@ -167,20 +185,21 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
         ended.push_back(eventOf(best, sounding.onset, end, counted));
         return;
     }
-    // The first long run is the attack's note; a later long run of another note is a slur.
+    // The first such run is the attack's note; a later one of another note is a slur.
     int note = 0;
     double onset = sounding.onset;
     std::vector<NoteFrame> frames;
     const NoteFrame* lastOfNote = nullptr;
-    for (const Run& run : runs) {
-        if (isLong(run) && note != 0 && run.note != note) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        if (isNote[i] && note != 0 && run.note != note) {
             const double slur = slurTime(sounding.changes, *lastOfNote, run.frames.front());
             ended.push_back(eventOf(note, onset, slur, frames));
             onset = slur;
             frames.clear();
             note = 0;
         }
-        if (isLong(run) && note == 0) note = run.note;
+        if (isNote[i] && note == 0) note = run.note;
         frames.insert(frames.end(), run.frames.begin(), run.frames.end());
         for (const NoteFrame& f : run.frames)
             if (f.note == note) lastOfNote = &f;
