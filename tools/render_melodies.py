@@ -15,7 +15,7 @@ notes), long notes (0.8-2 s) and rests (0.25-0.8 s). Velocities vary from 60 to 
 
 Sets:
   dev      the TimGM6mb sound font, 12 instruments, 4 melodies each (seeds 1000+)
-  heldout  the MuseScore General sound font, 16 instruments (4 not in dev), 4 other
+  heldout  the MuseScore General sound font, 16 instruments (9 not in dev), 4 other
            melodies each (seeds 5000+)
 
 Names: <set>-<font>-<instrument>-<k>.wav, for example dev-tim-cello-2.wav.

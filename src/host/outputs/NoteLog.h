@@ -12,8 +12,9 @@
 namespace host {
 
 // --notes: the notes of the input as events, one line each when the note has ended: onset and
-// end (input seconds, as the log's time), name, midi, frequency (the median over the note's
-// frames), cents (the median of the deviations shown) and frames. In the log's format.
+// end (input seconds, as the log's time: the attack found in the samples, and the next attack or
+// where the sound fell away), name, midi, frequency (the median over the frames that read the
+// note), cents (the median of the deviations shown) and frames. In the log's format.
 class NoteLog {
 public:
     NoteLog(const std::string& path, LogFormat format);
