@@ -13,6 +13,7 @@ constexpr double kTransformSeconds = 0.025;
 constexpr double kHopSeconds = 0.003;
 constexpr std::size_t kReferenceHops = 3;     // the flux compares with the transforms 9 ms before
 constexpr std::size_t kReferenceFarHops = 4;  // to 12 ms before
+constexpr std::size_t kSpectraKept = 30;      // hops of log spectra, for where partials began
 constexpr std::size_t kPeakHops = 3;          // a peak is the largest within 9 ms either side
 constexpr std::size_t kMeanHops = 20;         // the threshold's mean looks back 60 ms
 constexpr double kFluxMargin = 0.045;         // above that mean, in log magnitude per bin
@@ -28,6 +29,8 @@ constexpr double kMagnitudeFloor = 4.0;       // about the card's quantisation n
 constexpr double kRiseSeconds = 0.004;        // the energy windows that place an attack
 constexpr double kRiseBack = 0.03;            // how far before the transform a rise may begin
 constexpr double kRiseKept = 0.5;             // of the steepest rise, for the rise to go on
+constexpr double kRisingBin = 0.5;            // log magnitude, for a bin to be a new partial
+constexpr double kBeginShare = 0.25;          // of its rise, where a partial begins
 constexpr double kRiseSpan = 0.03;            // and those that measure how much it rose
 constexpr double kFadeSeconds = 0.01;         // a fade looks at the energy of the last 10 ms
 constexpr double kFadeDb = 30.0;              // this far below the loudest since the attack
@@ -150,7 +153,7 @@ void OnsetDetector::analyseHop() {
         flux /= static_cast<double>(bins - lowest);
     }
     logSpectra_.push_back(std::move(logSpectrum));
-    if (logSpectra_.size() > kReferenceFarHops) logSpectra_.pop_front();
+    if (logSpectra_.size() > kSpectraKept) logSpectra_.pop_front();
     flux_.push_back(flux);
     fluxEnd_.push_back(received_);
     while (flux_.size() > kMeanHops + kPeakHops + 1) {
@@ -177,7 +180,7 @@ void OnsetDetector::pickPeak() {
     const double threshold = mean * kFluxShare + kFluxMargin;
     const bool attack = value >= threshold || (value >= threshold * kDippedShare && dippedBefore(windowEnd));
     if (!attack && value < threshold * kChangeShare) return;
-    const std::int64_t onset = place(windowEnd);
+    const std::int64_t onset = std::min(place(windowEnd), partialsBegin());
     if (attack && onset - lastPeak_ < static_cast<std::int64_t>(kShortestGap * rate_)) return;
     SoundEvent event;
     event.kind = attack ? SoundEvent::Kind::attack : SoundEvent::Kind::change;
@@ -205,6 +208,40 @@ bool OnsetDetector::dippedBefore(std::int64_t windowEnd) const {
     for (std::int64_t x = at(-0.005); x + w <= received_; x += step) after = std::max(after, energyBetween(x, x + w));
     dip += kSilentPower;
     return before + kSilentPower >= dip * kDipRatio && after + kSilentPower >= dip * kRegrowRatio;
+}
+
+std::int64_t OnsetDetector::partialsBegin() const {
+    // The bins that rose at the peak are the new note's partials; under a note still sounding
+    // they may grow for longer than a transform. They began where their level first rose a
+    // quarter of the way from its lowest in the 80 ms before to its level at the peak.
+    const std::size_t n = logSpectra_.size();
+    if (n < kPeakHops + kReferenceFarHops + 2) return std::numeric_limits<std::int64_t>::max();
+    const std::size_t peak = n - 1 - kPeakHops;
+    const std::size_t bins = size_ / 2;
+    const auto lowest =
+        std::min(bins - 1, static_cast<std::size_t>(kLowestFluxHz * static_cast<double>(size_) / rate_));
+    std::vector<std::size_t> rising;
+    for (std::size_t k = lowest; k < bins; ++k) {
+        float reference = 0.0f;
+        for (std::size_t back = kReferenceHops; back <= kReferenceFarHops; ++back) {
+            const std::vector<float>& before = logSpectra_[peak - back];
+            reference = std::max({reference, before[k], before[k > 0 ? k - 1 : k], before[k + 1 < bins ? k + 1 : k]});
+        }
+        if (logSpectra_[peak][k] - reference > kRisingBin) rising.push_back(k);
+    }
+    if (rising.size() < 3) return std::numeric_limits<std::int64_t>::max();
+    const auto level = [&](std::size_t h) {
+        double sum = 0.0;
+        for (const std::size_t k : rising) sum += logSpectra_[h][k];
+        return sum / static_cast<double>(rising.size());
+    };
+    double base = level(peak);
+    for (std::size_t h = 0; h < peak; ++h) base = std::min(base, level(h));
+    const double top = level(peak);
+    std::size_t h = peak;
+    while (h > 0 && level(h - 1) >= base + kBeginShare * (top - base)) --h;
+    const auto windowEnd = received_ - static_cast<std::int64_t>((n - 1 - h) * hop_);
+    return windowEnd - static_cast<std::int64_t>(size_ / 6);
 }
 
 std::int64_t OnsetDetector::place(std::int64_t windowEnd) const {

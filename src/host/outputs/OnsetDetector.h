@@ -43,6 +43,7 @@ private:
     void analyseHop();
     void pickPeak();
     [[nodiscard]] bool dippedBefore(std::int64_t windowEnd) const;
+    [[nodiscard]] std::int64_t partialsBegin() const;
     [[nodiscard]] std::int64_t place(std::int64_t windowEnd) const;
     void followEnergy(std::int64_t upTo);
     void flush();
