@@ -7,9 +7,9 @@ namespace host {
 
 namespace {
 
-constexpr double kCountedShare = 0.5;     // of its block inside a note, for a frame to count
-constexpr double kMarkedChange = 0.5;     // of an attack's flux, for a change that parts a fast note
-constexpr double kSteadyShare = 0.99999;  // the whole block
+constexpr double kCountedShare = 0.5;  // of its block inside a note, for a frame to count
+constexpr double kMarkedChange = 0.5;  // of an attack's flux, for a change that parts a fast note
+constexpr double kSteadyShare = 0.9;   // nearly the whole block
 
 bool soundsANote(const NoteFrame& frame) { return frame.inRange && frame.note >= 1 && frame.note <= 108; }
 
@@ -146,12 +146,16 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
     if (!sounding_) return;
     Sounding sounding = std::move(*sounding_);
     sounding_.reset();
-    // Steady frames, whose block lies wholly inside the note, hold neither its attack nor the
-    // next: they say what the note is when there are any.
+    // Steady frames, whose block lies nearly all inside the note, hold neither its attack nor
+    // the next: they say what the note is when there are any.
     std::vector<NoteFrame> counted;
+    std::map<int, double> weight;  // of each note: the shares of its frames' blocks inside the note
     for (const double least : {kSteadyShare, kCountedShare}) {
-        for (const Vote& vote : sounding.votes)
-            if (vote.share >= least && soundsANote(vote.frame)) counted.push_back(vote.frame);
+        for (const Vote& vote : sounding.votes) {
+            if (vote.share < least || !soundsANote(vote.frame)) continue;
+            counted.push_back(vote.frame);
+            weight[vote.frame.note] += vote.share;
+        }
         if (!counted.empty()) break;
     }
     if (counted.empty()) return;
@@ -176,12 +180,12 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
                      (last || (changedBetween(middleOf(runs[i]), middleOf(runs[i + 1])) && !octaves(i, i + 1))));
     }
     if (std::none_of(isNote.begin(), isNote.end(), [](bool b) { return b; })) {
-        // A short note: the note most of its frames read, the earliest of equals.
-        std::map<int, int> count;
-        for (const NoteFrame& f : counted) ++count[f.note];
-        int best = counted.front().note;
-        for (const NoteFrame& f : counted)
-            if (count[f.note] > count[best]) best = f.note;
+        // A short note: the note its frames read most, each by how much of its block lies
+        // inside; of equals the later, since the note before still rings in a note's first
+        // frame more than the next one sounds in its last.
+        int best = counted.back().note;
+        for (auto f = counted.rbegin(); f != counted.rend(); ++f)
+            if (weight[f->note] > weight[best]) best = f->note;
         ended.push_back(eventOf(best, sounding.onset, end, counted));
         return;
     }

@@ -30,13 +30,14 @@ struct NoteEvent {
 
 // Turns blocks and their frames into notes, as a player hears them. The samples say when: a
 // note starts at an attack (OnsetDetector), a re-attack of the same pitch included, and lasts
-// until the next attack or until its sound falls away. The frames say what: the note is the
-// one most of its frames read, counting only frames whose block lies at least half inside it,
-// and its frequency and cents are the medians over the frames that read it. A note of a single
-// block is a note when an attack starts it and the frame reads a note. Inside one attack's
-// sound, a change to another note read by two frames or more (one odd frame bridged) starts a
-// new note at that frame, as a slur does; a single odd frame does not. Frames after the sound
-// fell away, such as a decay's stray low readings, are no note.
+// until the next attack or until its sound falls away. The frames say what: the note is read
+// from its steady frames, whose block lies nine tenths inside it, or when it has none from
+// those half inside it, and its frequency and cents are the medians over the frames that read
+// it. A note of a single block is a note when an attack starts it and the frame reads a note.
+// Inside one attack's sound, a change to another note read by two frames or more (one odd frame
+// bridged) starts a new note, as a slur does; a single odd frame does only in a fast run whose
+// flux marks it. Frames after the sound fell away, such as a decay's stray low readings, are no
+// note.
 class NoteTracker {
 public:
     static constexpr std::size_t kSlurFrames = 2;  // frames of another note that make a slur
