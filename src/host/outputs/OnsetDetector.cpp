@@ -84,6 +84,7 @@ void OnsetDetector::restart(double time, double rate) {
     lastPeak_ = std::numeric_limits<std::int64_t>::min() / 2;
     pending_.clear();
     faded_ = 0;
+    attackAt_ = 0;
     loudest_ = 0.0;
     sounding_ = false;
 }
@@ -180,7 +181,8 @@ void OnsetDetector::pickPeak() {
     const double threshold = mean * kFluxShare + kFluxMargin;
     const bool attack = value >= threshold || (value >= threshold * kDippedShare && dippedBefore(windowEnd));
     if (!attack && value < threshold * kChangeShare) return;
-    const std::int64_t onset = std::min(place(windowEnd), partialsBegin());
+    // No earlier than the energy has been followed, so the events stay in the order of time.
+    const std::int64_t onset = std::max(std::min(place(windowEnd), partialsBegin()), faded_);
     if (attack && onset - lastPeak_ < static_cast<std::int64_t>(kShortestGap * rate_)) return;
     SoundEvent event;
     event.kind = attack ? SoundEvent::Kind::attack : SoundEvent::Kind::change;

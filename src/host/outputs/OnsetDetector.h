@@ -14,18 +14,21 @@ struct SoundEvent {
     enum class Kind { attack, change, fade };
     Kind kind = Kind::attack;
     double time = 0.0;  // input seconds: the attack's start, or where the sound fell away
-    // For an attack: how much louder the 30 ms after it are than the 30 ms before, in dB.
+    // For an attack or a change: how much louder the 30 ms after it are than the 30 ms before.
     double riseDb = 0.0;
     double strength = 0.0;  // an attack's or change's flux over the threshold of an attack
 };
 
 // Finds the attacks of notes and where their sound falls away, block by block, as the blocks
 // come. An attack is a peak of the spectral flux, the summed rise of the log magnitudes of a
-// short transform (about 25 ms, every 3 ms) over the one 9 ms before, that stands out from the
-// flux around it (an adaptive threshold: its local mean plus a margin). Its time is then put
-// where, inside the transform that found it, the short-term energy rises most sharply. A sound
-// falls away once its energy has dropped far below its loudest since the attack, or into the
-// card's noise. Pure computation: blocks of samples in, events out.
+// short transform (about 25 ms, every 3 ms) over those 9-12 ms before, that stands out from the
+// flux around it (an adaptive threshold: its local mean times a share plus a margin), or a peak
+// of half that where the energy dipped and grows again (a note played again). Its time is then
+// put where, inside the transform that found it, the short-term energy starts its steepest
+// rise, or earlier where the partials that rose at the peak began to grow. Weaker peaks are
+// changes, which may date a slur. A sound falls away once its energy has dropped far below its
+// loudest since the attack, or into the card's noise. Pure computation: blocks of samples in,
+// events out, in the order of their times.
 class OnsetDetector {
 public:
     // samples are signed (the card's -128..127); time is the input position of the first one.
@@ -58,14 +61,15 @@ private:
     std::vector<float> window_;
     std::vector<float> recent_;  // the last size_ samples, oldest first
     std::size_t sinceHop_ = 0;
-    // Per hop, oldest first, for as long as the peak picking and the refinement look back.
+    // Per hop, oldest first, for as long as the flux and the placing of attacks look back.
     std::deque<std::vector<float>> logSpectra_;
     std::deque<double> flux_;
     std::deque<std::int64_t> fluxEnd_;  // the sample after each flux value's window
     std::vector<double> cumulative_;    // sums of squares of the samples kept, from firstKept_
     std::int64_t firstKept_ = 0;
     std::int64_t lastPeak_ = 0;
-    std::vector<std::pair<std::int64_t, SoundEvent>> pending_;  // attacks the energy has not reached
+    // Attacks and changes the energy has not reached, by their first sample.
+    std::vector<std::pair<std::int64_t, SoundEvent>> pending_;
     // The energy is followed up to this sample, for the fade of the sound since the last attack.
     std::int64_t faded_ = 0;
     std::int64_t attackAt_ = 0;
