@@ -1,10 +1,15 @@
 #include "host/outputs/NoteEvents.h"
 
 #include <algorithm>
+#include <map>
 
 namespace host {
 
 namespace {
+
+constexpr double kCountedShare = 0.5;  // of its block inside a note, for a frame to count
+constexpr double kMarkedChange = 0.5;  // of an attack's flux, for a change that parts a fast note
+constexpr double kSteadyShare = 0.9;   // nearly the whole block
 
 bool soundsANote(const NoteFrame& frame) { return frame.inRange && frame.note >= 1 && frame.note <= 108; }
 
@@ -16,51 +21,194 @@ double median(std::vector<T> values) {
                       : (static_cast<double>(values[n / 2 - 1]) + static_cast<double>(values[n / 2])) / 2.0;
 }
 
-}  // namespace
+// Consecutive frames reading one note; `odd` frames of another note bridged inside.
+struct Run {
+    int note = 0;
+    std::vector<NoteFrame> frames;
+};
 
-std::optional<NoteEvent> NoteTracker::add(const NoteFrame& frame) {
-    if (!run_.empty()) {
-        if (soundsANote(frame) && frame.note == run_.front().note) {
-            gap_.clear();
-            run_.push_back(frame);
-            return std::nullopt;
+std::vector<Run> runsOf(const std::vector<NoteFrame>& frames) {
+    std::vector<Run> runs;
+    for (const NoteFrame& frame : frames) {
+        if (runs.empty() || runs.back().note != frame.note) {
+            runs.push_back({frame.note, {}});
         }
-        gap_.push_back(frame);
-        if (gap_.size() <= kBridgedGap) return std::nullopt;
-        // The run is over; what came after it may begin the next one.
-        std::optional<NoteEvent> ended = close();
-        std::vector<NoteFrame> after;
-        after.swap(gap_);
-        for (const NoteFrame& later : after) add(later);
-        return ended;
+        runs.back().frames.push_back(frame);
     }
-    if (soundsANote(frame)) run_.push_back(frame);
-    return std::nullopt;
+    // One odd frame between two runs of the same note does not part them.
+    std::vector<Run> bridged;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (!bridged.empty() && runs[i].frames.size() == 1 && i + 1 < runs.size() &&
+            runs[i + 1].note == bridged.back().note) {
+            bridged.back().frames.insert(bridged.back().frames.end(), runs[i + 1].frames.begin(),
+                                         runs[i + 1].frames.end());
+            ++i;
+            continue;
+        }
+        bridged.push_back(runs[i]);
+    }
+    return bridged;
 }
 
-std::optional<NoteEvent> NoteTracker::finish() {
-    gap_.clear();
-    return close();
-}
-
-std::optional<NoteEvent> NoteTracker::close() {
-    std::vector<NoteFrame> run;
-    run.swap(run_);
-    if (run.size() < kShortestNote) return std::nullopt;
+NoteEvent eventOf(int note, double onset, double end, const std::vector<NoteFrame>& frames) {
     NoteEvent event;
-    event.onset = run.front().time;
-    event.end = run.back().time + run.back().blockSeconds;
-    event.note = run.front().note;
-    event.frames = static_cast<int>(run.size());
+    event.onset = onset;
+    event.end = end;
+    event.note = note;
     std::vector<double> frequencies;
     std::vector<int> cents;
-    for (const NoteFrame& f : run) {
+    for (const NoteFrame& f : frames) {
+        if (f.note != note) continue;
         frequencies.push_back(f.frequency);
         cents.push_back(f.cents);
     }
+    event.frames = static_cast<int>(frequencies.size());
     event.frequency = median(frequencies);
     event.cents = median(cents);
     return event;
+}
+
+// A slur changes note after the last frame that read the old one began and before the first
+// that reads the new one is half through: at the strongest flux peak in between, if any.
+double slurTime(const std::vector<SoundEvent>& changes, const NoteFrame& before, const NoteFrame& first) {
+    double time = first.time;
+    double strongest = 0.0;
+    for (const SoundEvent& change : changes) {
+        if (change.time > before.time && change.time < first.time + first.blockSeconds / 2 &&
+            change.strength > strongest) {
+            strongest = change.strength;
+            time = change.time;
+        }
+    }
+    return time;
+}
+
+}  // namespace
+
+std::vector<NoteEvent> NoteTracker::add(const NoteFrame& frame, std::span<const std::int16_t> samples) {
+    std::vector<NoteEvent> ended;
+    if (!samples.empty() && frame.blockSeconds > 0.0)
+        detector_.add(samples, frame.time, static_cast<double>(samples.size()) / frame.blockSeconds);
+    for (const SoundEvent& event : detector_.take()) {
+        events_.push_back(event);
+    }
+    waiting_.push_back(frame);
+    const double settled = detector_.settledUntil();
+    while (!waiting_.empty() && waiting_.front().time + waiting_.front().blockSeconds <= settled) {
+        process(waiting_.front(), ended);
+        waiting_.pop_front();
+    }
+    return ended;
+}
+
+std::vector<NoteEvent> NoteTracker::finish() {
+    std::vector<NoteEvent> ended;
+    detector_.finish();
+    for (const SoundEvent& event : detector_.take()) events_.push_back(event);
+    double last = 0.0;
+    for (; !waiting_.empty(); waiting_.pop_front()) {
+        process(waiting_.front(), ended);
+        last = waiting_.front().time + waiting_.front().blockSeconds;
+    }
+    for (; !events_.empty(); events_.pop_front()) apply(events_.front(), ended);
+    close(std::max(last, sounding_ ? sounding_->onset : 0.0), ended);
+    return ended;
+}
+
+void NoteTracker::process(const NoteFrame& frame, std::vector<NoteEvent>& ended) {
+    const double blockEnd = frame.time + frame.blockSeconds;
+    double from = frame.time;
+    const auto vote = [&](double to) {
+        if (sounding_ && to > from && frame.blockSeconds > 0.0)
+            sounding_->votes.push_back({frame, (to - from) / frame.blockSeconds});
+    };
+    for (; !events_.empty() && events_.front().time < blockEnd; events_.pop_front()) {
+        const SoundEvent& event = events_.front();
+        if (event.kind != SoundEvent::Kind::change) {
+            vote(event.time);
+            from = std::max(from, event.time);
+        }
+        apply(event, ended);
+    }
+    vote(blockEnd);
+}
+
+void NoteTracker::apply(const SoundEvent& event, std::vector<NoteEvent>& ended) {
+    if (event.kind == SoundEvent::Kind::change) {
+        if (sounding_) sounding_->changes.push_back(event);
+        return;
+    }
+    close(event.time, ended);
+    if (event.kind == SoundEvent::Kind::attack) sounding_ = Sounding{event.time, {}, {}};
+}
+
+void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
+    if (!sounding_) return;
+    Sounding sounding = std::move(*sounding_);
+    sounding_.reset();
+    // Steady frames, whose block lies nearly all inside the note, hold neither its attack nor
+    // the next: they say what the note is when there are any.
+    std::vector<NoteFrame> counted;
+    std::map<int, double> weight;  // of each note: the shares of its frames' blocks inside the note
+    for (const double least : {kSteadyShare, kCountedShare}) {
+        for (const Vote& vote : sounding.votes) {
+            if (vote.share < least || !soundsANote(vote.frame)) continue;
+            counted.push_back(vote.frame);
+            weight[vote.frame.note] += vote.share;
+        }
+        if (!counted.empty()) break;
+    }
+    if (counted.empty()) return;
+
+    const std::vector<Run> runs = runsOf(counted);
+    // A run of another note is a note of its own when two frames or more read it, or when, in
+    // a fast run, the sound changed (a flux peak) where it begins and where it ends.
+    const auto changedBetween = [&](double from, double to) {
+        return std::any_of(sounding.changes.begin(), sounding.changes.end(), [&](const SoundEvent& c) {
+            return c.time > from && c.time < to && c.strength >= kMarkedChange;
+        });
+    };
+    const auto middleOf = [](const Run& run) { return run.frames.front().time + run.frames.front().blockSeconds / 2; };
+    // A single frame an octave from the run beside it is more often a misreading than a note.
+    const auto octaves = [&](std::size_t i, std::size_t j) { return (runs[i].note - runs[j].note) % 12 == 0; };
+    std::vector<bool> isNote(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const bool first = i == 0, last = i + 1 == runs.size();
+        isNote[i] = runs[i].frames.size() >= kSlurFrames ||
+                    (runs.size() > 1 &&
+                     (first || (changedBetween(middleOf(runs[i - 1]), middleOf(runs[i])) && !octaves(i, i - 1))) &&
+                     (last || (changedBetween(middleOf(runs[i]), middleOf(runs[i + 1])) && !octaves(i, i + 1))));
+    }
+    if (std::none_of(isNote.begin(), isNote.end(), [](bool b) { return b; })) {
+        // A short note: the note its frames read most, each by how much of its block lies
+        // inside; of equals the later, since the note before still rings in a note's first
+        // frame more than the next one sounds in its last.
+        int best = counted.back().note;
+        for (auto f = counted.rbegin(); f != counted.rend(); ++f)
+            if (weight[f->note] > weight[best]) best = f->note;
+        ended.push_back(eventOf(best, sounding.onset, end, counted));
+        return;
+    }
+    // The first such run is the attack's note; a later one of another note is a slur.
+    int note = 0;
+    double onset = sounding.onset;
+    std::vector<NoteFrame> frames;
+    const NoteFrame* lastOfNote = nullptr;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        if (isNote[i] && note != 0 && run.note != note) {
+            const double slur = slurTime(sounding.changes, *lastOfNote, run.frames.front());
+            ended.push_back(eventOf(note, onset, slur, frames));
+            onset = slur;
+            frames.clear();
+            note = 0;
+        }
+        if (isNote[i] && note == 0) note = run.note;
+        frames.insert(frames.end(), run.frames.begin(), run.frames.end());
+        for (const NoteFrame& f : run.frames)
+            if (f.note == note) lastOfNote = &f;
+    }
+    ended.push_back(eventOf(note, onset, end, frames));
 }
 
 }  // namespace host

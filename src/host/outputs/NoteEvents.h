@@ -1,6 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <optional>
+#include <span>
 #include <vector>
+
+#include "host/outputs/OnsetDetector.h"
 
 namespace host {
 
@@ -15,34 +20,52 @@ struct NoteFrame {
 };
 
 struct NoteEvent {
-    double onset = 0.0;  // the first frame's block start
-    double end = 0.0;    // the last frame's block end
+    double onset = 0.0;  // where its attack starts (input seconds)
+    double end = 0.0;    // the next attack, or where its sound fell away
     int note = 0;
-    double frequency = 0.0;  // median over the event's frames
-    double cents = 0.0;      // median of the deviations the tuner showed
+    double frequency = 0.0;  // median over the frames that read the note
+    double cents = 0.0;      // median of the deviations the tuner showed in those frames
     int frames = 0;
 };
 
-// Turns frames into notes, as a player hears them: a note is a run of in-range frames that read
-// the same note. One frame that reads something else (a silent block, another note) inside such
-// a run does not end it: the run goes on if the next frame reads the note again, and the odd
-// frame is left out of the figures. A run of a single frame is no note: a block that holds an
-// onset or a note's end often reads one wrong note.
+// Turns blocks and their frames into notes, as a player hears them. The samples say when: a
+// note starts at an attack (OnsetDetector), a re-attack of the same pitch included, and lasts
+// until the next attack or until its sound falls away. The frames say what: the note is read
+// from its steady frames, whose block lies nine tenths inside it, or when it has none from
+// those half inside it, and its frequency and cents are the medians over the frames that read
+// it. A note of a single block is a note when an attack starts it and the frame reads a note.
+// Inside one attack's sound, a change to another note read by two frames or more (one odd frame
+// bridged) starts a new note, as a slur does; a single odd frame does only in a fast run whose
+// flux marks it. Frames after the sound fell away, such as a decay's stray low readings, are no
+// note.
 class NoteTracker {
 public:
-    static constexpr std::size_t kShortestNote = 2;  // frames
-    static constexpr std::size_t kBridgedGap = 1;    // frames
+    static constexpr std::size_t kSlurFrames = 2;  // frames of another note that make a slur
 
-    // The note this frame ended, if any.
-    std::optional<NoteEvent> add(const NoteFrame& frame);
-    // The note still open at the end of the input, if any.
-    std::optional<NoteEvent> finish();
+    // A frame, with the samples of its block when they are known; the notes this ended.
+    std::vector<NoteEvent> add(const NoteFrame& frame, std::span<const std::int16_t> samples = {});
+    // The notes still open at the end of the input.
+    std::vector<NoteEvent> finish();
 
 private:
-    std::optional<NoteEvent> close();
+    struct Vote {
+        NoteFrame frame;
+        double share = 0.0;  // of the block that lies inside the note
+    };
+    struct Sounding {
+        double onset = 0.0;
+        std::vector<Vote> votes;
+        std::vector<SoundEvent> changes;  // weaker flux peaks, to date a slur
+    };
 
-    std::vector<NoteFrame> run_;
-    std::vector<NoteFrame> gap_;
+    void process(const NoteFrame& frame, std::vector<NoteEvent>& ended);
+    void apply(const SoundEvent& event, std::vector<NoteEvent>& ended);
+    void close(double end, std::vector<NoteEvent>& ended);
+
+    OnsetDetector detector_;
+    std::deque<NoteFrame> waiting_;  // frames whose block's events are not all settled yet
+    std::deque<SoundEvent> events_;
+    std::optional<Sounding> sounding_;
 };
 
 }  // namespace host

@@ -38,14 +38,17 @@ bool NoteLog::frame(const app::FrameReport& report, double inputTime) {
     frame.frequency = report.result->frequency;
     frame.cents = report.result->cents;
     frame.inRange = !report.result->outOfRange;
-    if (const auto ended = tracker_.add(frame)) return put(*ended);
+    for (const NoteEvent& ended : tracker_.add(frame, block_))
+        if (!put(ended)) return false;
+    block_.clear();
     return output_.ok();
 }
 
 bool NoteLog::finish() {
     if (finished_) return output_.ok();
     finished_ = true;
-    if (const auto last = tracker_.finish()) put(*last);
+    for (const NoteEvent& last : tracker_.finish())
+        if (!put(last)) break;
     return output_.finish();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/ProgramHooks.h"
 #include "host/base/Options.h"
@@ -9,12 +12,18 @@
 namespace host {
 
 // --notes: the notes of the input as events, one line each when the note has ended: onset and
-// end (input seconds, as the log's time), name, midi, frequency (the median over the note's
-// frames), cents (the median of the deviations shown) and frames. In the log's format.
+// end (input seconds, as the log's time: the attack found in the samples, and the next attack or
+// where the sound fell away), name, midi, frequency (the median over the frames that read the
+// note), cents (the median of the deviations shown) and frames. In the log's format.
 class NoteLog : public LineOutput {
 public:
     NoteLog(const std::string& path, LogFormat format);
 
+    // The samples of the block whose frame comes next: they date the notes' attacks.
+    bool block(std::span<const std::int16_t> samples, double /*effectiveRate*/) override {
+        block_.assign(samples.begin(), samples.end());
+        return true;
+    }
     bool frame(const app::FrameReport& report, double inputTime) override;
     // Writes the note still sounding at the end and closes the file.
     bool finish() override;
@@ -28,6 +37,7 @@ private:
 
     LogFormat format_;
     NoteTracker tracker_;
+    std::vector<std::int16_t> block_;
     bool finished_ = false;
 };
 

@@ -1,0 +1,82 @@
+#pragma once
+#include <complex>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+// Where the sound starts, changes or ends, found in the samples at a few milliseconds' resolution.
+struct SoundEvent {
+    // A change is a weaker flux peak: no attack by itself, it may be where a slur changed note.
+    enum class Kind { attack, change, fade };
+    Kind kind = Kind::attack;
+    double time = 0.0;  // input seconds: the attack's start, or where the sound fell away
+    // For an attack or a change: how much louder the 30 ms after it are than the 30 ms before.
+    double riseDb = 0.0;
+    double strength = 0.0;  // an attack's or change's flux over the threshold of an attack
+};
+
+// Finds the attacks of notes and where their sound falls away, block by block, as the blocks
+// come. An attack is a peak of the spectral flux, the summed rise of the log magnitudes of a
+// short transform (about 25 ms, every 3 ms) over those 9-12 ms before, that stands out from the
+// flux around it (an adaptive threshold: its local mean times a share plus a margin), or a peak
+// of half that where the energy dipped and grows again (a note played again). Its time is then
+// put where, inside the transform that found it, the short-term energy starts its steepest
+// rise, or earlier where the partials that rose at the peak began to grow. Weaker peaks are
+// changes, which may date a slur. A sound falls away once its energy has dropped far below its
+// loudest since the attack, or into the card's noise. Pure computation: blocks of samples in,
+// events out, in the order of their times.
+class OnsetDetector {
+public:
+    // samples are signed (the card's -128..127); time is the input position of the first one.
+    // A block that does not follow the one before starts afresh, as after silence.
+    void add(std::span<const std::int16_t> samples, double time, double rate);
+    // At the end of the input: what is still waiting for later samples is settled.
+    void finish();
+    // The events found so far whose time is settled, oldest first, and forgets them.
+    std::vector<SoundEvent> take();
+    // Input seconds up to which no more events can be found by later blocks.
+    [[nodiscard]] double settledUntil() const;
+
+private:
+    void restart(double time, double rate);
+    void analyseHop();
+    void pickPeak();
+    [[nodiscard]] bool dippedBefore(std::int64_t windowEnd) const;
+    [[nodiscard]] std::int64_t partialsBegin() const;
+    [[nodiscard]] std::int64_t place(std::int64_t windowEnd) const;
+    void followEnergy(std::int64_t upTo);
+    void flush();
+    [[nodiscard]] double timeOf(std::int64_t sample) const { return origin_ + static_cast<double>(sample) / rate_; }
+    [[nodiscard]] double energyBetween(std::int64_t from, std::int64_t to) const;
+
+    double rate_ = 0.0;
+    double origin_ = 0.0;        // input time of sample 0
+    std::int64_t received_ = 0;  // samples since the origin
+    std::size_t size_ = 256;     // transform length
+    std::size_t hop_ = 32;
+    std::vector<float> window_;
+    std::vector<float> recent_;  // the last size_ samples, oldest first
+    std::size_t sinceHop_ = 0;
+    // Per hop, oldest first, for as long as the flux and the placing of attacks look back.
+    std::deque<std::vector<float>> logSpectra_;
+    std::deque<double> flux_;
+    std::deque<std::int64_t> fluxEnd_;  // the sample after each flux value's window
+    std::vector<double> cumulative_;    // sums of squares of the samples kept, from firstKept_
+    std::int64_t firstKept_ = 0;
+    std::int64_t lastPeak_ = 0;
+    // Attacks and changes the energy has not reached, by their first sample.
+    std::vector<std::pair<std::int64_t, SoundEvent>> pending_;
+    // The energy is followed up to this sample, for the fade of the sound since the last attack.
+    std::int64_t faded_ = 0;
+    std::int64_t attackAt_ = 0;
+    double loudest_ = 0.0;
+    bool sounding_ = false;
+    std::vector<SoundEvent> events_;
+    std::vector<std::complex<float>> scratch_;
+};
+
+}  // namespace host
