@@ -9,8 +9,26 @@ include(GNUInstallDirs)
 
 option(KORAVEL_DEBIAN_LAYOUT "Lay the installed documentation out as a Debian package wants it" OFF)
 set(KORAVEL_APP_ID org.koravel.Koravel)
-set(KORAVEL_HOMEPAGE "https://example.org/koravel" CACHE STRING
+set(KORAVEL_HOMEPAGE "" CACHE STRING
   "The project's home page; the metainfo's screenshot is docs/screenshot.png under it")
+# The placeholder an older default left in a build folder's cache is no home page either.
+if(KORAVEL_HOMEPAGE STREQUAL "https://example.org/koravel")
+  set_property(CACHE KORAVEL_HOMEPAGE PROPERTY VALUE "")
+endif()
+# The project has no home page of its own yet: without one the metainfo names none, rather than
+# a placeholder a software centre would show as a link.
+set(KORAVEL_HOMEPAGE_XML "")
+if(KORAVEL_HOMEPAGE)
+  string(REGEX REPLACE "/+$" "" koravel_homepage "${KORAVEL_HOMEPAGE}")
+  string(CONCAT KORAVEL_HOMEPAGE_XML
+    "  <url type=\"homepage\">${koravel_homepage}</url>\n"
+    "  <screenshots>\n"
+    "    <screenshot type=\"default\">\n"
+    "      <caption>Tuning: the note on the staff, the cents meter, the frequency and the pitch over time</caption>\n"
+    "      <image type=\"source\" width=\"640\" height=\"480\">${koravel_homepage}/docs/screenshot.png</image>\n"
+    "    </screenshot>\n"
+    "  </screenshots>\n")
+endif()
 set(KORAVEL_DOCDIR ${CMAKE_INSTALL_FULL_DOCDIR})
 set(koravel_data ${CMAKE_SOURCE_DIR}/data)
 set(koravel_built ${CMAKE_BINARY_DIR}/data)
@@ -62,6 +80,9 @@ else()
 endif()
 
 install(FILES ${koravel_data}/${KORAVEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The MIME type of the data files, which the desktop entry names; the system's MIME database is
+# rebuilt from share/mime/packages by the package manager's trigger (update-mime-database).
+install(FILES ${koravel_data}/koravel.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 configure_file(${koravel_data}/${KORAVEL_APP_ID}.metainfo.xml.in ${koravel_built}/${KORAVEL_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${koravel_built}/${KORAVEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

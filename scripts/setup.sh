@@ -12,7 +12,7 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libkissfft-dev
     clang clang-format libclang-rt-14-dev xvfb xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
-    help2man desktop-file-utils appstream man-db groff-base dpkg-dev util-linux
+    help2man desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db groff-base dpkg-dev util-linux
   )
 fi
 if [[ "${1:-}" == "--package" ]]; then
