@@ -29,7 +29,6 @@ if(KORAVEL_HOMEPAGE)
     "    </screenshot>\n"
     "  </screenshots>\n")
 endif()
-set(KORAVEL_DOCDIR ${CMAKE_INSTALL_FULL_DOCDIR})
 set(koravel_data ${CMAKE_SOURCE_DIR}/data)
 set(koravel_built ${CMAKE_BINARY_DIR}/data)
 file(MAKE_DIRECTORY ${koravel_built})
@@ -54,24 +53,28 @@ endfunction()
 find_program(KORAVEL_HELP2MAN help2man)
 if(KORAVEL_HELP2MAN AND NOT CMAKE_CROSSCOMPILING AND NOT KORAVEL_FUZZ)
   set(koravel_man ${koravel_built}/koravel.1)
-  configure_file(${koravel_data}/koravel.h2m ${koravel_built}/koravel.h2m @ONLY)
   file(GENERATE OUTPUT ${koravel_built}/help2man/koravel
     CONTENT "#!/bin/sh\nif [ \"$1\" = --help ]; then\n  \"$<TARGET_FILE:koravel>\" --help | sed 's/^Options:$/\\nOptions:/'\nelse\n  exec \"$<TARGET_FILE:koravel>\" \"$@\"\nfi\n"
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  # The page keeps @KORAVEL_DOCDIR@ of data/koravel.h2m: the documentation's folder is written
+  # in when the page is installed (cmake/InstallManPage.cmake).
   add_custom_command(OUTPUT ${koravel_man}
-    COMMAND ${KORAVEL_HELP2MAN} --no-info --include=${koravel_built}/koravel.h2m
+    COMMAND ${KORAVEL_HELP2MAN} --no-info --include=${koravel_data}/koravel.h2m
             --output=${koravel_man} ${koravel_built}/help2man/koravel
-    DEPENDS koravel ${koravel_built}/koravel.h2m ${koravel_built}/help2man/koravel
+    DEPENDS koravel ${koravel_data}/koravel.h2m ${koravel_built}/help2man/koravel
     COMMENT "Generating the manual page koravel.1 with help2man"
     VERBATIM)
+  add_custom_target(koravel_manual_page ALL DEPENDS ${koravel_man})
+  set(koravel_man_gzip "")
   if(KORAVEL_DEBIAN_LAYOUT)
-    koravel_gzipped(${koravel_man} ${koravel_man}.gz)
-    add_custom_target(koravel_manual_page ALL DEPENDS ${koravel_man}.gz)
-    install(FILES ${koravel_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  else()
-    add_custom_target(koravel_manual_page ALL DEPENDS ${koravel_man})
-    install(FILES ${koravel_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    set(koravel_man_gzip ${KORAVEL_GZIP})
   endif()
+  install(CODE "set(koravel_man_page [[${koravel_man}]])
+    set(koravel_man_staging [[${koravel_built}/installed-man]])
+    set(koravel_man_dir [[${CMAKE_INSTALL_MANDIR}/man1]])
+    set(koravel_doc_dir [[${CMAKE_INSTALL_DOCDIR}]])
+    set(koravel_gzip [[${koravel_man_gzip}]])
+    include([[${CMAKE_SOURCE_DIR}/cmake/InstallManPage.cmake]])")
   set(KORAVEL_MAN_PAGE ON)
 else()
   message(STATUS "help2man not found: the manual page koravel.1 is neither built nor installed "

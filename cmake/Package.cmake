@@ -9,6 +9,10 @@ set(CPACK_PACKAGE_CONTACT "KORAVEL maintainers <maintainers@users.noreply.c-seed
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time instrument tuner and sound analyser")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Installed through DESTDIR, the install rules see the package's prefix, /usr, and not CPack's
+# staging folder: the manual page names the documentation's folder from it.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 

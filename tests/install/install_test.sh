@@ -224,6 +224,16 @@ man)
     grep -qx "$section" <<<"$text" || fail "no section $section"
   done
   grep -q -- "--headless" <<<"$text" || fail "the options are not in the page"
+  # The page names the documentation's folder of the installation it is in: the prefix given
+  # to `cmake --install`, or the configured one under DESTDIR.
+  configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+  for pair in "$page $prefix" "$work/destdir$configured/share/man/man1/koravel.1 $configured"; do
+    read -r file docs <<<"$pair"
+    named=$(MANWIDTH=400 man -l "$file" 2>/dev/null | grep -o '/[^ ;]*/share/doc/koravel/[A-Za-z.]*' | sort -u)
+    [[ $named == "$(printf '%s\n' "$docs/share/doc/koravel/" "$docs/share/doc/koravel/KORAVEL.INI.example" "$docs/share/doc/koravel/settings.md" | sort)" ]] ||
+      fail "$file names the documentation as: $named"
+  done
+  for doc in KORAVEL.INI.example settings.md; do [[ -f $prefix/share/doc/koravel/$doc ]] || fail "no $doc"; done
   ;;
 
 icons)
