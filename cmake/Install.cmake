@@ -96,7 +96,7 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 install(FILES ${koravel_data}/icons/koravel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-install(FILES ${CMAKE_SOURCE_DIR}/docs/settings.md ${koravel_data}/KORAVEL.INI.example
+install(FILES ${CMAKE_SOURCE_DIR}/docs/settings.md ${CMAKE_SOURCE_DIR}/docs/output.md ${koravel_data}/KORAVEL.INI.example
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(KORAVEL_DEBIAN_LAYOUT)
   koravel_gzipped(${koravel_data}/debian/changelog ${koravel_built}/changelog.Debian.gz)

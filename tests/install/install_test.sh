@@ -220,7 +220,7 @@ man)
   warnings=$(groff -man -ww -z "$page" 2>&1)
   [[ -z $warnings ]] || fail "groff warns: $warnings"
   text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
-  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "SETTINGS FILE" ENVIRONMENT FILES "EXIT STATUS" SIGNALS EXAMPLES; do
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "SETTINGS FILE" OUTPUT ENVIRONMENT FILES "EXIT STATUS" SIGNALS EXAMPLES; do
     grep -qx "$section" <<<"$text" || fail "no section $section"
   done
   grep -q -- "--headless" <<<"$text" || fail "the options are not in the page"
@@ -230,10 +230,10 @@ man)
   for pair in "$page $prefix" "$work/destdir$configured/share/man/man1/koravel.1 $configured"; do
     read -r file docs <<<"$pair"
     named=$(MANWIDTH=400 man -l "$file" 2>/dev/null | grep -o '/[^ ;]*/share/doc/koravel/[A-Za-z.]*' | sort -u)
-    [[ $named == "$(printf '%s\n' "$docs/share/doc/koravel/" "$docs/share/doc/koravel/KORAVEL.INI.example" "$docs/share/doc/koravel/settings.md" | sort)" ]] ||
+    [[ $named == "$(printf '%s\n' "$docs/share/doc/koravel/" "$docs/share/doc/koravel/KORAVEL.INI.example" "$docs/share/doc/koravel/output.md" "$docs/share/doc/koravel/settings.md" | sort)" ]] ||
       fail "$file names the documentation as: $named"
   done
-  for doc in KORAVEL.INI.example settings.md; do [[ -f $prefix/share/doc/koravel/$doc ]] || fail "no $doc"; done
+  for doc in KORAVEL.INI.example output.md settings.md; do [[ -f $prefix/share/doc/koravel/$doc ]] || fail "no $doc"; done
   ;;
 
 icons)
