@@ -39,6 +39,7 @@ namespace views {
 class CentsMeter;
 class FrequencyDisplay;
 class NoteStaff;
+class NoteNameDisplay;
 }  // namespace views
 
 namespace app {
@@ -138,6 +139,8 @@ public:
     std::unique_ptr<views::FrequencyDisplay> frequencyDisplay;
     std::unique_ptr<views::CentsMeter> centsMeter;
     std::unique_ptr<views::NoteStaff> noteStaff;
+    // Only with NOTENAME on.
+    std::unique_ptr<views::NoteNameDisplay> noteNameDisplay;
     std::unique_ptr<views::ViewBase> CurrentView;
 
     bool paused = false;
