@@ -149,6 +149,9 @@ public:
     std::uint64_t framesRun = 0;
 
     ProgramHooks hooks;
+    // The program runs from where it was installed (the host tells), so its saves go to the
+    // current folder rather than beside it, unless DATADIR names a folder.
+    bool installed = false;
 
     [[nodiscard]] Toolbar& toolbar() { return mainWindow->toolbar; }
     [[nodiscard]] const platform::Rect& MainRect() const { return mainWindow->MainRect; }

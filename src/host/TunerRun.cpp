@@ -4,7 +4,9 @@
 
 #include "app/Program.h"
 #include "host/DataFileCheck.h"
+#include "host/ExecutablePath.h"
 #include "host/InputClock.h"
+#include "host/InstalledProgram.h"
 #include "host/Messages.h"
 #include "host/outputs/FrameLog.h"
 #include "host/outputs/NoteLog.h"
@@ -40,6 +42,7 @@ TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& 
     if (const std::string why = whyDataFileCannotBeShown(options.firstArgument()); !why.empty())
         printNotice("cannot show " + options.firstArgument() + ": " + why);
     program_ = std::make_unique<app::Program>(machine, options.firstArgument());
+    program_->installed = isInstalledProgram(executablePath());
     InputClock& input = host.input();
     program_->hooks.listening = [&input] { input.listening(); };
     if (log_ || notes_) {

@@ -139,6 +139,42 @@ SCRIPT
   [[ ! -s err.txt ]] || fail "with DATADIR, standard error: $(cat err.txt)"
   ;;
 
+save-installed)
+  # The installed program's folder can be written to (by root, as here when the tests run as
+  # root, or in a prefix of one's own): its saves still go to the current folder and say so,
+  # and never into the install's bin folder. DATADIR still wins.
+  # A copy of the installation of its own, since save-here takes the write bit off the prefix's.
+  here=$(scratch)
+  cp -a "$prefix" "$here/tree"
+  installed="$here/tree"
+  chmod u+w "$installed/bin"
+  cat >"$here/save.script" <<'SCRIPT'
+at 1.5 click 238 337
+at 3.6 click 309 337
+at 4.0 type take1
+at 4.3 key Del
+at 4.4 key Enter
+at 7.5 quit
+SCRIPT
+  cd "$here"
+  [[ -w "$installed/bin" ]] || fail "$installed/bin cannot be written to"
+  status=0
+  "$installed/bin/koravel" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
+  [[ $status -eq 0 ]] || fail "exit status $status: $(cat err.txt)"
+  [[ -s take1.ptc ]] || fail "no take1.ptc in the current folder; standard error: $(cat err.txt)"
+  [[ ! -e "$installed/bin/take1.ptc" ]] || { rm -f "$installed/bin/take1.ptc"; fail "take1.ptc went to the program's folder"; }
+  expected="koravel: saved ./take1.ptc in the current folder, $here, as the program is installed in $installed/bin/"
+  [[ $(cat err.txt) == "$expected" ]] || fail "standard error says '$(cat err.txt)', not '$expected'"
+  mkdir -p data
+  echo "DATADIR = $here/data" >KORAVEL.INI
+  rm -f take1.ptc
+  status=0
+  "$installed/bin/koravel" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
+  [[ $status -eq 0 ]] || fail "with DATADIR: exit status $status: $(cat err.txt)"
+  [[ -s data/take1.ptc && ! -e take1.ptc && ! -e "$installed/bin/take1.ptc" ]] || fail "with DATADIR the file is not in it"
+  [[ ! -s err.txt ]] || fail "with DATADIR, standard error: $(cat err.txt)"
+  ;;
+
 desktop)
   need desktop-file-validate
   out=$(desktop-file-validate "$prefix"/share/applications/*.desktop 2>&1) || fail "$out"
