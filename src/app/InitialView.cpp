@@ -27,6 +27,10 @@ void Program::openInitialView(std::string_view fileArgument) {
         return;
     }
     makeView(startingView());  // live; the run state keeps its start: stop, not paused
+    if (runsAtStart) {
+        stopped = false;
+        toolbar().press(CmdRun);
+    }
 }
 
 void Program::showPausedFile(std::uint16_t viewCommand) {

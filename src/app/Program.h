@@ -152,6 +152,9 @@ public:
     // The program runs from where it was installed (the host tells), so its saves go to the
     // current folder rather than beside it, unless DATADIR names a folder.
     bool installed = false;
+    // The starting view runs from the first frame instead of waiting for the run button: the host
+    // sets it for an audio file played in the window, which would otherwise go by undrawn.
+    bool runsAtStart = false;
 
     [[nodiscard]] Toolbar& toolbar() { return mainWindow->toolbar; }
     [[nodiscard]] const platform::Rect& MainRect() const { return mainWindow->MainRect; }

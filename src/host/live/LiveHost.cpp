@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <string>
+
 #include "host/live/KeyMapping.h"
 #include "host/live/SdlLiveClock.h"
 #include "machine/KeyCodes.h"
@@ -69,6 +72,18 @@ void LiveHost::setWindowOpen(bool open) {
 void LiveHost::starting(machine::Machine& machine) {
     machine_ = &machine;
     machine.attach(*this);
+    if (options().input.kind == InputSpec::Kind::File) watchForEndOfFile(machine, kEndOfFileCheck);
+}
+
+void LiveHost::watchForEndOfFile(machine::Machine& machine, machine::Nanos at) {
+    machine.schedule(at, [this, &machine, at] {
+        if (source() && source()->ended()) {
+            const std::string name = std::filesystem::path(options().input.path).filename().string();
+            window_.setTitle("Koravel - " + name + " has ended");
+            return;
+        }
+        watchForEndOfFile(machine, at + kEndOfFileCheck);
+    });
 }
 
 void LiveHost::ended(machine::Machine& machine) {

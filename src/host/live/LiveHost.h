@@ -42,6 +42,9 @@ private:
     bool presentBeforeWait();
     void present(machine::Nanos now);
     void setWindowOpen(bool open);
+    // An audio file as the input: the title says when it has ended, checked this often.
+    void watchForEndOfFile(machine::Machine& machine, machine::Nanos at);
+    static constexpr machine::Nanos kEndOfFileCheck = 100 * machine::kMillisecond;
 
     SdlWindow window_;
     SdlLiveClock* clock_ = nullptr;  // owned by the machine; nullptr on a virtual clock

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "WindowIcon.h"  // generated from data/icons
 
@@ -65,7 +66,7 @@ std::string SdlWindow::open() {
     // The picture goes straight into the window system's own framebuffer (shared memory on
     // X11): a GL context only to copy a few changed pixels would cost more than the copy.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow("Koravel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
                                kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
     if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::string reason = SDL_GetError();
@@ -94,6 +95,11 @@ _XDisplay* SdlWindow::x11Display() const {
 #else
     return nullptr;
 #endif
+}
+
+void SdlWindow::setTitle(std::string title) {
+    title_ = std::move(title);
+    if (window_) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void SdlWindow::close() {

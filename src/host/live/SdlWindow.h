@@ -33,6 +33,8 @@ public:
     std::string open();
     void close();
     bool isOpen() const { return window_ != nullptr; }
+    // The window's title, "Koravel" until it is changed; kept for a window opened later.
+    void setTitle(std::string title);
     // The X server connection SDL draws the open window through; nullptr when it is closed or
     // the video driver is not X11. Valid until close().
     _XDisplay* x11Display() const;
@@ -59,6 +61,7 @@ private:
     int scale_;
     bool videoReady_ = false;
     SDL_Window* window_ = nullptr;
+    std::string title_ = "Koravel";
     std::vector<std::uint32_t> shown_;  // the picture the window shows, 640x480
     std::vector<std::uint32_t> row_;    // one scaled row before conversion to the window's format
 };
