@@ -30,7 +30,7 @@ int driverButton(Uint8 sdlButton) {
 
 LiveHost::LiveHost(HostOptions options)
     : Host(std::move(options)),
-      window_(this->options().scale),
+      window_(this->options().scale, !this->options().scaleGiven),
       frame_(std::size_t{SdlWindow::kScreenWidth} * SdlWindow::kScreenHeight) {}
 
 LiveHost::~LiveHost() = default;

@@ -47,7 +47,8 @@ std::string invisibleDriver() {
 
 }  // namespace
 
-SdlWindow::SdlWindow(int scale) : scale_(std::max(scale, 1)), shown_(std::size_t{kScreenWidth} * kScreenHeight, 0) {}
+SdlWindow::SdlWindow(int scale, bool fitDisplay)
+    : scale_(std::max(scale, 1)), fitDisplay_(fitDisplay), shown_(std::size_t{kScreenWidth} * kScreenHeight, 0) {}
 
 SdlWindow::~SdlWindow() { close(); }
 
@@ -66,6 +67,9 @@ std::string SdlWindow::open() {
     // The picture goes straight into the window system's own framebuffer (shared memory on
     // X11): a GL context only to copy a few changed pixels would cost more than the copy.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A centred window opens on the first display; a laptop's 1366x768 has no room for scale 2.
+    if (SDL_Rect usable; fitDisplay_ && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        scale_ = largestFittingScale(usable.w, usable.h);
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
                                kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
     if (!window_ || !SDL_GetWindowSurface(window_)) {

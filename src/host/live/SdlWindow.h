@@ -24,7 +24,9 @@ public:
     static constexpr int kScreenWidth = 640;
     static constexpr int kScreenHeight = 480;
 
-    explicit SdlWindow(int scale);
+    // fitDisplay: the scale is the largest whose window fits the usable area of the display
+    // the window opens on, scale only the one used before the window opens.
+    explicit SdlWindow(int scale, bool fitDisplay = false);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -59,6 +61,7 @@ private:
     bool drawPart(SDL_Surface& surface, const PictureRect& fit, const ScreenRect& source, SDL_Rect& sent);
 
     int scale_;
+    bool fitDisplay_;
     bool videoReady_ = false;
     SDL_Window* window_ = nullptr;
     std::string title_ = "Koravel";
