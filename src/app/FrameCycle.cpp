@@ -45,6 +45,7 @@ void Program::frameCycle() {
     noteStaff->Update();
     if (noteNameDisplay) noteNameDisplay->Update();
     if (!stopped) CurrentView->Update();
+    if (hooks.inputUnavailable) showInputNotice(hooks.inputUnavailable());
     if (hooks.frameShown) {
         hooks.frameShown(
             FrameReport{framesRun, handOver, frame.peakMax, frame.gain, values.EffectiveRate, &PitchResult});

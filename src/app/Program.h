@@ -92,6 +92,10 @@ public:
     void executeCommand(std::uint16_t command);
     // Capture, analysis and display of one block.
     void frameCycle();
+    // What the frame cycle shows of an input that gives no sound (why, as the hook tells it): the
+    // title bar says "no sound input" and a line at the top of the view names the device and the
+    // reason, for as long as it lasts; empty takes both away, the view drawn afresh.
+    void showInputNotice(const std::string& why);
     // The view the program starts with: a data file's view when the argument names one, else
     // the live pitch view.
     void openInitialView(std::string_view argument);
@@ -175,6 +179,7 @@ private:
     void showPausedFile(std::uint16_t viewCommand);
 
     const ViewKind* currentView_ = nullptr;  // the row of CurrentView
+    std::string inputNotice_;                // the reason shown, empty when none is
 };
 
 }  // namespace app

@@ -46,6 +46,7 @@ TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& 
     program_->runsAtStart = !options.headless && options.input.kind == InputSpec::Kind::File;
     InputClock& input = host.input();
     program_->hooks.listening = [&input] { input.listening(); };
+    program_->hooks.inputUnavailable = [&input] { return input.unavailable(); };
     if (log_ || notes_) {
         program_->hooks.frameShown = [this, &input](const app::FrameReport& report) {
             const double time = input.lastBlockTime();

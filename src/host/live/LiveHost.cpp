@@ -73,6 +73,15 @@ void LiveHost::starting(machine::Machine& machine) {
     machine_ = &machine;
     machine.attach(*this);
     if (options().input.kind == InputSpec::Kind::File) watchForEndOfFile(machine, kEndOfFileCheck);
+    if (options().input.kind == InputSpec::Kind::Capture) watchForNoInput(machine, kEndOfFileCheck, false);
+}
+
+void LiveHost::watchForNoInput(machine::Machine& machine, machine::Nanos at, bool saidSo) {
+    machine.schedule(at, [this, &machine, at, saidSo] {
+        const bool none = source() && !source()->unavailable().empty();
+        if (none != saidSo) window_.setTitle(none ? "Koravel - no sound input" : "Koravel");
+        watchForNoInput(machine, at + kEndOfFileCheck, none);
+    });
 }
 
 void LiveHost::watchForEndOfFile(machine::Machine& machine, machine::Nanos at) {
