@@ -9,6 +9,10 @@ set(CPACK_PACKAGE_CONTACT "KORAVEL maintainers <maintainers@users.noreply.c-seed
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time instrument tuner and sound analyser")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Installed through DESTDIR, the install rules see the package's prefix, /usr, and not CPack's
+# staging folder: the manual page names the documentation's folder from it.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
@@ -16,6 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+if(KORAVEL_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KORAVEL_HOMEPAGE})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded only to write or read a picture, so the libraries the program is linked with do not name
 # it; the rest of the dependencies are found from them.

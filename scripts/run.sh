@@ -25,6 +25,7 @@ snapshot="$top/build/koravel-demo.png"
 echo "This machine has $missing, so the live tuner cannot run here."
 echo "Running the built-in demo headless instead; the log of every frame follows."
 echo
+echo "Columns: frame, time (s in the input), peak, gain, frequency (Hz), note, midi, name, cents, tolerance, range, machine (s); the first frame's time is negative as its block was heard during start-up, before the demo began (docs/output.md)."
 # Once the window is up, the run button (the middle of the first toolbar button), so the pitch
 # view draws the phrase.
 script="$top/build/koravel-demo.script"

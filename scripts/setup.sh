@@ -12,7 +12,7 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libkissfft-dev
     clang clang-format libclang-rt-14-dev xvfb xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
-    help2man desktop-file-utils appstream man-db groff-base dpkg-dev util-linux
+    help2man desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db groff-base dpkg-dev util-linux
   )
 fi
 if [[ "${1:-}" == "--package" ]]; then
@@ -26,10 +26,22 @@ for p in "${packages[@]}"; do
   fi
 done
 if ((${#missing[@]})); then
+  sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    # Without sudo only root can install them: say what is missing and the line to run.
+    if ! command -v sudo >/dev/null; then
+      {
+        echo "These Debian packages are missing: ${missing[*]}"
+        echo "sudo is not installed, so they cannot be installed from here. As root, run:"
+        echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+        echo "then run this again."
+      } >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
   echo "Installing: ${missing[*]}"
-  sudo=""
-  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

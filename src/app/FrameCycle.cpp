@@ -7,6 +7,7 @@
 #include "machine/Pc.h"
 #include "views/CentsMeter.h"
 #include "views/FrequencyDisplay.h"
+#include "views/NoteNameDisplay.h"
 #include "views/NoteStaff.h"
 
 namespace app {
@@ -42,7 +43,9 @@ void Program::frameCycle() {
     centsMeter->Update();
     frequencyDisplay->Update();
     noteStaff->Update();
+    if (noteNameDisplay) noteNameDisplay->Update();
     if (!stopped) CurrentView->Update();
+    if (hooks.inputUnavailable) showInputNotice(hooks.inputUnavailable());
     if (hooks.frameShown) {
         hooks.frameShown(
             FrameReport{framesRun, handOver, frame.peakMax, frame.gain, values.EffectiveRate, &PitchResult});

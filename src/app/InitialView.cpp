@@ -13,6 +13,10 @@ void Program::openInitialView(std::string_view fileArgument) {
     const ViewKind* kind = viewKindFor(views::dataFileKindOf(fileArgument));
     if (kind == nullptr) {
         makeView(startingView());  // live; the run state keeps its start: stop, not paused
+        if (runsAtStart) {
+            stopped = false;
+            toolbar().press(CmdRun);
+        }
         return;
     }
     makeView(*kind);

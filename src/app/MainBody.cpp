@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "views/CentsMeter.h"
 #include "views/FrequencyDisplay.h"
+#include "views/NoteNameDisplay.h"
 #include "views/NoteStaff.h"
 
 namespace app {
@@ -27,6 +28,9 @@ void Program::createIndicators() {
         views::makeWindow<views::FrequencyDisplay>(kit, MainRect(), Settings.GreyScale, PitchResult, savedResult);
     centsMeter = views::makeWindow<views::CentsMeter>(kit, MainRect(), Settings.GreyScale, PitchResult);
     noteStaff = views::makeWindow<views::NoteStaff>(kit, MainRect(), PitchResult, savedResult);
+    if (Settings.noteName) {
+        noteNameDisplay = views::makeWindow<views::NoteNameDisplay>(kit, MainRect(), PitchResult, savedResult);
+    }
 }
 
 }  // namespace app

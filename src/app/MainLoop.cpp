@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "app/KeyCommands.h"
 #include "app/Program.h"
 #include "machine/KeyCodes.h"
 
@@ -27,6 +28,14 @@ void Program::fetchEvent(platform::Event& event) {
     } else if (event.keyCode == machine::keys::kEsc) {
         event.kind = platform::EvCommand;
         event.command = CmdQuit;
+    } else if (event.kind == platform::EvKeyDown) {
+        // A key stands for its button: the button goes down as under a click.
+        const std::uint16_t command = commandOfKey(event.keyCode, !stopped && !paused);
+        if (command != 0) {
+            toolbar().press(command);
+            event.kind = platform::EvCommand;
+            event.command = command;
+        }
     }
 }
 

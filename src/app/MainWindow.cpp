@@ -106,6 +106,17 @@ void MainWindow::drawMainWindow(const std::function<void()>& createWindows) {
     if (mouse.MouseActive()) mouse.ShowCursor();
 }
 
+void MainWindow::showTitle(std::string_view text) {
+    auto& mouse = kit.mouse;
+    const platform::Rect& t = TitleRect;
+    const bool hide = mouse.MouseActive() && mouse.CursorOverlaps(t);
+    if (hide) mouse.HideCursor();
+    kit.primitives.FillBar(t.x1 + 1, t.y1 + 1, t.x2 - 1, t.y2 - 1, 9);
+    const int longer = static_cast<int>(text.size()) - static_cast<int>(MainWindowTitle.size());
+    kit.primitives.DrawShadowText((t.x1 + t.x2) / 2 - 40 - 4 * longer, t.y1 + 4, 0, 15, text);
+    if (hide) mouse.ShowCursor();
+}
+
 void MainWindow::cursorHook() {
     auto& mouse = kit.mouse;
     const bool clock = settings_.ClockCursor;

@@ -39,6 +39,8 @@ public:
     // hidden; createWindows (the indicators, then the initial view) runs before the cursor
     // comes back.
     void drawMainWindow(const std::function<void()>& createWindows = {});
+    // The title bar's text drawn anew, centred as the program's own title is.
+    void showTitle(std::string_view text);
 
     // The mouse kit's move hook: the pointing cursor over a button, the arrow elsewhere in the
     // window, the clock (when the setting asks for it) outside.

@@ -39,6 +39,7 @@ namespace views {
 class CentsMeter;
 class FrequencyDisplay;
 class NoteStaff;
+class NoteNameDisplay;
 }  // namespace views
 
 namespace app {
@@ -91,6 +92,10 @@ public:
     void executeCommand(std::uint16_t command);
     // Capture, analysis and display of one block.
     void frameCycle();
+    // What the frame cycle shows of an input that gives no sound (why, as the hook tells it): the
+    // title bar says "no sound input" and a line at the top of the view names the device and the
+    // reason, for as long as it lasts; empty takes both away, the view drawn afresh.
+    void showInputNotice(const std::string& why);
     // The view the program starts with: a data file's view when the argument names one, else
     // the live pitch view.
     void openInitialView(std::string_view argument);
@@ -138,6 +143,8 @@ public:
     std::unique_ptr<views::FrequencyDisplay> frequencyDisplay;
     std::unique_ptr<views::CentsMeter> centsMeter;
     std::unique_ptr<views::NoteStaff> noteStaff;
+    // Only with NOTENAME on.
+    std::unique_ptr<views::NoteNameDisplay> noteNameDisplay;
     std::unique_ptr<views::ViewBase> CurrentView;
 
     bool paused = false;
@@ -146,6 +153,12 @@ public:
     std::uint64_t framesRun = 0;
 
     ProgramHooks hooks;
+    // The program runs from where it was installed (the host tells), so its saves go to the
+    // current folder rather than beside it, unless DATADIR names a folder.
+    bool installed = false;
+    // The starting view runs from the first frame instead of waiting for the run button: the host
+    // sets it for an audio file played in the window, which would otherwise go by undrawn.
+    bool runsAtStart = false;
 
     [[nodiscard]] Toolbar& toolbar() { return mainWindow->toolbar; }
     [[nodiscard]] const platform::Rect& MainRect() const { return mainWindow->MainRect; }
@@ -166,6 +179,7 @@ private:
     void showPausedFile(std::uint16_t viewCommand);
 
     const ViewKind* currentView_ = nullptr;  // the row of CurrentView
+    std::string inputNotice_;                // the reason shown, empty when none is
 };
 
 }  // namespace app

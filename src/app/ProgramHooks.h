@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "analysis/PitchResult.h"
 #include "machine/Clock.h"
@@ -29,6 +30,9 @@ struct ProgramHooks {
     std::function<void(std::span<const std::int16_t> block, double effectiveRate)> blockCaptured;
     // After the indicators and the view have shown the frame.
     std::function<void(const FrameReport&)> frameShown;
+    // Asked once a frame: why the card's input gives no sound (a capture device that cannot be
+    // opened or went away), or empty while it works. The window says so while it lasts.
+    std::function<std::string()> inputUnavailable;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "settings/SettingsTable.h"
 #include "views/CentsMeter.h"
 #include "views/FrequencyDisplay.h"
+#include "views/NoteNameDisplay.h"
 #include "views/NoteStaff.h"
 
 namespace app {

@@ -15,9 +15,10 @@ namespace app {
 views::ViewContext Program::viewContext() {
     if (!fileNamePrompt) fileNamePrompt.emplace(kit, MainRect());
     if (!dataFileSaver) {
-        views::SaveFolder where = views::chooseSaveFolder(values.ProgramDir, Settings.dataDir.view());
+        views::SaveFolder where =
+            views::chooseSaveFolder(values.ProgramDir, Settings.dataDir.view(), views::folderWritable, installed);
         dataFileSaver.emplace(fileNamePrompt->saveDialogue(), std::move(where.folder), std::cerr,
-                              std::move(where.unwritableProgramDir));
+                              std::move(where.unwritableProgramDir), std::move(where.installedProgramDir));
     }
     return {frame, values.EffectiveRate, Settings, prevTrace, scopeSamples, *dataFileSaver};
 }

@@ -82,12 +82,15 @@ public:
                       badValue("--seconds", v, "expected seconds above 0, at most 100000000");
                   options.seconds = *seconds;
               });
-        value("--scale", "N", "window scale, a whole number from 1 to 16 (default: 2)",
+        value("--scale", "N",
+              "window scale, a whole number from 1 to 16 (default: the largest whose window fits the "
+              "display, 1 at least)",
               [&options](const std::string& v) {
                   const auto scale = parseInteger<int>(v);
                   if (!scale || *scale < 1 || *scale > kLargestScale)
                       badValue("--scale", v, "expected a whole number from 1 to 16");
                   options.scale = *scale;
+                  options.scaleGiven = true;
               });
         flag("--no-mouse", "run without a mouse driver", noMouse_);
         flag("--list-devices", "list the audio capture devices and exit", options.listDevices);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <limits>
+#include <string>
 
 namespace machine {
 
@@ -25,6 +26,10 @@ public:
     // whose device has gone away paces nothing until it is back: the card then samples on its
     // own clock and hears silence.
     virtual bool hostPaced() const { return false; }
+    // Why the source gives no sound now (a capture device that cannot be opened or went away),
+    // in a few words that name it; empty while it works, and always for a source that cannot
+    // fail.
+    virtual std::string unavailable() const { return {}; }
 
     static constexpr std::size_t kNothingNeeded = std::numeric_limits<std::size_t>::max();
     // A host-paced source hears from the card how many more samples it needs before anything the

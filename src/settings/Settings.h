@@ -47,6 +47,8 @@ struct Settings {
     // selects, set by validation; any name but HARMONIC selects the original rule.
     Text estimator{kEstimatorCapacity, "PEAK"};
     EstimatorKind estimatorKind = EstimatorKind::Peak;
+    // Our own: the note's name, octave and cents also drawn as large text.
+    bool noteName = false;
 };
 
 }  // namespace settings

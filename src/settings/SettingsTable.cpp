@@ -47,6 +47,7 @@ SettingsTable settingsTable(Settings& s) {
         {keys::kTemperamentKeyOwn, ValueType::Text, &s.TemperamentKey},
         {keys::kDataDir, ValueType::VerbatimText, &s.dataDir},
         {keys::kEstimator, ValueType::Text, &s.estimator},
+        {keys::kNoteName, ValueType::Boolean, &s.noteName},
     }};
 }
 

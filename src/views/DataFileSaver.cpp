@@ -20,11 +20,12 @@ bool isHostFolder(const std::string& folder) {
 }  // namespace
 
 DataFileSaver::DataFileSaver(SaveDialogue dialogue, std::string folder, std::ostream& errors,
-                             std::string unwritableProgramDir)
+                             std::string unwritableProgramDir, std::string installedProgramDir)
     : dialogue_(std::move(dialogue)),
       folder_(std::move(folder)),
       errors_(errors),
-      unwritableProgramDir_(std::move(unwritableProgramDir)) {}
+      unwritableProgramDir_(std::move(unwritableProgramDir)),
+      installedProgramDir_(std::move(installedProgramDir)) {}
 
 std::optional<DataFileSaver::Saved> DataFileSaver::save(std::string_view extension,
                                                         const std::function<std::string()>& makeText) {
@@ -37,14 +38,16 @@ std::optional<DataFileSaver::Saved> DataFileSaver::save(std::string_view extensi
     if (!saved.outcome.written) {
         errors_ << "koravel: cannot write " << saved.path << ": " << saved.outcome.reason << std::endl;
         dialogue_.showWriteError();
-    } else if (!unwritableProgramDir_.empty()) {
+    } else if (!unwritableProgramDir_.empty() || !installedProgramDir_.empty()) {
         std::error_code error;
         const std::string here = std::filesystem::current_path(error).string();
-        errors_ << "koravel: saved " << saved.path << " in the current folder" << (here.empty() ? "" : ", " + here)
-                << (isHostFolder(unwritableProgramDir_)
-                        ? ", as the program's folder " + unwritableProgramDir_ + " cannot be written to"
-                        : std::string(", as the program's folder could not be found"))
-                << std::endl;
+        errors_ << "koravel: saved " << saved.path << " in the current folder" << (here.empty() ? "" : ", " + here);
+        if (unwritableProgramDir_.empty())
+            errors_ << ", as the program is installed in " << installedProgramDir_ << std::endl;
+        else if (isHostFolder(unwritableProgramDir_))
+            errors_ << ", as the program's folder " << unwritableProgramDir_ << " cannot be written to" << std::endl;
+        else
+            errors_ << ", as the program's folder could not be found" << std::endl;
         dialogue_.showSavedHere();
     }
     return saved;

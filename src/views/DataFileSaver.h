@@ -29,8 +29,9 @@ public:
     // without its closing separator. unwritableProgramDir: set when folder is the current one
     // because the program's own could not be written to; each save there then says in the
     // prompt's box ("Saved to ./") and on the error stream where its file went.
+    // installedProgramDir: the same, when the program's own folder is where it is installed.
     DataFileSaver(SaveDialogue dialogue, std::string folder, std::ostream& errors,
-                  std::string unwritableProgramDir = {});
+                  std::string unwritableProgramDir = {}, std::string installedProgramDir = {});
 
     // Nothing when the user cancelled the prompt (nothing is written then); else the path and
     // the outcome of the write. The text is made only once the name is confirmed.
@@ -47,6 +48,7 @@ private:
     std::string folder_;
     std::ostream& errors_;
     std::string unwritableProgramDir_;
+    std::string installedProgramDir_;
 };
 
 }  // namespace views

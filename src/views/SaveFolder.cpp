@@ -11,10 +11,14 @@ bool folderWritable(const std::string& folder) {
 }
 
 SaveFolder chooseSaveFolder(std::string_view programDir, std::string_view dataDir,
-                            const std::function<bool(const std::string&)>& writable) {
-    SaveFolder chosen{dataFolder(programDir, dataDir), {}};
-    if (dataDir.empty() && !writable(chosen.folder)) {
+                            const std::function<bool(const std::string&)>& writable, bool installed) {
+    SaveFolder chosen{dataFolder(programDir, dataDir), {}, {}};
+    if (!dataDir.empty()) return chosen;
+    if (!writable(chosen.folder)) {
         chosen.unwritableProgramDir = chosen.folder;
+        chosen.folder = "./";
+    } else if (installed) {
+        chosen.installedProgramDir = chosen.folder;
         chosen.folder = "./";
     }
     return chosen;

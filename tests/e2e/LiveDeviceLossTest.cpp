@@ -13,6 +13,7 @@
 
 #include "LiveRequirement.h"
 #include "e2e/E2eSupport.h"
+#include "e2e/ScriptedRun.h"
 
 namespace e2e {
 namespace {
@@ -53,14 +54,32 @@ int numberIn(const WorkDir& dir, const std::string& name) {
     return value;
 }
 
-const std::vector<std::string> kTools = {"Xvfb",  "xdpyinfo", "xdotool", "pulseaudio",
-                                         "pactl", "pacat",    "paplay",  "sox"};
+const std::vector<std::string> kTools = {"Xvfb",  "xdpyinfo", "xdotool", "pulseaudio", "pactl",
+                                         "pacat", "paplay",   "sox",     "import"};
 
 // A tool the live test needs that is not there, or empty.
 std::string missingTool() {
     for (const std::string& tool : kTools)
         if (!haveProgram(tool)) return tool;
     return {};
+}
+
+// The device as the window showed it just before Esc: the window's title, and the colour-4
+// pixels of the two lines at the top of the view that name the device and the reason.
+struct DeviceShown {
+    std::string title;
+    int linePixels = -1;
+};
+DeviceShown shownBeforeEsc(const WorkDir& dir) {
+    DeviceShown shown;
+    std::getline(std::ifstream(dir.file("title.txt")), shown.title);
+    std::string error;
+    const auto window = host::readPng(dir.file("end.png"), &error);
+    EXPECT_TRUE(window) << error;
+    if (!window || window->width != 2u * kScreenWidth || window->height != 2u * kScreenHeight) return shown;
+    const WindowPlace w;
+    shown.linePixels = screenOfWindow(*window).count({w.x + 64, w.y + 44, w.x + 422, w.y + 64}, 4);
+    return shown;
 }
 
 bool skipWithoutServers() { return !missingTool().empty() && !test::serversRequired("KORAVEL_REQUIRE_LIVE"); }
@@ -94,6 +113,10 @@ TEST(LiveDeviceLoss, EscEndsTheProgramAsUsualWhileTheSoundServerIsGone) {
     EXPECT_GE(escMs, 0);
     EXPECT_LE(escMs, 500) << "Esc to the window's end, in ms";
     EXPECT_EQ(linesOf(dir.read("live.err")), std::vector<std::string>{kLost});
+    // The window says so too, for as long as the device is away.
+    const DeviceShown shown = shownBeforeEsc(dir);
+    EXPECT_EQ(shown.title, "Koravel - no sound input");
+    EXPECT_GT(shown.linePixels, 300) << "the view names the device and the reason";
 
     // While the server was gone the blocks came on the card's crystal, about 0.1 s apart.
     const std::vector<LogLine> frames = loggedFrames(dir);
@@ -121,6 +144,10 @@ TEST(LiveDeviceLoss, WhenTheSoundServerIsBackTheTunerHearsTheToneAgain) {
     ASSERT_TRUE(runLoss(dir, "back", "pulseaudio"));
     EXPECT_EQ(numberIn(dir, "live.code"), 0) << dir.read("live.err");
     EXPECT_EQ(linesOf(dir.read("live.err")), (std::vector<std::string>{kLost, kBack}));
+    // Once sound flows again the window says nothing of the loss.
+    const DeviceShown shown = shownBeforeEsc(dir);
+    EXPECT_EQ(shown.title, "Koravel");
+    EXPECT_EQ(shown.linePixels, 0);
     const std::vector<LogLine> frames = loggedFrames(dir);
     EXPECT_GE(tunedAfterAGap(frames), 10) << dir.read("frames.log");
     // No block waited for sound: none took much longer than its 0.1 s.

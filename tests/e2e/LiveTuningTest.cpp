@@ -23,19 +23,6 @@ bool haveProgram(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Every screen pixel is a 2x2 block of the window at its default scale.
-Screen screenOfWindow(const host::RgbImage& window) {
-    host::RgbImage screen{kScreenWidth, kScreenHeight, {}};
-    screen.rgb.reserve(kScreenWidth * kScreenHeight * 3);
-    for (unsigned y = 0; y < kScreenHeight; ++y)
-        for (unsigned x = 0; x < kScreenWidth; ++x) {
-            const std::size_t i = (std::size_t{2 * y} * window.width + 2 * x) * 3;
-            screen.rgb.insert(screen.rgb.end(), window.rgb.begin() + static_cast<std::ptrdiff_t>(i),
-                              window.rgb.begin() + static_cast<std::ptrdiff_t>(i + 3));
-        }
-    return Screen(screen);
-}
-
 // pacerMsec: the latency of another recorder of the same sound server (0: none), which sets how
 // often the server hands over sound to every recorder.
 void tunesATonePlayedIntoTheSoundServer(int pacerMsec) {

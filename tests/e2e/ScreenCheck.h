@@ -96,6 +96,20 @@ private:
     std::array<std::array<std::uint8_t, 3>, 16> rgb_{};
 };
 
+// The screen in a picture of the live window at its default scale, where every screen pixel
+// is a 2x2 block.
+inline Screen screenOfWindow(const host::RgbImage& window) {
+    host::RgbImage screen{kScreenWidth, kScreenHeight, {}};
+    screen.rgb.reserve(kScreenWidth * kScreenHeight * 3);
+    for (unsigned y = 0; y < kScreenHeight; ++y)
+        for (unsigned x = 0; x < kScreenWidth; ++x) {
+            const std::size_t i = (std::size_t{2 * y} * window.width + 2 * x) * 3;
+            screen.rgb.insert(screen.rgb.end(), window.rgb.begin() + static_cast<std::ptrdiff_t>(i),
+                              window.rgb.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        }
+    return Screen(screen);
+}
+
 // The desktop's 8x8 pattern at a screen pixel: colour 3 on colour 0.
 inline int desktopColourAt(int x, int y) {
     constexpr std::uint8_t rows[8] = {0x54, 0x74, 0x54, 0x46, 0x55, 0x15, 0x56, 0x70};

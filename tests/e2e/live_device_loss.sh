@@ -11,7 +11,8 @@
 # SDL records through its PulseAudio driver, or with "alsa" through ALSA and its PulseAudio plugin
 # (the "pulse" device), which prints a line of its own at every failed attempt to connect.
 # The per-frame log is OUTDIR/frames.log, standard error OUTDIR/live.err, the exit code
-# OUTDIR/live.code. Every wait is bounded; everything started is stopped at the end.
+# OUTDIR/live.code; the window's title and picture just before Esc OUTDIR/title.txt and
+# OUTDIR/end.png. Every wait is bounded; everything started is stopped at the end.
 set -euo pipefail
 bin=$1
 out=$2
@@ -24,7 +25,7 @@ audio_env=(env SDL_AUDIODRIVER="$driver")
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-rm -f "$out/frames.log" "$out/live.code" "$out/esc.ms" "$out/exit.ms"
+rm -f "$out/frames.log" "$out/live.code" "$out/esc.ms" "$out/exit.ms" "$out/title.txt" "$out/end.png"
 # shellcheck source=live_run.sh
 . "$here/live_run.sh"
 
@@ -56,6 +57,10 @@ if [[ $mode == back ]]; then
   sleep 4
 fi
 xdotool mousemove --window "$id" 20 20
+# What the window shows of the device before Esc: its title and the picture.
+sleep 0.3
+xdotool getwindowname "$id" >"$out/title.txt"
+import -window "$id" "$out/end.png"
 set +e
 # The program answers Esc in the pass after the key, which still shows its frame: the rest of
 # the block under way and one more. The key goes 60 ms after a frame was logged, so the figure
@@ -66,7 +71,8 @@ sleep 0.06
 start=$(now_ms)
 xdotool key --window "$id" Escape
 # The window goes when the program leaves the graphics mode on its way out.
-for _ in $(seq 500); do xdotool search --name '^Koravel$' >/dev/null 2>&1 || break; sleep 0.002; done
+# (Its title says "Koravel - no sound input" while the device is away.)
+for _ in $(seq 500); do xdotool search --name '^Koravel( |$)' >/dev/null 2>&1 || break; sleep 0.002; done
 echo $(($(now_ms) - start)) >"$out/esc.ms"
 for _ in $(seq 1000); do kill -0 "$app" 2>/dev/null || break; sleep 0.005; done
 echo $(($(now_ms) - start)) >"$out/exit.ms"

@@ -6,7 +6,8 @@
 #        live_session.sh sound-up DIR     start them again, on the same socket
 #
 # "up" starts, all under DIR and visible to nothing else on the machine:
-#   - Xvfb on a display number it picks itself (1600x1200, room for the window at scale 2);
+#   - Xvfb on a display number it picks itself (1600x1200, room for the window at scale 2;
+#     KORAVEL_SCREEN_SIZE=WxH gives it another size, such as a small laptop's);
 #   - PulseAudio with only a null sink "koravel_sink", whose monitor is the default source, so
 #     whatever is played into the sink is what a program records from the default device;
 #   - a 10 ms-latency recorder of that monitor whose data is thrown away: without a low-latency
@@ -24,6 +25,8 @@ dir=${2:-}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 pacer_msec=${KORAVEL_PACER_MSEC:-10}
+screen_size=${KORAVEL_SCREEN_SIZE:-1600x1200}
+[[ $screen_size =~ ^[0-9]+x[0-9]+$ ]] || { echo "live_session: KORAVEL_SCREEN_SIZE must be WIDTHxHEIGHT" >&2; exit 2; }
 [[ $pacer_msec =~ ^[0-9]+$ ]] || { echo "live_session: KORAVEL_PACER_MSEC must be a whole number" >&2; exit 2; }
 pids=$dir/pids
 
@@ -144,7 +147,7 @@ start_sound
 
 # -displayfd: the server names a free display itself, so two sessions never race for one.
 rm -f "$dir/display"
-setsid Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$dir/display" </dev/null \
+setsid Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp -noreset 3>"$dir/display" </dev/null \
   >"$dir/xvfb.log" 2>&1 &
 record $! Xvfb
 wait_until 15 "Xvfb" grep -q '[0-9]' "$dir/display"

@@ -34,5 +34,18 @@ TEST(Letterbox, WindowPointsMapToScreenPixelsAndBarsClampToTheEdge) {
     EXPECT_EQ(windowToScreen(picture, 10 + 610, 20 + 670), (ScreenPoint{305, 335}));
 }
 
+// The window's scale without --scale: the largest whole one that fits the display's usable
+// area, 1 at least, 16 at most.
+TEST(LargestFittingScale, TheLargestWholeScaleThatFits) {
+    struct Case {
+        int width, height, scale;
+    };
+    for (const Case& c : {Case{1024, 768, 1}, Case{1366, 768, 1}, Case{1280, 960, 2}, Case{1920, 1080, 2},
+                          Case{1920, 1440, 3}, Case{2560, 1440, 3}, Case{3840, 2160, 4}, Case{640, 480, 1},
+                          Case{800, 400, 1}, Case{0, 0, 1}, Case{20000, 20000, 16}}) {
+        EXPECT_EQ(largestFittingScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+    }
+}
+
 }  // namespace
 }  // namespace host

@@ -154,6 +154,15 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyName,
                                            KeyCase{"a", 0x1E61}, KeyCase{"A", 0x1E41}, KeyCase{"7", 0x0837},
                                            KeyCase{".", 0x342E}));
 
+// Ctrl and a letter: the letter's scan code and its control character, as the keyboard sends it.
+TEST(Script, CtrlLetterKeyNames) {
+    for (const auto& [name, code] : {std::pair{"Ctrl+S", 0x1F13}, std::pair{"ctrl+q", 0x1011},
+                                     std::pair{"CTRL+a", 0x1E01}, std::pair{"Ctrl+Z", 0x2C1A}})
+        EXPECT_EQ(keyCodeForName(name), code) << name;
+    for (const char* name : {"Ctrl+", "Ctrl+1", "Ctrl+ab", "Ctrl+Del", "Ctrl+@"})
+        EXPECT_FALSE(keyCodeForName(name)) << name;
+}
+
 TEST(Script, UnknownKeyNames) {
     for (const char* name : {"", "Hyper", "ab", "\x01", "F13"}) EXPECT_FALSE(keyCodeForName(name)) << name;
 }

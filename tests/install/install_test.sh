@@ -153,13 +153,96 @@ SCRIPT
   [[ ! -s err.txt ]] || fail "with DATADIR, standard error: $(cat err.txt)"
   ;;
 
+save-installed)
+  # The installed program's folder can be written to (by root, as here when the tests run as
+  # root, or in a prefix of one's own): its saves still go to the current folder and say so,
+  # and never into the install's bin folder. DATADIR still wins.
+  # A copy of the installation of its own, since save-here takes the write bit off the prefix's.
+  here=$(scratch)
+  cp -a "$prefix" "$here/tree"
+  installed="$here/tree"
+  chmod u+w "$installed/bin"
+  cat >"$here/save.script" <<'SCRIPT'
+at 1.5 click 238 337
+at 3.6 click 309 337
+at 4.0 type take1
+at 4.3 key Del
+at 4.4 key Enter
+at 7.5 quit
+SCRIPT
+  cd "$here"
+  [[ -w "$installed/bin" ]] || fail "$installed/bin cannot be written to"
+  status=0
+  "$installed/bin/koravel" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
+  [[ $status -eq 0 ]] || fail "exit status $status: $(cat err.txt)"
+  [[ -s take1.ptc ]] || fail "no take1.ptc in the current folder; standard error: $(cat err.txt)"
+  [[ ! -e "$installed/bin/take1.ptc" ]] || { rm -f "$installed/bin/take1.ptc"; fail "take1.ptc went to the program's folder"; }
+  expected="koravel: saved ./take1.ptc in the current folder, $here, as the program is installed in $installed/bin/"
+  [[ $(cat err.txt) == "$expected" ]] || fail "standard error says '$(cat err.txt)', not '$expected'"
+  mkdir -p data
+  echo "DATADIR = $here/data" >KORAVEL.INI
+  rm -f take1.ptc
+  status=0
+  "$installed/bin/koravel" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
+  [[ $status -eq 0 ]] || fail "with DATADIR: exit status $status: $(cat err.txt)"
+  [[ -s data/take1.ptc && ! -e take1.ptc && ! -e "$installed/bin/take1.ptc" ]] || fail "with DATADIR the file is not in it"
+  [[ ! -s err.txt ]] || fail "with DATADIR, standard error: $(cat err.txt)"
+  ;;
+
 desktop)
   need desktop-file-validate
   out=$(desktop-file-validate "$prefix"/share/applications/*.desktop 2>&1) || fail "$out"
   [[ -z $out ]] || fail "$out"
   entry="$prefix/share/applications/org.koravel.Koravel.desktop"
-  for line in Exec=koravel Icon=koravel Terminal=false 'Categories=AudioVideo;Audio;Music;'; do
+  # A file manager opens a recording or a data file with it; a dock pairs it with the window
+  # (whose class the window-icon check reads).
+  for line in 'Exec=koravel %f' Icon=koravel Terminal=false StartupWMClass=koravel 'Categories=AudioVideo;Audio;Music;' \
+    'MimeType=audio/x-wav;audio/flac;audio/ogg;audio/x-vorbis+ogg;application/x-koravel-data;'; do
     grep -qxF "$line" "$entry" || fail "the desktop entry has no line $line"
+  done
+  ;;
+
+mime)
+  # The data files the program writes are of the MIME type the desktop entry names, by their
+  # names and by their first line, in a MIME database built from the installed description
+  # beside the system's (whose PKCS#7 bundles are *.spc too).
+  need update-mime-database gio
+  here=$(scratch)
+  mkdir -p "$here/share/mime/packages" "$here/data"
+  cp "$prefix/share/mime/packages/koravel.xml" "$here/share/mime/packages/"
+  update-mime-database "$here/share/mime" >"$here/update.log" 2>&1 || fail "update-mime-database: $(cat "$here/update.log")"
+  # A save from each view: run, then save; the spectrum, save; the waveform, save. Each name
+  # is typed over "noname", the "e" left deleted.
+  cat >"$here/save.script" <<'SCRIPT'
+at 1.5 click 238 337
+at 3.5 click 309 337
+at 3.8 type pitch
+at 3.9 key Del
+at 4.0 key Enter
+at 4.5 click 473 337
+at 5.0 click 309 337
+at 5.3 type spect
+at 5.4 key Del
+at 5.5 key Enter
+at 6.0 click 494 337
+at 6.5 click 309 337
+at 6.8 type waves
+at 6.9 key Del
+at 7.0 key Enter
+at 8.0 quit
+SCRIPT
+  cd "$here"
+  echo "DATADIR = $here/data" >KORAVEL.INI
+  status=0
+  "$prefix/bin/koravel" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
+  [[ $status -eq 0 ]] || fail "exit status $status: $(cat err.txt)"
+  type_of() { XDG_DATA_HOME="$here/none" XDG_DATA_DIRS="$here/share:/usr/share" gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
+  for file in data/pitch.ptc data/spect.spc data/waves.osc; do
+    [[ -s $file ]] || fail "the program wrote no $file: $(cat err.txt)"
+    [[ $(type_of "$file") == application/x-koravel-data ]] || fail "$file is of type $(type_of "$file")"
+    # Its first line alone tells it, under another name.
+    cp "$file" data/unnamed
+    [[ $(type_of data/unnamed) == application/x-koravel-data ]] || fail "$file's contents are of type $(type_of data/unnamed)"
   done
   ;;
 
@@ -167,6 +250,15 @@ metainfo)
   need appstreamcli
   appstreamcli validate --no-net "$prefix"/share/metainfo/org.koravel.Koravel.metainfo.xml || fail "metainfo"
   appstreamcli validate-tree --no-net "$prefix" || fail "the installed tree"
+  # Without a home page of the project's own the metainfo names none, and no placeholder.
+  metainfo="$prefix/share/metainfo/org.koravel.Koravel.metainfo.xml"
+  homepage=$(sed -n 's/^KORAVEL_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")
+  if [[ -z $homepage ]]; then
+    ! grep -q '<url\|<screenshot' "$metainfo" || fail "the metainfo names a home page: $(grep '<url' "$metainfo")"
+  else
+    grep -qF "<url type=\"homepage\">$homepage</url>" "$metainfo" || fail "the metainfo does not name $homepage"
+  fi
+  ! grep -q 'example\.org\|@[A-Z_]*@' "$metainfo" || fail "the metainfo holds a placeholder"
   ;;
 
 man)
@@ -178,10 +270,20 @@ man)
   warnings=$(groff -man -ww -z "$page" 2>&1)
   [[ -z $warnings ]] || fail "groff warns: $warnings"
   text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
-  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "SETTINGS FILE" ENVIRONMENT FILES "EXIT STATUS" SIGNALS EXAMPLES; do
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "SETTINGS FILE" OUTPUT ENVIRONMENT FILES "EXIT STATUS" SIGNALS EXAMPLES; do
     grep -qx "$section" <<<"$text" || fail "no section $section"
   done
   grep -q -- "--headless" <<<"$text" || fail "the options are not in the page"
+  # The page names the documentation's folder of the installation it is in: the prefix given
+  # to `cmake --install`, or the configured one under DESTDIR.
+  configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+  for pair in "$page $prefix" "$work/destdir$configured/share/man/man1/koravel.1 $configured"; do
+    read -r file docs <<<"$pair"
+    named=$(MANWIDTH=400 man -l "$file" 2>/dev/null | grep -o '/[^ ;]*/share/doc/koravel/[A-Za-z.]*' | sort -u)
+    [[ $named == "$(printf '%s\n' "$docs/share/doc/koravel/" "$docs/share/doc/koravel/KORAVEL.INI.example" "$docs/share/doc/koravel/output.md" "$docs/share/doc/koravel/settings.md" | sort)" ]] ||
+      fail "$file names the documentation as: $named"
+  done
+  for doc in KORAVEL.INI.example output.md settings.md; do [[ -f $prefix/share/doc/koravel/$doc ]] || fail "no $doc"; done
   ;;
 
 icons)
@@ -220,9 +322,14 @@ window-icon)
       sleep 0.1
     done
   fi
+  class=""
+  [[ -z $window ]] || class=$(xprop -id "$window" WM_CLASS 2>&1) || true
   wait "$program" || fail "the program failed: $(cat err.txt)"
   [[ -n $window ]] || fail "no window named Koravel"
   grep -q "Icon (48 x 48)" <<<"$icon" || fail "the window's icon: $(head -c 300 <<<"$icon")"
+  # The desktop entry's StartupWMClass is the window's class, so a dock pairs them.
+  wm_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/org.koravel.Koravel.desktop")
+  grep -q "= \"[^\"]*\", \"$wm_class\"$" <<<"$class" || fail "the window's class is $class, the entry's $wm_class"
   ;;
 
 package)

@@ -39,6 +39,7 @@ TEST(SettingsTableTest, OriginalEntriesComeFirstInTheirOrder) {
         {keyHashOf("USERSCALEKEY"), ValueType::Text},
         {keyHashOf("DATADIR"), ValueType::VerbatimText},
         {keyHashOf("ESTIMATOR"), ValueType::Text},
+        {keyHashOf("NOTENAME"), ValueType::Boolean},
     }};
     std::set<std::uint32_t> hashes;
     for (std::size_t i = 0; i < table.size(); ++i) {

@@ -41,6 +41,26 @@ TEST(SaveFolder, AnUnwritableProgramFolderGivesWayToTheCurrentOne) {
     EXPECT_EQ(chosen.unwritableProgramDir, "/usr/bin/");
 }
 
+// An installed program's folder is never where its saves go, writable (as root) or not, unless
+// the settings name it; an unwritable one says so as before.
+TEST(SaveFolder, AnInstalledProgramSavesToTheCurrentFolder) {
+    struct Case {
+        const char* dataDir;
+        bool writable;
+        const char* folder;
+        const char* unwritable;
+        const char* installedDir;
+    };
+    for (const Case& c : {Case{"", true, "./", "", "/usr/bin/"}, Case{"", false, "./", "/usr/bin/", ""},
+                          Case{"/tmp/takes", true, "/tmp/takes", "", ""}}) {
+        const views::SaveFolder chosen = views::chooseSaveFolder(
+            "/usr/bin/", c.dataDir, [&c](const std::string&) { return c.writable; }, true);
+        EXPECT_EQ(chosen.folder, c.folder) << c.dataDir << " " << c.writable;
+        EXPECT_EQ(chosen.unwritableProgramDir, c.unwritable) << c.dataDir << " " << c.writable;
+        EXPECT_EQ(chosen.installedProgramDir, c.installedDir) << c.dataDir << " " << c.writable;
+    }
+}
+
 TEST(SaveFolder, WritableMeansFilesCanBeMadeThere) {
     const views_test::ScratchFolder scratch("save_folder");
     EXPECT_TRUE(views::folderWritable(scratch.folder()));
@@ -62,6 +82,18 @@ protected:
     views::DataFileSaver hereSaver{prompt.saveDialogue(), scratch.folder(), errors, "/usr/bin/"};
     views::ViewContext hereContext{frame, effectiveRate, settings, prevTrace, scopeSamples, hereSaver};
 };
+
+TEST_F(SaveHereTest, AnInstalledProgramsSaveSaysWhyItIsInTheCurrentFolder) {
+    views::DataFileSaver installedSaver{prompt.saveDialogue(), scratch.folder(), errors, "", "/usr/bin/"};
+    views::ViewContext installedContext{frame, effectiveRate, settings, prevTrace, scopeSamples, installedSaver};
+    const auto view = views::makeWindow<views::OscillogramView>(kit, mainRect, installedContext);
+    machine.bios().pushKey(machine::keys::kEnter);
+    view->Save();
+    EXPECT_TRUE(std::filesystem::exists(scratch.file("noname.osc")));
+    EXPECT_EQ(errors.str(), "koravel: saved " + scratch.file("noname.osc") + " in the current folder, " +
+                                std::filesystem::current_path().string() +
+                                ", as the program is installed in /usr/bin/\n");
+}
 
 TEST_F(SaveHereTest, ASaveInTheCurrentFolderSaysSoInTheBoxAndOnTheErrorStream) {
     const auto view = views::makeWindow<views::OscillogramView>(kit, mainRect, hereContext);

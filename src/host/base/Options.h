@@ -22,7 +22,8 @@ struct HostOptions {
     std::string snapshotPath;  // --snapshot=, empty for none
     std::optional<double> seconds;
     int scale = 2;
-    bool mouse = true;  // false with --no-mouse
+    bool scaleGiven = false;  // --scale was given; else the window takes the largest that fits
+    bool mouse = true;        // false with --no-mouse
     bool listDevices = false;
     std::string logPath;     // empty for no log, "-" for standard output
     std::string recordPath;  // empty for no recording

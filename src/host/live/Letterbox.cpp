@@ -9,6 +9,11 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 }  // namespace
 
+int largestFittingScale(int areaWidth, int areaHeight) {
+    constexpr int kLargestScale = 16;
+    return std::clamp(std::min(areaWidth / kScreenWidth, areaHeight / kScreenHeight), 1, kLargestScale);
+}
+
 PictureRect fitPicture(int windowWidth, int windowHeight) {
     windowWidth = std::max(windowWidth, 1);
     windowHeight = std::max(windowHeight, 1);

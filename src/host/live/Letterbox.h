@@ -16,6 +16,10 @@ struct PictureRect {
 
 PictureRect fitPicture(int windowWidth, int windowHeight);
 
+// The largest whole scale, 1 to 16, at which the 640x480 picture fits an area of the display;
+// 1 when not even that fits.
+int largestFittingScale(int areaWidth, int areaHeight);
+
 struct ScreenPoint {
     std::int16_t x = 0;
     std::int16_t y = 0;

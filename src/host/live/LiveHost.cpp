@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <string>
+
 #include "host/live/KeyMapping.h"
 #include "host/live/SdlLiveClock.h"
 #include "machine/KeyCodes.h"
@@ -27,7 +30,7 @@ int driverButton(Uint8 sdlButton) {
 
 LiveHost::LiveHost(HostOptions options)
     : Host(std::move(options)),
-      window_(this->options().scale),
+      window_(this->options().scale, !this->options().scaleGiven),
       frame_(std::size_t{SdlWindow::kScreenWidth} * SdlWindow::kScreenHeight) {}
 
 LiveHost::~LiveHost() = default;
@@ -69,6 +72,27 @@ void LiveHost::setWindowOpen(bool open) {
 void LiveHost::starting(machine::Machine& machine) {
     machine_ = &machine;
     machine.attach(*this);
+    if (options().input.kind == InputSpec::Kind::File) watchForEndOfFile(machine, kEndOfFileCheck);
+    if (options().input.kind == InputSpec::Kind::Capture) watchForNoInput(machine, kEndOfFileCheck, false);
+}
+
+void LiveHost::watchForNoInput(machine::Machine& machine, machine::Nanos at, bool saidSo) {
+    machine.schedule(at, [this, &machine, at, saidSo] {
+        const bool none = source() && !source()->unavailable().empty();
+        if (none != saidSo) window_.setTitle(none ? "Koravel - no sound input" : "Koravel");
+        watchForNoInput(machine, at + kEndOfFileCheck, none);
+    });
+}
+
+void LiveHost::watchForEndOfFile(machine::Machine& machine, machine::Nanos at) {
+    machine.schedule(at, [this, &machine, at] {
+        if (source() && source()->ended()) {
+            const std::string name = std::filesystem::path(options().input.path).filename().string();
+            window_.setTitle("Koravel - " + name + " has ended");
+            return;
+        }
+        watchForEndOfFile(machine, at + kEndOfFileCheck);
+    });
 }
 
 void LiveHost::ended(machine::Machine& machine) {

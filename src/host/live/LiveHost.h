@@ -42,6 +42,12 @@ private:
     bool presentBeforeWait();
     void present(machine::Nanos now);
     void setWindowOpen(bool open);
+    // An audio file as the input: the title says when it has ended; a capture device: the title
+    // says while it gives no sound. Checked this often.
+    void watchForEndOfFile(machine::Machine& machine, machine::Nanos at);
+    // A capture device: the title says so while it gives no sound (saidSo: it says so now).
+    void watchForNoInput(machine::Machine& machine, machine::Nanos at, bool saidSo);
+    static constexpr machine::Nanos kEndOfFileCheck = 100 * machine::kMillisecond;
 
     SdlWindow window_;
     SdlLiveClock* clock_ = nullptr;  // owned by the machine; nullptr on a virtual clock

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "WindowIcon.h"  // generated from data/icons
 
@@ -46,7 +47,8 @@ std::string invisibleDriver() {
 
 }  // namespace
 
-SdlWindow::SdlWindow(int scale) : scale_(std::max(scale, 1)), shown_(std::size_t{kScreenWidth} * kScreenHeight, 0) {}
+SdlWindow::SdlWindow(int scale, bool fitDisplay)
+    : scale_(std::max(scale, 1)), fitDisplay_(fitDisplay), shown_(std::size_t{kScreenWidth} * kScreenHeight, 0) {}
 
 SdlWindow::~SdlWindow() { close(); }
 
@@ -65,7 +67,10 @@ std::string SdlWindow::open() {
     // The picture goes straight into the window system's own framebuffer (shared memory on
     // X11): a GL context only to copy a few changed pixels would cost more than the copy.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow("Koravel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
+    // A centred window opens on the first display; a laptop's 1366x768 has no room for scale 2.
+    if (SDL_Rect usable; fitDisplay_ && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        scale_ = largestFittingScale(usable.w, usable.h);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
                                kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
     if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::string reason = SDL_GetError();
@@ -94,6 +99,11 @@ _XDisplay* SdlWindow::x11Display() const {
 #else
     return nullptr;
 #endif
+}
+
+void SdlWindow::setTitle(std::string title) {
+    title_ = std::move(title);
+    if (window_) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void SdlWindow::close() {

@@ -24,7 +24,9 @@ public:
     static constexpr int kScreenWidth = 640;
     static constexpr int kScreenHeight = 480;
 
-    explicit SdlWindow(int scale);
+    // fitDisplay: the scale is the largest whose window fits the usable area of the display
+    // the window opens on, scale only the one used before the window opens.
+    explicit SdlWindow(int scale, bool fitDisplay = false);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -33,6 +35,8 @@ public:
     std::string open();
     void close();
     bool isOpen() const { return window_ != nullptr; }
+    // The window's title, "Koravel" until it is changed; kept for a window opened later.
+    void setTitle(std::string title);
     // The X server connection SDL draws the open window through; nullptr when it is closed or
     // the video driver is not X11. Valid until close().
     _XDisplay* x11Display() const;
@@ -57,8 +61,10 @@ private:
     bool drawPart(SDL_Surface& surface, const PictureRect& fit, const ScreenRect& source, SDL_Rect& sent);
 
     int scale_;
+    bool fitDisplay_;
     bool videoReady_ = false;
     SDL_Window* window_ = nullptr;
+    std::string title_ = "Koravel";
     std::vector<std::uint32_t> shown_;  // the picture the window shows, 640x480
     std::vector<std::uint32_t> row_;    // one scaled row before conversion to the window's format
 };

@@ -19,6 +19,7 @@ public:
         return n;
     }
     bool ended() const override { return open_ && source_->ended(); }
+    std::string unavailable() const override { return source_->unavailable(); }
     void open() { open_ = true; }
 
 private:
@@ -28,6 +29,7 @@ private:
 };
 
 std::unique_ptr<machine::AudioSource> InputClock::gate(std::unique_ptr<machine::AudioSource> source) {
+    watched_ = source.get();
     if (!source || source->hostPaced()) return source;
     auto gate = std::make_unique<Gate>(std::move(source));
     gate_ = gate.get();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "machine/AudioSource.h"
 #include "machine/SoundCard.h"
@@ -26,9 +27,13 @@ public:
     // for a block heard before a waiting input began.
     double lastBlockTime() const;
 
+    // Why the input gives no sound now, or empty (machine::AudioSource::unavailable).
+    std::string unavailable() const { return watched_ ? watched_->unavailable() : std::string(); }
+
 private:
     class Gate;
-    Gate* gate_ = nullptr;  // owned by the card's source
+    Gate* gate_ = nullptr;                           // owned by the card's source
+    const machine::AudioSource* watched_ = nullptr;  // the source gate() was given, owned by the card
     const machine::AdcFeed* feed_ = nullptr;
     machine::AdcFeed::StreamPlace origin_;
 };

@@ -5,11 +5,13 @@
 
 #include "app/Program.h"
 #include "host/base/DataFileCheck.h"
+#include "host/base/ExecutablePath.h"
 #include "host/base/Messages.h"
 #include "host/outputs/FrameLog.h"
 #include "host/outputs/NoteLog.h"
 #include "host/outputs/WavRecorder.h"
 #include "host/run/InputClock.h"
+#include "host/run/InstalledProgram.h"
 #include "machine/Machine.h"
 
 namespace host {
@@ -41,8 +43,11 @@ TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& 
     if (const std::string why = whyDataFileCannotBeShown(options.firstArgument()); !why.empty())
         printNotice("cannot show " + options.firstArgument() + ": " + why);
     program_ = std::make_unique<app::Program>(machine, options.firstArgument());
+    program_->installed = isInstalledProgram(executablePath());
+    program_->runsAtStart = !options.headless && options.input.kind == InputSpec::Kind::File;
     InputClock& input = host.input();
     program_->hooks.listening = [&input] { input.listening(); };
+    program_->hooks.inputUnavailable = [&input] { return input.unavailable(); };
     if (!outputs_.empty()) {
         program_->hooks.blockCaptured = [this](std::span<const std::int16_t> block, double rate) {
             outputs_.block(block, rate);

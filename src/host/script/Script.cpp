@@ -194,6 +194,13 @@ std::optional<std::uint16_t> keyCodeForName(std::string_view name) {
         const auto code = machine::keyCodeForChar(name[0]);
         if (code != 0) return code;
     }
+    // Ctrl+letter types its control character (Ctrl+A is 01h), as the live keyboard sends it.
+    constexpr std::string_view kCtrl = "ctrl+";
+    if (name.size() == kCtrl.size() + 1 && sameLetters(name.substr(0, kCtrl.size()), kCtrl)) {
+        const char letter = static_cast<char>(name.back() | 0x20);
+        if (letter >= 'a' && letter <= 'z')
+            return static_cast<std::uint16_t>(machine::scanCodeForChar(letter) << 8 | (letter - 'a' + 1));
+    }
     return std::nullopt;
 }
 

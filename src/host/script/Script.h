@@ -53,7 +53,8 @@ ScriptParse parseScript(std::string_view text, const std::string& name);
 ScriptParse loadScript(const std::string& path);
 
 // The BIOS code of a key as a script names it: Esc, Enter, Backspace, Tab, Space, Left, Right,
-// Up, Down, Home, End, Ins, Del, Ctrl+Left, Ctrl+Right (any case), or one printable character.
+// Up, Down, Home, End, Ins, Del, Ctrl+Left, Ctrl+Right, Ctrl+ and a letter (any case), or one
+// printable character.
 std::optional<std::uint16_t> keyCodeForName(std::string_view name);
 
 }  // namespace host

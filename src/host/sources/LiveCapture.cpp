@@ -91,6 +91,7 @@ void LiveCapture::goAway(bool wasOpen) {
     rate_ = 0;
     // A device opened again that stopped before it delivered anything was never back.
     if (!away_) {
+        unavailable_ = "no sound from " + what_ + ": " + lastError_;
         printError("audio capture from " + what_ + (wasOpen ? " lost: " : " failed: ") + lastError_ + "; trying again");
     }
     away_ = true;

@@ -57,6 +57,8 @@ public:
     // the card listens; a read at the rate does the same.
     void start(unsigned rate) override;
     bool ended() const override { return false; }
+    // While the device is away: "no sound from the default device: REASON".
+    std::string unavailable() const override { return away_ ? unavailable_ : std::string(); }
     // Only while the device is there: the host paces what it delivers.
     bool hostPaced() const override { return !away_; }
     // The device's thread wakes the machine only once this many samples are queued.
@@ -73,6 +75,7 @@ private:
 
     std::unique_ptr<CaptureDevice> device_;
     std::string what_;
+    std::string unavailable_;  // why, as it was when the device went away
     CaptureTiming timing_;
     std::uint32_t id_ = 0;
     unsigned rate_ = 0;
