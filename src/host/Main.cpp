@@ -8,6 +8,7 @@
 
 #include "host/base/Messages.h"
 #include "host/base/Options.h"
+#include "host/base/StandardDescriptors.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/run/Host.h"
 #include "host/run/LiveParts.h"
@@ -66,6 +67,7 @@ bool isDecodableAudio(const std::string& path) {
 }  // namespace
 
 int runMain(int argc, char** argv) {
+    openClosedStandardDescriptors();
     const OptionsOutcome parsed = parseOptions(argc, argv, isDecodableAudio);
     if (!parsed.options) {
         if (parsed.exitCode == 0)

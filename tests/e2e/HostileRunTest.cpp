@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/E2eSupport.h"
 
@@ -23,8 +24,8 @@ struct HostileCase {
     const char* what;
     std::string run;  // bash, in the case's folder; "$K" is the program
     int exitCode;
-    std::string firstError;  // the first line on standard error; "" when nothing is said
-    std::string check;       // bash that must succeed afterwards; empty for none
+    std::string said;   // the host's one line ("koravel: ..."), "" when it says nothing
+    std::string check;  // bash that must succeed afterwards; empty for none
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.what; }
@@ -39,7 +40,16 @@ int bash(const WorkDir& dir, const std::string& line, const std::string& redirec
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string firstLineOf(const std::string& text) { return text.substr(0, text.find('\n')); }
+// The host's lines among the program's console lines (which go to standard error beside the
+// host's when the log is on standard output), one after the other.
+std::string hostLines(const std::string& err) {
+    std::istringstream in(err);
+    std::string line;
+    std::string lines;
+    while (std::getline(in, line))
+        if (line.starts_with("koravel: ")) lines += (lines.empty() ? "" : "\n") + line;
+    return lines;
+}
 
 class HostileRuns : public ::testing::TestWithParam<HostileCase> {};
 
@@ -50,7 +60,7 @@ TEST_P(HostileRuns, EndAsTheyShouldAndLeaveNoTemporaryFile) {
     const std::string err = dir.read(".err");
     if (code == kCannotBeTried) GTEST_SKIP() << c.what << ": " << err;
     EXPECT_EQ(code, c.exitCode) << c.what << "\n" << err;
-    EXPECT_EQ(firstLineOf(err), c.firstError) << c.what;
+    EXPECT_EQ(hostLines(err), c.said) << c.what;
     if (!c.check.empty()) {
         EXPECT_EQ(bash(dir, c.check), 0) << c.what << ": " << c.check;
     }
@@ -64,29 +74,45 @@ const std::string kLongRun =
     "--snapshot=end.png >/dev/null 2>&1 & p=$!; sleep 1; ";
 const std::string kEveryOutput = "test -s frames.log && test -s notes.tsv && test -s heard.wav && test -s end.png";
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HostileRuns,
-    ::testing::Values(HostileCase{"signals the run ends on as on SIGTERM: SIGQUIT", kLongRun + "kill -QUIT $p; wait $p",
-                                  128 + SIGQUIT, "", kEveryOutput},
-                      HostileCase{"SIGUSR1", kLongRun + "kill -USR1 $p; wait $p", 128 + SIGUSR1, "", kEveryOutput},
-                      HostileCase{"SIGUSR2", kLongRun + "kill -USR2 $p; wait $p", 128 + SIGUSR2, "", kEveryOutput},
-                      HostileCase{"SIGALRM", kLongRun + "kill -ALRM $p; wait $p", 128 + SIGALRM, "", kEveryOutput},
-                      HostileCase{"a hang-up under nohup is ignored; SIGTERM ends the run",
-                                  "nohup " + kLongRun + "kill -HUP $p; sleep 0.5; kill -TERM $p; wait $p",
-                                  128 + SIGTERM, "", kEveryOutput},
-                      HostileCase{"a parent's ignored SIGINT stays ignored",
-                                  "exec 2>/dev/null; set -m; trap '' INT; " + kLongRun +
-                                      "kill -INT $p; sleep 0.5; kill -TERM $p; wait $p",
-                                  128 + SIGTERM, "", kEveryOutput},
-                      HostileCase{"a file past the size limit is a failed write",
-                                  "ulimit -f 4; $K --headless --input=tone:440 --seconds=120 --log=out >/dev/null", 1,
-                                  "koravel: cannot write out: File too large", "test ! -e out"},
-                      HostileCase{
-                          "a recording past the size limit",
-                          "ulimit -f 4; $K --headless --input=tone:440 --seconds=120 --record=out.wav >/dev/null", 1,
-                          "koravel: cannot write the recording out.wav: System error : File too large.",
-                          "test ! -e out.wav"}),
-    [](const ::testing::TestParamInfo<HostileCase>& param) { return "case" + std::to_string(param.index); });
+const std::vector<HostileCase> kCases{
+    // Closed standard streams.
+    {"a log to a closed standard output is a failed write, not the notes' file",
+     "$K --headless --input=demo --seconds=12 --log=- --notes=n.tsv >&-", 1,
+     "koravel: cannot write standard output: Bad file descriptor",
+     "head -n 1 n.tsv | grep -q '^# onset' && ! grep -q '# frame' n.tsv"},
+    {"nor the recording", "$K --headless --input=tone:440 --seconds=3 --log=- --record=r.wav >&-", 1,
+     "koravel: cannot write standard output: Bad file descriptor", "test ! -e r.wav || ! grep -qa '# frame' r.wav"},
+    {"a notice to a closed standard error is not the log's first line",
+     "$K --headless --input=silence --seconds=1.5 --log=l.tsv gone.ptc 2>&-", 0, "",
+     "head -n 1 l.tsv | grep -q '^# frame'"},
+    {"a closed standard input is not the recording",
+     "$K --headless --input=tone:440 --seconds=1.5 --record=r.wav >/dev/null <&-", 0, "",
+     "head -c 4 r.wav | grep -q RIFF"},
+
+    // Signals that end the run as SIGTERM does, and those ignored from the start.
+    {"SIGQUIT", kLongRun + "kill -QUIT $p; wait $p", 128 + SIGQUIT, "", kEveryOutput},
+    {"SIGUSR1", kLongRun + "kill -USR1 $p; wait $p", 128 + SIGUSR1, "", kEveryOutput},
+    {"SIGUSR2", kLongRun + "kill -USR2 $p; wait $p", 128 + SIGUSR2, "", kEveryOutput},
+    {"SIGALRM", kLongRun + "kill -ALRM $p; wait $p", 128 + SIGALRM, "", kEveryOutput},
+    {"a hang-up under nohup is ignored; SIGTERM ends the run",
+     "nohup " + kLongRun + "kill -HUP $p; sleep 0.5; kill -TERM $p; wait $p", 128 + SIGTERM, "", kEveryOutput},
+    {"a parent's ignored SIGINT stays ignored",
+     "exec 2>/dev/null; set -m; trap '' INT; " + kLongRun + "kill -INT $p; sleep 0.5; kill -TERM $p; wait $p",
+     128 + SIGTERM, "", kEveryOutput},
+
+    // The file-size limit.
+    {"a log past the size limit is a failed write",
+     "ulimit -f 4; $K --headless --input=tone:440 --seconds=120 --log=out >/dev/null", 1,
+     "koravel: cannot write out: File too large", "test ! -e out"},
+    {"a recording past the size limit",
+     "ulimit -f 4; $K --headless --input=tone:440 --seconds=120 --record=out.wav >/dev/null", 1,
+     "koravel: cannot write the recording out.wav: System error : File too large.", "test ! -e out.wav"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileRuns, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HostileCase>& param) {
+                             return "case" + std::to_string(param.index);
+                         });
 
 }  // namespace
 }  // namespace e2e
