@@ -100,6 +100,16 @@ const std::vector<HostileCase> kCases{
      "exec 2>/dev/null; set -m; trap '' INT; " + kLongRun + "kill -INT $p; sleep 0.5; kill -TERM $p; wait $p",
      128 + SIGTERM, "", kEveryOutput},
 
+    // A first word that names no data file names the input, whatever it is.
+    {"a missing audio file", "$K missing.wav --headless --seconds=3", 1,
+     "koravel: cannot open audio file \"missing.wav\": No such file or directory", ""},
+    {"a folder", "mkdir take && $K take --headless --seconds=3", 1,
+     "koravel: cannot open audio file \"take\": Is a directory", ""},
+    {"an endless device", "$K /dev/zero --headless --seconds=3", 1,
+     "koravel: cannot decode audio file \"/dev/zero\": Format not recognised", ""},
+    {"a text", "echo words >a.txt && $K a.txt --headless --seconds=3", 1,
+     "koravel: cannot decode audio file \"a.txt\": Format not recognised", ""},
+
     // The file-size limit.
     {"a log past the size limit is a failed write",
      "ulimit -f 4; $K --headless --input=tone:440 --seconds=120 --log=out >/dev/null", 1,
