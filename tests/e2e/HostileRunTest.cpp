@@ -74,6 +74,8 @@ const std::string kLongRun =
     "--snapshot=end.png >/dev/null 2>&1 & p=$!; sleep 1; ";
 const std::string kEveryOutput = "test -s frames.log && test -s notes.tsv && test -s heard.wav && test -s end.png";
 
+// The longest name a file system takes (NAME_MAX, 255), for each output.
+const std::string kLongName = std::string(251, 'n');
 const std::vector<HostileCase> kCases{
     // Closed standard streams.
     {"a log to a closed standard output is a failed write, not the notes' file",
@@ -109,6 +111,14 @@ const std::vector<HostileCase> kCases{
      "koravel: cannot decode audio file \"/dev/zero\": Format not recognised", ""},
     {"a text", "echo words >a.txt && $K a.txt --headless --seconds=3", 1,
      "koravel: cannot decode audio file \"a.txt\": Format not recognised", ""},
+
+    // Names of every length the file system takes.
+    {"outputs of 255 characters",
+     "$K --headless --input=tone:440 --seconds=1.5 --log=" + kLongName + ".tsv --notes=" + kLongName +
+         ".txt --record=" + kLongName + ".wav --snapshot=" + kLongName + ".png >/dev/null",
+     0, "",
+     "test -s " + kLongName + ".tsv && test -s " + kLongName + ".txt && test -s " + kLongName + ".wav && test -s " +
+         kLongName + ".png"},
 
     // The file-size limit.
     {"a log past the size limit is a failed write",
