@@ -76,6 +76,13 @@ const std::string kEveryOutput = "test -s frames.log && test -s notes.tsv && tes
 
 // The longest name a file system takes (NAME_MAX, 255), for each output.
 const std::string kLongName = std::string(251, 'n');
+// Only a user other than the superuser is refused a file it may not write; the case is not tried
+// where nobody may run the program.
+const std::string kAsNobody = "chmod 777 . && setpriv --reuid=nobody --regid=nogroup --clear-groups -- ";
+const std::string kReadOnly = "{ " + kAsNobody +
+                              "$K --version >/dev/null 2>&1 || exit 77; } && : >ro && chmod 444 ro && " + kAsNobody +
+                              "$K --headless --input=silence --seconds=1.5 ";
+
 const std::vector<HostileCase> kCases{
     // Closed standard streams.
     {"a log to a closed standard output is a failed write, not the notes' file",
@@ -119,6 +126,16 @@ const std::vector<HostileCase> kCases{
      0, "",
      "test -s " + kLongName + ".tsv && test -s " + kLongName + ".txt && test -s " + kLongName + ".wav && test -s " +
          kLongName + ".png"},
+
+    // A file the user may not write is kept by every output.
+    {"a read-only log", kReadOnly + "--log=ro", 2, "koravel: cannot create ro: Permission denied", "test ! -s ro"},
+    {"read-only notes", kReadOnly + "--notes=ro", 2, "koravel: cannot create ro: Permission denied", "test ! -s ro"},
+    {"a read-only recording", kReadOnly + "--record=ro", 2, "koravel: cannot create ro: Permission denied",
+     "test ! -s ro"},
+    {"a read-only snapshot", kReadOnly + "--snapshot=ro", 2, "koravel: cannot write the snapshot ro: Permission denied",
+     "test ! -s ro"},
+    {"a read-only snapshot of a script", "echo 'at 1 snapshot ro' >s.txt && " + kReadOnly + "--script=s.txt", 0,
+     "koravel: cannot write ro: Permission denied", "test ! -s ro"},
 
     // The file-size limit.
     {"a log past the size limit is a failed write",

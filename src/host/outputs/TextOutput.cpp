@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/outputs/OutputCheck.h"
 #include "views/SafeFileWrite.h"
 
 namespace host {
@@ -11,6 +12,12 @@ TextOutput::TextOutput(std::string path, std::string header)
     : path_(std::move(path)), header_(std::move(header)), headerWritten_(header_.empty()) {
     if (toStandardOutput()) {
         file_ = stdout;
+        return;
+    }
+    // A file the user may not write is kept, as every output keeps it, though its folder would
+    // let it be replaced.
+    if (const std::string why = cannotCreate(path_); !why.empty()) {
+        error_ = "cannot create " + path_ + ": " + why;
         return;
     }
     if (!views::notReplaceable(path_).empty()) {

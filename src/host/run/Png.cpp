@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/outputs/OutputCheck.h"
 #include "views/SafeFileWrite.h"
 
 namespace host {
@@ -59,6 +60,7 @@ std::string writePng(const std::string& path, const RgbImage& image) {
     if (image.width == 0 || image.height == 0 || image.rgb.size() != std::size_t{image.width} * image.height * 3) {
         return "image size does not match its pixels";
     }
+    if (const std::string why = cannotCreate(path); !why.empty()) return "cannot write " + path + ": " + why;
     const PngLibrary library;
     if (!library.error().empty()) return "cannot write " + path + ": " + library.error();
     png_image png;
