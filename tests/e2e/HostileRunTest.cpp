@@ -33,9 +33,10 @@ void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.what; }
 // A case's run that exits 77 could not be tried here (as an automake test says so).
 constexpr int kCannotBeTried = 77;
 
+// A case that hangs is killed, and fails, rather than holding the tests.
 int bash(const WorkDir& dir, const std::string& line, const std::string& redirections = "") {
     const std::string command = "cd " + shellQuoted(dir.path().string()) + " && K=" + shellQuoted(KORAVEL_BINARY) +
-                                " bash -c " + shellQuoted(line) + redirections;
+                                " timeout -s KILL 120 bash -c " + shellQuoted(line) + redirections;
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -118,6 +119,37 @@ const std::vector<HostileCase> kCases{
      "koravel: cannot decode audio file \"/dev/zero\": Format not recognised", ""},
     {"a text", "echo words >a.txt && $K a.txt --headless --seconds=3", 1,
      "koravel: cannot decode audio file \"a.txt\": Format not recognised", ""},
+
+    // Outputs that would write one file, or replace one the run reads.
+    {"two outputs of one name", "$K --headless --input=silence --seconds=1.5 --log=out --record=out", 2,
+     "koravel: --log=out and --record=out are one file; give each output its own", "test ! -e out"},
+    {"two names of one file", "$K --headless --input=silence --seconds=1.5 --log=out --notes=./out", 2,
+     "koravel: --log=out and --notes=./out are one file; give each output its own", "test ! -e out"},
+    {"a link to an output",
+     ": >out && ln -s out link && $K --headless --input=silence --seconds=1.5 --log=out "
+     "--snapshot=link",
+     2, "koravel: --log=out and --snapshot=link are one file; give each output its own", "test ! -s out"},
+    {"standard output and a file it is open on",
+     "$K --headless --input=silence --seconds=1.5 --log=- --notes=o.txt >o.txt", 2,
+     "koravel: --log=- and --notes=o.txt are one file; give each output its own", ""},
+    {"an output over the input",
+     "$K --headless --input=tone:440 --seconds=1.5 --record=song.wav >/dev/null && cp song.wav kept.wav && "
+     "$K --headless --input=song.wav --record=song.wav",
+     2,
+     "koravel: --record=song.wav and the input song.wav are one file; an output may not replace what the run "
+     "reads",
+     "cmp -s song.wav kept.wav"},
+    {"an output over the script", "echo 'at 1 quit' >s.txt && $K --headless --input=silence --log=s.txt --script=s.txt",
+     2, "koravel: --log=s.txt and --script=s.txt are one file; an output may not replace what the run reads",
+     "grep -q quit s.txt"},
+    {"an output over the settings file",
+     "echo STANDARDPITCH=442 >KORAVEL.INI && $K --headless --input=silence --seconds=1.5 --notes=KORAVEL.INI", 2,
+     "koravel: --notes=KORAVEL.INI and the settings file KORAVEL.INI are one file; an output may not replace what "
+     "the run reads",
+     "grep -q 442 KORAVEL.INI"},
+    {"standard output twice, and a device twice, are shared",
+     "$K --headless --input=silence --seconds=1.5 --log=- --notes=- --record=/dev/null --snapshot=/dev/null >o.txt", 0,
+     "", "grep -q '^# frame' o.txt"},
 
     // Names of every length the file system takes.
     {"outputs of 255 characters",

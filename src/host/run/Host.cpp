@@ -12,6 +12,7 @@
 #include "host/base/ExecutablePath.h"
 #include "host/base/Messages.h"
 #include "host/outputs/OutputCheck.h"
+#include "host/run/NamedFiles.h"
 #include "host/run/ScreenImage.h"
 #include "host/run/SignalWatch.h"
 #include "host/run/SourceFactory.h"
@@ -124,6 +125,10 @@ int Host::run(const ProgramMaker& makeProgram) {
     const FoundSettings settings = findSettings(options_, [](const char* name) { return std::getenv(name); });
     if (!settings.error.empty()) {
         printError(settings.error);
+        return 2;
+    }
+    if (const std::string why = sharedFile(namedFiles(options_, settings.path)); !why.empty()) {
+        printError(why);
         return 2;
     }
     if (!settings.notice.empty()) printNotice(settings.notice);
