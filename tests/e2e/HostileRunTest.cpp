@@ -151,6 +151,41 @@ const std::vector<HostileCase> kCases{
      "$K --headless --input=silence --seconds=1.5 --log=- --notes=- --record=/dev/null --snapshot=/dev/null >o.txt", 0,
      "", "grep -q '^# frame' o.txt"},
 
+    // FIFOs: a wait for the other end ends on a signal or with the run's seconds.
+    {"a log to a FIFO nobody reads", "mkfifo f && $K --headless --input=tone:440 --seconds=1 --log=f", 2,
+     "koravel: cannot create f: no reader came within the run's --seconds", ""},
+    {"notes", "mkfifo f && $K --headless --input=tone:440 --seconds=1 --notes=f", 2,
+     "koravel: cannot create f: no reader came within the run's --seconds", ""},
+    {"a recording", "mkfifo f && $K --headless --input=tone:440 --seconds=1 --record=f >/dev/null", 1,
+     "koravel: cannot write the recording f: no reader came within the run's --seconds", ""},
+    {"a snapshot", "mkfifo f && $K --headless --input=tone:440 --seconds=1 --snapshot=f >/dev/null", 1,
+     "koravel: cannot write f: no reader came within the run's --seconds", ""},
+    {"an input nobody writes", "mkfifo f && $K --headless --input=f --seconds=1", 1,
+     "koravel: cannot open audio file \"f\": no writer came within the run's --seconds", ""},
+    {"a first word", "mkfifo f && $K f --headless --seconds=1", 1,
+     "koravel: cannot open audio file \"f\": no writer came within the run's --seconds", ""},
+    {"SIGINT ends the wait of a log",
+     "mkfifo f; $K --headless --input=tone:440 --log=f & p=$!; sleep 0.5; "
+     "kill -INT $p; wait $p",
+     128 + SIGINT, "koravel: cannot create f: interrupted by SIGINT", ""},
+    {"SIGTERM that of a recording",
+     "mkfifo f; $K --headless --input=tone:440 --record=f >/dev/null & p=$!; "
+     "sleep 0.5; kill -TERM $p; wait $p",
+     128 + SIGTERM,
+     "koravel: cannot write the recording f: interrupted by "
+     "SIGTERM",
+     ""},
+    {"SIGHUP that of the input", "mkfifo f; $K --headless --input=f & p=$!; sleep 0.5; kill -HUP $p; wait $p",
+     128 + SIGHUP, "koravel: cannot open audio file \"f\": interrupted by SIGHUP", ""},
+    {"a FIFO with a reader is written",
+     "mkfifo f && { cat f >got & c=$!; } && $K --headless --input=tone:440 --seconds=1.5 --log=f; r=$?; wait $c; "
+     "exit $r",
+     0, "", "grep -q '^# frame' got"},
+    {"a FIFO with a writer is read",
+     "$K --headless --input=tone:440 --seconds=1.5 --record=r.wav >/dev/null && mkfifo f && { cat r.wav >f & } && "
+     "$K --headless --input=f --log=l.tsv >/dev/null",
+     0, "", "test $(grep -c 440 l.tsv) -gt 1"},
+
     // Names of every length the file system takes.
     {"outputs of 255 characters",
      "$K --headless --input=tone:440 --seconds=1.5 --log=" + kLongName + ".tsv --notes=" + kLongName +

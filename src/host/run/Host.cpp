@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/base/ExecutablePath.h"
+#include "host/base/FifoWait.h"
 #include "host/base/Messages.h"
 #include "host/outputs/OutputCheck.h"
 #include "host/run/NamedFiles.h"
@@ -102,6 +103,8 @@ int Host::run(const ProgramEntry& program) {
 int Host::run(const ProgramMaker& makeProgram) {
     // Ctrl+C, a termination request or a closed terminal end the run as Esc does.
     const SignalWatch signals;
+    // A FIFO's other end is waited for no longer than the run may last.
+    limitFifoWaits(options_.seconds);
     ScriptParse script;
     if (!options_.scriptPath.empty()) {
         script = loadScript(options_.scriptPath);
@@ -157,7 +160,7 @@ int Host::run(const ProgramMaker& makeProgram) {
         options_.input, [&clock = machine->clock()] { clock.wake(); }, options_.headless);
     if (!opened) {
         printError(opened.error);
-        return 1;
+        return SignalWatch::caught() != 0 ? 128 + SignalWatch::caught() : 1;
     }
     source_ = inputClock_.gate(std::move(opened.source));
     machine_ = machine.get();
@@ -183,7 +186,7 @@ int Host::run(const ProgramMaker& makeProgram) {
         const std::unique_ptr<HostedProgram> program = makeProgram(*machine, *this);
         if (const std::string why = program->startFailure(); !why.empty()) {
             printError(why);
-            code = 2;
+            code = SignalWatch::caught() != 0 ? 128 + SignalWatch::caught() : 2;
         } else {
             code = machine->run([&] {
                 RunningFlag running(programRunning_);
@@ -220,8 +223,9 @@ void Host::failRun() {
 
 int Host::exitCode(int programCode) const {
     if (programCode == 2) return programCode;
-    if (outputFailed_) return 1;
-    if (endSignal_ != 0) return 128 + endSignal_;
+    // An output that gave up its wait for a FIFO's reader on a signal failed by the signal.
+    if (outputFailed_ && SignalWatch::caught() == 0) return 1;
+    if (const int signal = endSignal_ != 0 ? endSignal_ : SignalWatch::caught(); signal != 0) return 128 + signal;
     return programCode;
 }
 
