@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: live_device_loss.sh KORAVEL OUTDIR away|back [pulseaudio|alsa]
+# Usage: live_device_loss.sh KORAVEL OUTDIR away|back|frozen [pulseaudio|alsa]
 # The live tuner recording from the default device of a private sound server that goes away in
 # the middle of the run. It waits for the window, clicks the run button, plays a 440 Hz tone and
 # then stops the sound server.
@@ -8,6 +8,8 @@
 #         (which then closes its connections to the X server and the sound server).
 #   back: after 3 s without it, the server is started again and the tone played once more; Esc
 #         after 4 s.
+#   frozen: as away, but the server is stopped with SIGSTOP rather than ended: it stays there and
+#         answers nothing. It goes on (SIGCONT) only once the program's end has been timed.
 # SDL records through its PulseAudio driver, or with "alsa" through ALSA and its PulseAudio plugin
 # (the "pulse" device), which prints a line of its own at every failed attempt to connect.
 # The per-frame log is OUTDIR/frames.log, standard error OUTDIR/live.err, the exit code
@@ -17,8 +19,8 @@ bin=$1
 out=$2
 mode=$3
 driver=${4:-pulseaudio}
-[[ ( $mode == away || $mode == back ) && ( $driver == pulseaudio || $driver == alsa ) ]] ||
-  { echo "usage: live_device_loss.sh KORAVEL OUTDIR away|back [pulseaudio|alsa]" >&2; exit 2; }
+[[ ( $mode == away || $mode == back || $mode == frozen ) && ( $driver == pulseaudio || $driver == alsa ) ]] ||
+  { echo "usage: live_device_loss.sh KORAVEL OUTDIR away|back|frozen [pulseaudio|alsa]" >&2; exit 2; }
 audio_env=(env SDL_AUDIODRIVER="$driver")
 [[ $driver == alsa ]] && audio_env+=(AUDIODEV=pulse)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,7 +48,16 @@ sleep 1
 xdotool mousemove --window "$id" 477 675 click 1
 play_tone
 sleep 2
-"$here/live_session.sh" sound-down "$session"
+server=""
+if [[ $mode == frozen ]]; then
+  server=$(awk '$3 == "pulseaudio" { print $1 }' "$session/pids")
+  kill -STOP "$server"
+  # Whatever happens, the server goes on before the session is stopped.
+  trap 'kill -CONT "$server" 2>/dev/null || true; cleanup' EXIT
+  kill "$player" 2>/dev/null || true
+else
+  "$here/live_session.sh" sound-down "$session"
+fi
 wait "$player" 2>/dev/null || true
 player=""
 sleep 3
@@ -70,6 +81,7 @@ for _ in $(seq 500); do xdotool search --name '^Koravel$' >/dev/null 2>&1 || bre
 echo $(($(now_ms) - start)) >"$out/esc.ms"
 for _ in $(seq 1000); do kill -0 "$app" 2>/dev/null || break; sleep 0.005; done
 echo $(($(now_ms) - start)) >"$out/exit.ms"
+[[ -n $server ]] && kill -CONT "$server"
 kill "$app" 2>/dev/null
 wait "$app"
 echo $? >"$out/live.code"
