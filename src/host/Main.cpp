@@ -1,18 +1,19 @@
 #include "host/Main.h"
 
-#include <sys/stat.h>
-
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "host/base/DataFileCheck.h"
 #include "host/base/Messages.h"
 #include "host/base/Options.h"
+#include "host/base/StandardDescriptors.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/run/Host.h"
 #include "host/run/LiveParts.h"
 #include "host/run/TunerRun.h"
-#include "host/sources/FileSource.h"
 
 namespace host {
 namespace {
@@ -55,18 +56,21 @@ int runHost(const HostOptions& options, const ProgramMaker& makeProgram) {
     return live.parts->runLive(options, makeProgram);
 }
 
-// Only a regular file is tried: opening a FIFO or a device to see whether it is audio would
-// wait on it, or take what it gives.
-bool isDecodableAudio(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    return static_cast<bool>(FileSource::open(path));
+// A first word that names no data file names the audio to tune, whatever it is: one that cannot
+// be opened or decoded is then said to be so, as --input=FILE would say, rather than dropped for
+// the default device. A lone dash, and a word with a data file's extension in capitals (which
+// the program takes for no data file, and starts live), stay the program's.
+bool namesTheInput(const std::string& word) {
+    std::string lower = word;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return word != "-" && views::dataFileKindOf(lower) == nullptr;
 }
 
 }  // namespace
 
 int runMain(int argc, char** argv) {
-    const OptionsOutcome parsed = parseOptions(argc, argv, isDecodableAudio);
+    openClosedStandardDescriptors();
+    const OptionsOutcome parsed = parseOptions(argc, argv, namesTheInput);
     if (!parsed.options) {
         if (parsed.exitCode == 0)
             std::fputs(parsed.text.c_str(), stdout);

@@ -1,6 +1,7 @@
 #include "views/SafeFileWrite.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,9 +58,20 @@ int writeAndClose(int descriptor, std::string_view content) {
 std::string temporaryPatternFor(const std::string& path) {
     const std::filesystem::path target(path);
     std::filesystem::path temporary = target.parent_path();
+    // A name the folder takes must make a temporary name it takes too: a long one is cut short
+    // there (never inside a character of UTF-8), the X's keep it a name of its own.
+    std::string own = target.filename().string();
+    const std::size_t added = 1 + std::string_view(".XXXXXX").size() + kSuffix.size();
+    const long folderLimit = ::pathconf(temporary.empty() ? "." : temporary.c_str(), _PC_NAME_MAX);
+    const std::size_t limit = folderLimit > 0 ? static_cast<std::size_t>(folderLimit) : std::size_t{NAME_MAX};
+    if (own.size() + added > limit && limit > added) {
+        std::size_t keep = limit - added;
+        while (keep > 0 && (static_cast<unsigned char>(own[keep]) & 0xC0) == 0x80) --keep;
+        own.resize(keep);
+    }
     // Appended piece by piece: GCC 12 mistakes "." + name for an overlapping copy.
     std::string name = ".";
-    name += target.filename().string();
+    name += own;
     name += ".XXXXXX";
     name += kSuffix;
     temporary /= name;

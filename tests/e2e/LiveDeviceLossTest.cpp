@@ -5,6 +5,7 @@
 // KORAVEL_REQUIRE_LIVE is set or CI=true.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,34 @@ TEST(LiveDeviceLoss, EscEndsTheProgramAsUsualWhileTheSoundServerIsGone) {
     ASSERT_GE(frames.size(), 40u);
     for (std::size_t i = frames.size() - 25; i + 1 < frames.size(); ++i)
         EXPECT_LT(frames[i + 1].machine - frames[i].machine, 0.15) << "frame " << frames[i].frame;
+}
+
+// A sound server stopped with SIGSTOP (there, but answering nothing) is a lost device as one that
+// is gone, and the end does not wait for it: the process ends, on Esc or on SIGINT, while the
+// server is still stopped.
+void aFrozenServerHoldsUpNoEnd(const std::string& mode, int exitCode) {
+    WorkDir dir;
+    ASSERT_TRUE(runLoss(dir, mode, "pulseaudio"));
+    EXPECT_EQ(numberIn(dir, "live.code"), exitCode) << dir.read("live.err");
+    EXPECT_EQ(linesOf(dir.read("live.err")), std::vector<std::string>{kLost});
+    // The script gives the process 5 s to end before it lets the server go on.
+    const int exitMs = numberIn(dir, "exit.ms");
+    EXPECT_GE(exitMs, 0);
+    EXPECT_LE(exitMs, 3000) << "the end's start to the process's end, in ms";
+    const std::vector<LogLine> frames = loggedFrames(dir);
+    ASSERT_GE(frames.size(), 40u);
+    for (std::size_t i = frames.size() - 15; i + 1 < frames.size(); ++i)
+        EXPECT_LT(frames[i + 1].machine - frames[i].machine, 0.15) << "frame " << frames[i].frame;
+}
+
+TEST(LiveDeviceLoss, ASoundServerThatStopsAnsweringIsLostAndHoldsUpNoEnd) {
+    if (skipWithoutServers()) GTEST_SKIP() << missingTool() << " is missing";
+    aFrozenServerHoldsUpNoEnd("frozen", 0);
+}
+
+TEST(LiveDeviceLoss, NorDoesItHoldUpTheEndOfASignal) {
+    if (skipWithoutServers()) GTEST_SKIP() << missingTool() << " is missing";
+    aFrozenServerHoldsUpNoEnd("frozen-int", 128 + SIGINT);
 }
 
 // Frames that name the note A4 (MIDI 69) with a run of frames without one before them.

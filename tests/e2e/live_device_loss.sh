@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: live_device_loss.sh KORAVEL OUTDIR away|back [pulseaudio|alsa]
+# Usage: live_device_loss.sh KORAVEL OUTDIR away|back|frozen|frozen-int [pulseaudio|alsa]
 # The live tuner recording from the default device of a private sound server that goes away in
 # the middle of the run. It waits for the window, clicks the run button, plays a 440 Hz tone and
 # then stops the sound server.
@@ -8,6 +8,9 @@
 #         (which then closes its connections to the X server and the sound server).
 #   back: after 3 s without it, the server is started again and the tone played once more; Esc
 #         after 4 s.
+#   frozen: as away, but the server is stopped with SIGSTOP rather than ended: it stays there and
+#         answers nothing. It goes on (SIGCONT) only once the program's end has been timed.
+#   frozen-int: as frozen, with SIGINT rather than Esc.
 # SDL records through its PulseAudio driver, or with "alsa" through ALSA and its PulseAudio plugin
 # (the "pulse" device), which prints a line of its own at every failed attempt to connect.
 # The per-frame log is OUTDIR/frames.log, standard error OUTDIR/live.err, the exit code
@@ -18,8 +21,8 @@ bin=$1
 out=$2
 mode=$3
 driver=${4:-pulseaudio}
-[[ ( $mode == away || $mode == back ) && ( $driver == pulseaudio || $driver == alsa ) ]] ||
-  { echo "usage: live_device_loss.sh KORAVEL OUTDIR away|back [pulseaudio|alsa]" >&2; exit 2; }
+[[ $mode =~ ^(away|back|frozen|frozen-int)$ && ( $driver == pulseaudio || $driver == alsa ) ]] ||
+  { echo "usage: live_device_loss.sh KORAVEL OUTDIR away|back|frozen|frozen-int [pulseaudio|alsa]" >&2; exit 2; }
 audio_env=(env SDL_AUDIODRIVER="$driver")
 [[ $driver == alsa ]] && audio_env+=(AUDIODEV=pulse)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -47,7 +50,16 @@ sleep 1
 xdotool mousemove --window "$id" 477 675 click 1
 play_tone
 sleep 2
-"$here/live_session.sh" sound-down "$session"
+server=""
+if [[ $mode == frozen* ]]; then
+  server=$(awk '$3 == "pulseaudio" { print $1 }' "$session/pids")
+  kill -STOP "$server"
+  # Whatever happens, the server goes on before the session is stopped.
+  trap 'kill -CONT "$server" 2>/dev/null || true; cleanup' EXIT
+  kill "$player" 2>/dev/null || true
+else
+  "$here/live_session.sh" sound-down "$session"
+fi
 wait "$player" 2>/dev/null || true
 player=""
 sleep 3
@@ -69,13 +81,14 @@ lines=$(wc -l <"$out/frames.log")
 for _ in $(seq 300); do (($(wc -l <"$out/frames.log") > lines)) && break; sleep 0.01; done
 sleep 0.06
 start=$(now_ms)
-xdotool key --window "$id" Escape
+if [[ $mode == frozen-int ]]; then kill -INT "$app"; else xdotool key --window "$id" Escape; fi
 # The window goes when the program leaves the graphics mode on its way out.
 # (Its title says "Koravel - no sound input" while the device is away.)
 for _ in $(seq 500); do xdotool search --name '^Koravel( |$)' >/dev/null 2>&1 || break; sleep 0.002; done
 echo $(($(now_ms) - start)) >"$out/esc.ms"
 for _ in $(seq 1000); do kill -0 "$app" 2>/dev/null || break; sleep 0.005; done
 echo $(($(now_ms) - start)) >"$out/exit.ms"
+[[ -n $server ]] && kill -CONT "$server"
 kill "$app" 2>/dev/null
 wait "$app"
 echo $? >"$out/live.code"

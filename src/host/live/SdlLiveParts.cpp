@@ -5,6 +5,7 @@
 #include "host/live/LiveHost.h"
 #include "host/live/SdlCapture.h"
 #include "host/run/LiveParts.h"
+#include "host/sources/LiveCapture.h"
 
 namespace host {
 
@@ -14,8 +15,10 @@ class SdlLiveParts final : public LiveParts {
 public:
     int runLive(const HostOptions& options, const ProgramMaker& makeProgram) const override {
         const int code = LiveHost(options).run(makeProgram);
-        // Everything SDL started for the run goes, its connections to the desktop too.
-        SDL_Quit();
+        // Everything SDL started for the run goes, its connections to the desktop too; but not
+        // under a capture device whose sound server stopped answering, whose close would wait
+        // for it: the process's end takes it all.
+        if (!LiveCapture::leftDevicesBehind()) SDL_Quit();
         return code;
     }
 

@@ -1,8 +1,13 @@
 #include "host/outputs/TextOutput.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
+#include "host/base/FifoWait.h"
+#include "host/outputs/OutputCheck.h"
 #include "views/SafeFileWrite.h"
 
 namespace host {
@@ -13,9 +18,24 @@ TextOutput::TextOutput(std::string path, std::string header)
         file_ = stdout;
         return;
     }
+    // A file the user may not write is kept, as every output keeps it, though its folder would
+    // let it be replaced.
+    if (const std::string why = cannotCreate(path_); !why.empty()) {
+        error_ = "cannot create " + path_ + ": " + why;
+        return;
+    }
     if (!views::notReplaceable(path_).empty()) {
-        file_ = std::fopen(path_.c_str(), "w");
-        if (file_ == nullptr) fail("cannot create");
+        std::string why;
+        const int descriptor = openWaitingForPeer(path_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, why);
+        if (descriptor < 0) {
+            error_ = "cannot create " + path_ + ": " + why;
+            return;
+        }
+        file_ = ::fdopen(descriptor, "w");
+        if (file_ == nullptr) {
+            fail("cannot create");
+            ::close(descriptor);
+        }
         return;
     }
     replacing_ = std::make_unique<views::ReplacingFile>(path_);

@@ -1,11 +1,13 @@
 #include "host/outputs/WavRecorder.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "host/base/FifoWait.h"
 #include "host/outputs/OutputCheck.h"
 #include "views/SafeFileWrite.h"
 
@@ -39,7 +41,13 @@ bool WavRecorder::open(double effectiveRate) {
         file_ = sf_open_fd(replacing_->descriptor(), SFM_WRITE, &info, SF_TRUE);
         if (file_) replacing_->releaseDescriptor();
     } else {
-        file_ = sf_open(path_.c_str(), SFM_WRITE, &info);
+        std::string why;
+        const int descriptor = openWaitingForPeer(path_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, why);
+        if (descriptor < 0) {
+            error_ = "cannot write the recording " + path_ + ": " + why;
+            return false;
+        }
+        file_ = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
     }
     if (!file_) {
         error_ = "cannot write the recording " + path_ + ": " + sf_strerror(nullptr);

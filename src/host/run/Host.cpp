@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "host/base/ExecutablePath.h"
+#include "host/base/FifoWait.h"
 #include "host/base/Messages.h"
 #include "host/outputs/OutputCheck.h"
+#include "host/run/NamedFiles.h"
 #include "host/run/ScreenImage.h"
 #include "host/run/SignalWatch.h"
 #include "host/run/SourceFactory.h"
@@ -113,6 +115,10 @@ std::optional<FoundSettings> reportedSettings(const HostOptions& options) {
         printError(settings.error);
         return std::nullopt;
     }
+    if (const std::string why = sharedFile(namedFiles(options, settings.path)); !why.empty()) {
+        printError(why);
+        return std::nullopt;
+    }
     if (!settings.notice.empty()) printNotice(settings.notice);
     for (const std::string& line : settingsReport(settings)) printNotice(line);
     return settings;
@@ -142,12 +148,14 @@ machine::MachineConfig machineConfig(const HostOptions& options, const FoundSett
 int Host::run(const ProgramMaker& makeProgram) {
     // Ctrl+C, a termination request or a closed terminal end the run as Esc does.
     const SignalWatch signals;
+    // A FIFO's other end is waited for no longer than the run may last.
+    limitFifoWaits(options_.seconds);
     const std::optional<ScriptParse> script = readScript(options_);
     if (!script || !prepareSnapshots(*script)) return 2;
     const std::optional<FoundSettings> settings = reportedSettings(options_);
     if (!settings) return 2;
     const std::unique_ptr<machine::Machine> machine = buildMachine(machineConfig(options_, *settings));
-    if (!openInput(*machine)) return 1;
+    if (!openInput(*machine)) return SignalWatch::caught() != 0 ? 128 + SignalWatch::caught() : 1;
     machine_ = machine.get();
     machine->setDisplay(this);
 
@@ -213,7 +221,7 @@ int Host::runProgram(machine::Machine& machine, const ProgramMaker& makeProgram)
         const std::unique_ptr<HostedProgram> program = makeProgram(machine, *this);
         if (const std::string why = program->startFailure(); !why.empty()) {
             printError(why);
-            code = 2;
+            code = SignalWatch::caught() != 0 ? 128 + SignalWatch::caught() : 2;
         } else {
             code = machine.run([&] {
                 RunningFlag running(programRunning_);
@@ -250,8 +258,9 @@ void Host::failRun() {
 
 int Host::exitCode(int programCode) const {
     if (programCode == 2) return programCode;
-    if (outputFailed_) return 1;
-    if (endSignal_ != 0) return 128 + endSignal_;
+    // An output that gave up its wait for a FIFO's reader on a signal failed by the signal.
+    if (outputFailed_ && SignalWatch::caught() == 0) return 1;
+    if (const int signal = endSignal_ != 0 ? endSignal_ : SignalWatch::caught(); signal != 0) return 128 + signal;
     return programCode;
 }
 

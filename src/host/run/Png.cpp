@@ -1,7 +1,9 @@
 #include "host/run/Png.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/base/FifoWait.h"
+#include "host/outputs/OutputCheck.h"
 #include "views/SafeFileWrite.h"
 
 namespace host {
@@ -59,6 +63,7 @@ std::string writePng(const std::string& path, const RgbImage& image) {
     if (image.width == 0 || image.height == 0 || image.rgb.size() != std::size_t{image.width} * image.height * 3) {
         return "image size does not match its pixels";
     }
+    if (const std::string why = cannotCreate(path); !why.empty()) return "cannot write " + path + ": " + why;
     const PngLibrary library;
     if (!library.error().empty()) return "cannot write " + path + ": " + library.error();
     png_image png;
@@ -86,8 +91,14 @@ std::string writePng(const std::string& path, const RgbImage& image) {
         const views::WriteOutcome outcome = views::writeFileSafely(path, content);
         return outcome.written ? std::string() : "cannot write " + path + ": " + outcome.reason;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return "cannot write " + path + ": " + std::strerror(errno);
+    std::string why;
+    const int descriptor = openWaitingForPeer(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, why);
+    if (descriptor < 0) return "cannot write " + path + ": " + why;
+    std::FILE* file = ::fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        ::close(descriptor);
+        return "cannot write " + path + ": " + std::strerror(errno);
+    }
     const bool wrote = std::fwrite(content.data(), 1, content.size(), file) == content.size();
     const bool closed = std::fclose(file) == 0;
     return wrote && closed ? std::string() : "cannot write " + path + ": " + std::strerror(errno);

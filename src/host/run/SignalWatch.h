@@ -3,11 +3,18 @@
 
 namespace host {
 
-// SIGINT, SIGTERM and SIGHUP while a run is under way: the handler only notes the signal, and the
-// host ends the run at the machine's next poll point as Esc would, so the exit chain, the log,
-// the recording and the snapshot all complete; the exit code is then 128 + the signal. SIGPIPE is
-// ignored meanwhile: a reader that went away shows as a failed write, which ends the run quietly.
-// The handlers before the watch are back when it goes.
+// The signals that would end the process by their default action while a run is under way
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU): the handler only notes
+// the signal, and the host ends the run at the machine's next poll point as Esc would, so the
+// exit chain, the log, the recording and the snapshot all complete and no temporary file of an
+// output outlives the process; the exit code is then 128 + the signal.
+//
+// A signal the process was started with ignored (nohup's SIGHUP, a parent's SIGINT) stays
+// ignored; SIGINT and SIGQUIT ignored both are how a shell without job control starts a command
+// in the background, to keep the terminal's keys from it, and end the run when a process sends
+// them (kill), never when the terminal does. SIGPIPE and SIGXFSZ are ignored meanwhile: a reader
+// that went away or a file past the size limit shows as a failed write (EPIPE, EFBIG), which
+// ends the run. The dispositions before the watch are back when it goes.
 class SignalWatch {
 public:
     SignalWatch();
@@ -18,9 +25,12 @@ public:
     // The first signal caught since the watch began, or 0.
     static int caught();
 
+    static constexpr int kWatched[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU};
+    static constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
+
 private:
-    struct sigaction previous_[3]{};
-    struct sigaction previousPipe_ {};
+    static constexpr int kChanged = sizeof kWatched / sizeof kWatched[0] + sizeof kIgnored / sizeof kIgnored[0];
+    struct sigaction previous_[kChanged] {};
 };
 
 }  // namespace host

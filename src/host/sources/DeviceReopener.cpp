@@ -17,6 +17,20 @@ DeviceReopener::~DeviceReopener() {
     if (result_) device_.close(result_->opened.id);
 }
 
+bool DeviceReopener::stop(Clock::duration bound) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_ = true;
+    changed_.notify_all();
+    if (!thread_.joinable()) return true;
+    if (!changed_.wait_for(lock, bound, [this] { return stopped_; })) {
+        thread_.detach();
+        return false;
+    }
+    lock.unlock();
+    thread_.join();
+    return true;
+}
+
 void DeviceReopener::ensureThread() {
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
 }
@@ -73,7 +87,15 @@ void DeviceReopener::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         closeRetired(lock);
-        if (stopping_) return;
+        if (stopping_) {
+            // What was opened and never taken goes with the thread.
+            if (result_) retired_.push_back(result_->opened.id);
+            result_.reset();
+            closeRetired(lock);
+            stopped_ = true;
+            changed_.notify_all();
+            return;
+        }
         const bool wanted = wanted_ != 0 && !result_;
         if (!wanted) {
             changed_.wait(lock);

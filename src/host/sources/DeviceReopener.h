@@ -27,6 +27,11 @@ public:
     DeviceReopener(CaptureDevice& device, Clock::duration interval);
     // Waits for an attempt under way; closes a device opened that nobody took.
     ~DeviceReopener();
+    // Asks the thread to close what it holds and end, and waits for that at most `bound`: true
+    // once it has. False when a call of the device's holds it still (its sound server stopped
+    // answering): the thread is left to go on, and this object and the device must then be left
+    // alive (never destroyed) for as long as the process runs.
+    bool stop(Clock::duration bound);
     DeviceReopener(const DeviceReopener&) = delete;
     DeviceReopener& operator=(const DeviceReopener&) = delete;
 
@@ -54,7 +59,8 @@ private:
     bool attempted_ = false;
     int attempts_ = 0;
     bool stopping_ = false;
-    std::thread thread_;  // started with the first request
+    bool stopped_ = false;  // the thread has closed what it held and ended
+    std::thread thread_;    // started with the first request
 };
 
 }  // namespace host

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "host/base/FifoWait.h"
+
 namespace host {
 namespace {
 
@@ -42,8 +44,9 @@ std::string withoutFinalStop(std::string text) {
 }  // namespace
 
 OpenedSource FileSource::open(const std::string& path, Decoding decoding) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " + std::strerror(errno));
+    std::string why;
+    const int fd = openWaitingForPeer(path, O_RDONLY | O_CLOEXEC, why);
+    if (fd < 0) return OpenedSource::failure("cannot open audio file " + quoted(path) + ": " + why);
     struct stat status {};
     if (::fstat(fd, &status) != 0) status.st_mode = 0;
     if (S_ISDIR(status.st_mode)) {

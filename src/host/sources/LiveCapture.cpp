@@ -9,6 +9,18 @@ namespace host {
 namespace {
 // About a quarter of a second of sound at the highest rates the card offers.
 constexpr std::size_t kRingSamples = 16384;
+// A device delivers every few tens of milliseconds; one that delivered and then went silent this
+// long has a sound server that stopped answering (stopped by SIGSTOP, or hung), though it still
+// says it runs: lost, as one whose server is gone.
+constexpr auto kSilentServer = std::chrono::seconds(1);
+// How long the end waits for the device to close: a block. A sound server that stopped answering
+// holds the close; the process ends without it.
+constexpr auto kCloseAtEnd = std::chrono::milliseconds(100);
+
+// Once true, true for the rest of the process: the devices left behind stay open until it ends.
+std::atomic<bool> devicesLeftBehind{false};
+
+std::int64_t ticksNow() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 }  // namespace
 
 LiveCapture::LiveCapture(std::unique_ptr<CaptureDevice> device, std::string what, CaptureTiming timing)
@@ -16,11 +28,27 @@ LiveCapture::LiveCapture(std::unique_ptr<CaptureDevice> device, std::string what
       what_(std::move(what)),
       timing_(timing),
       ring_(kRingSamples),
-      reopener_(*device_, timing.retryInterval) {
-    device_->deliverTo([this](const float* samples, std::size_t n) { onSamples(samples, n); });
+      reopener_(std::make_unique<DeviceReopener>(*device_, timing.retryInterval)) {
+    delivered_->to.store(this);
+    device_->deliverTo([delivered = delivered_.get()](const float* samples, std::size_t n) {
+        if (LiveCapture* capture = delivered->to.load()) capture->onSamples(samples, n);
+    });
 }
 
-LiveCapture::~LiveCapture() { close(); }
+LiveCapture::~LiveCapture() {
+    // Closed on the reopener's thread, and waited for only so long: if the close hangs, the
+    // device and the reopener are left to the end of the process, and so is what they reach.
+    reopener_->retire(id_);
+    id_ = 0;
+    if (reopener_->stop(kCloseAtEnd)) return;
+    delivered_->to.store(nullptr);
+    devicesLeftBehind.store(true);
+    (void)reopener_.release();
+    (void)device_.release();
+    (void)delivered_.release();
+}
+
+bool LiveCapture::leftDevicesBehind() { return devicesLeftBehind.load(); }
 
 void LiveCapture::setWakeUp(std::function<void()> wakeUp) {
     if (id_ != 0) device_->hold(id_);
@@ -50,6 +78,7 @@ bool LiveCapture::open(unsigned rate) {
     lastError_.clear();
     everOpen_ = true;
     lastStatusCheck_ = std::chrono::steady_clock::now();
+    delivered_->lastAt.store(0);
     device_->start(id_);
     return true;
 }
@@ -79,14 +108,17 @@ void LiveCapture::checkRunning() {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastStatusCheck_ < timing_.statusInterval) return;
     lastStatusCheck_ = now;
-    if (device_->running(id_)) return;
+    const std::int64_t lastDelivery = delivered_->lastAt.load();
+    const bool silent = lastDelivery != 0 && now.time_since_epoch().count() - lastDelivery >
+                                                 std::chrono::steady_clock::duration(kSilentServer).count();
+    if (device_->running(id_) && !silent) return;
     lastError_ = "the device stopped";
     goAway(true);
 }
 
 void LiveCapture::goAway(bool wasOpen) {
     // Closed on the reopener's thread: a device whose server hangs may take long to close.
-    reopener_.retire(id_);
+    reopener_->retire(id_);
     id_ = 0;
     rate_ = 0;
     // A device opened again that stopped before it delivered anything was never back.
@@ -95,16 +127,16 @@ void LiveCapture::goAway(bool wasOpen) {
         printError("audio capture from " + what_ + (wasOpen ? " lost: " : " failed: ") + lastError_ + "; trying again");
     }
     away_ = true;
-    reopener_.want(wantedRate_);
+    reopener_->want(wantedRate_);
 }
 
 void LiveCapture::takeReopened() {
-    reopener_.want(wantedRate_);
-    std::optional<DeviceReopener::Reopened> reopened = reopener_.take();
+    reopener_->want(wantedRate_);
+    std::optional<DeviceReopener::Reopened> reopened = reopener_->take();
     if (!reopened) return;
     if (reopened->rate != wantedRate_) {
-        reopener_.retire(reopened->opened.id);
-        reopener_.want(wantedRate_);
+        reopener_->retire(reopened->opened.id);
+        reopener_->want(wantedRate_);
         return;
     }
     // The device that went away is closed, and the new one has not started: nothing delivers.
@@ -113,6 +145,7 @@ void LiveCapture::takeReopened() {
     rate_ = reopened->rate;
     bufferSamples_ = reopened->opened.bufferSamples;
     lastStatusCheck_ = std::chrono::steady_clock::now();
+    delivered_->lastAt.store(0);
     device_->start(id_);
 }
 
@@ -144,6 +177,7 @@ void LiveCapture::wakeWhenAvailable(std::size_t n) {
 }
 
 void LiveCapture::onSamples(const float* samples, std::size_t n) {
+    delivered_->lastAt.store(ticksNow());
     ring_.push(samples, n);
     // Paired with the threshold's store: one side or the other sees the other's write.
     std::atomic_thread_fence(std::memory_order_seq_cst);

@@ -28,7 +28,8 @@ struct CaptureTiming {
 // background, at most once a second, and meanwhile paces nothing: the card takes its samples on
 // its own crystal and hears silence, so the program runs on as usual. It is back once a device
 // opened again has delivered sound. One line on standard error says that the device is lost and
-// one that it is back.
+// one that it is back. A device that delivered and then nothing for a second (its server stopped
+// answering) is lost too; and the end never waits for a close its server holds.
 class LiveCapture : public machine::AudioSource {
 public:
     // `what` names the device in messages: "the default device" or "\"NAME\"".
@@ -51,6 +52,10 @@ public:
     const std::string& lastError() const { return lastError_; }
     // The device failed or went away, and no device opened since has delivered sound yet.
     bool away() const { return away_; }
+    // Whether a capture of this process ended while its device's sound server held a close (or
+    // an open): the device is left open to the end of the process, and nothing may tear down
+    // the sound library under it, which would wait on that server too.
+    static bool leftDevicesBehind();
 
     std::size_t read(float* out, std::size_t n, unsigned rate) override;
     // Opens the device at `rate` (or reopens it at a new one), so that it is flowing by the time
@@ -88,7 +93,14 @@ private:
     bool away_ = false;
     bool everOpen_ = false;
     std::chrono::steady_clock::time_point lastStatusCheck_{};
-    DeviceReopener reopener_;  // last: its thread stops before the rest goes
+    // What the device's thread reaches besides the ring: whom it delivers to (nobody once the
+    // capture is gone) and when it last did, in steady-clock ticks (0: not since it started).
+    struct Delivered {
+        std::atomic<LiveCapture*> to{nullptr};
+        std::atomic<std::int64_t> lastAt{0};
+    };
+    std::unique_ptr<Delivered> delivered_ = std::make_unique<Delivered>();
+    std::unique_ptr<DeviceReopener> reopener_;  // last: its thread stops before the rest goes
 };
 
 }  // namespace host
