@@ -164,8 +164,10 @@ double NoteTracker::legatoOnset(const NoteEvent& note, const NoteEvent& before) 
 
 void NoteTracker::emit(NoteEvent note, std::vector<NoteEvent>& ended) {
     if (held_) {
-        // Played legato from another note: the new one began where its own partials rose.
-        if (held_->end >= note.onset - 1e-9) {
+        // Played legato from another note, its sound not fallen away between them (an attack
+        // found first, too early for any frame to read a note, may lie between): the new one
+        // began where its own partials rose.
+        if (held_->end >= note.onset - kLegatoBack) {
             note.onset = legatoOnset(note, *held_);
             held_->end = std::min(held_->end, note.onset);
         }
