@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Render monophonic melodies with their ground truth, to measure the tuner's --notes.
 
-usage: render_melodies.py [-h] [--set dev|heldout|all] [--jobs N] [--list] FOLDER
+usage: render_melodies.py [-h] [--set dev|heldout|check|all] [--jobs N] [--list] FOLDER
 
 Each melody is a small MIDI file this script writes, rendered by fluidsynth (no reverb, no
 chorus) and made mono 44.1 kHz 16-bit with its peak at -6 dBFS by sox. Beside every
@@ -17,8 +17,10 @@ Sets:
   dev      the TimGM6mb sound font, 12 instruments, 4 melodies each (seeds 1000+)
   heldout  the MuseScore General sound font, 16 instruments (9 not in dev), 4 other
            melodies each (seeds 5000+)
+  check    the MuseScore General sound font, 12 instruments, 4 melodies each of seeds no
+           other set uses (9000+): a second held-out set, for a last look only
 
-Names: <set>-<font>-<instrument>-<k>.wav, for example dev-tim-cello-2.wav.
+`all` is dev and heldout. Names: <set>-<font>-<instrument>-<k>.wav, for example dev-tim-cello-2.wav.
 The output is deterministic. Exit codes: 0 done, 1 a render failed, 2 bad usage or a missing
 tool or sound font.
 """
@@ -69,10 +71,13 @@ DEV_INSTRUMENTS = ["piano", "nylonguitar", "steelguitar", "electricbass", "violi
 HELDOUT_INSTRUMENTS = ["piano", "nylonguitar", "electricguitar", "acousticbass", "violin",
                        "viola", "cello", "harp", "trumpet", "frenchhorn", "tenorsax", "oboe",
                        "clarinet", "flute", "accordion", "banjo"]
+CHECK_INSTRUMENTS = ["piano", "harpsichord", "steelguitar", "electricbass", "violin", "cello",
+                     "trombone", "altosax", "tenorsax", "oboe", "flute", "frenchhorn"]
 MELODIES = 4
 SETS = {
     "dev": ("tim", DEV_INSTRUMENTS, 1000),
     "heldout": ("msg", HELDOUT_INSTRUMENTS, 5000),
+    "check": ("msg", CHECK_INSTRUMENTS, 9000),
 }
 LEAD_IN = 0.5          # seconds of silence before the first note
 TAIL = 1.5             # seconds after the last note-off
@@ -210,8 +215,8 @@ def main():
         description="Render monophonic melodies (WAV) and their notes (TSV) with fluidsynth.",
         epilog="Exit codes: 0 done, 1 a render failed, 2 bad usage or a missing tool or font.")
     parser.add_argument("folder", help="folder to write to (created if needed)")
-    parser.add_argument("--set", default="all", choices=["dev", "heldout", "all"],
-                        help="which melodies (default all)")
+    parser.add_argument("--set", default="all", choices=["dev", "heldout", "check", "all"],
+                        help="which melodies (default all: dev and heldout)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
                         help="renders run in parallel (default: the number of CPUs)")
     parser.add_argument("--list", action="store_true", help="print the names and exit")

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "host/outputs/PartialRise.h"
+
 namespace host {
 
 namespace {
@@ -10,6 +12,10 @@ namespace {
 constexpr double kCountedShare = 0.5;  // of its block inside a note, for a frame to count
 constexpr double kMarkedChange = 0.5;  // of an attack's flux, for a change that parts a fast note
 constexpr double kSteadyShare = 0.9;   // nearly the whole block
+constexpr double kLegatoBack = 0.12;   // how far before its attack a legato note may begin
+constexpr double kShortestNote = 0.04;
+constexpr double kKeptBefore = 0.2;  // seconds of samples kept before the note sounding
+constexpr std::size_t kBlocksKept = 80;
 
 bool soundsANote(const NoteFrame& frame) { return frame.inRange && frame.note >= 1 && frame.note <= 108; }
 
@@ -87,8 +93,10 @@ double slurTime(const std::vector<SoundEvent>& changes, const NoteFrame& before,
 
 std::vector<NoteEvent> NoteTracker::add(const NoteFrame& frame, std::span<const std::int16_t> samples) {
     std::vector<NoteEvent> ended;
-    if (!samples.empty() && frame.blockSeconds > 0.0)
+    if (!samples.empty() && frame.blockSeconds > 0.0) {
         detector_.add(samples, frame.time, static_cast<double>(samples.size()) / frame.blockSeconds);
+        keep(frame, samples);
+    }
     for (const SoundEvent& event : detector_.take()) {
         events_.push_back(event);
     }
@@ -112,7 +120,65 @@ std::vector<NoteEvent> NoteTracker::finish() {
     }
     for (; !events_.empty(); events_.pop_front()) apply(events_.front(), ended);
     close(std::max(last, sounding_ ? sounding_->onset : 0.0), ended);
+    release(ended);
     return ended;
+}
+
+void NoteTracker::keep(const NoteFrame& frame, std::span<const std::int16_t> samples) {
+    blocks_.push_back({frame.time, static_cast<double>(samples.size()) / frame.blockSeconds,
+                       std::vector<std::int16_t>(samples.begin(), samples.end())});
+    // A note yet to start begins no earlier than the first frame or event still waiting.
+    double from = frame.time;
+    if (sounding_) from = std::min(from, sounding_->onset);
+    if (!waiting_.empty()) from = std::min(from, waiting_.front().time);
+    if (!events_.empty()) from = std::min(from, events_.front().time);
+    while (blocks_.size() > kBlocksKept ||
+           (!blocks_.empty() &&
+            blocks_.front().time + static_cast<double>(blocks_.front().samples.size()) / blocks_.front().rate <
+                from - kKeptBefore))
+        blocks_.pop_front();
+}
+
+double NoteTracker::legatoOnset(const NoteEvent& note, const NoteEvent& before) const {
+    // The samples from the earliest the note may begin to a little after its attack, if the
+    // blocks kept hold them without a gap.
+    const double earliest = std::max(before.onset + kShortestNote, note.onset - kLegatoBack);
+    std::vector<std::int16_t> samples;
+    double start = 0.0, rate = 0.0, next = 0.0;
+    for (const Block& block : blocks_) {
+        const double blockEnd = block.time + static_cast<double>(block.samples.size()) / block.rate;
+        if (blockEnd <= earliest - 0.03) continue;
+        if (block.time > note.onset + 0.1) break;
+        if (samples.empty()) {
+            start = block.time;
+            rate = block.rate;
+        } else if (block.rate != rate || std::abs(block.time - next) * rate > 0.5) {
+            return note.onset;
+        }
+        samples.insert(samples.end(), block.samples.begin(), block.samples.end());
+        next = blockEnd;
+    }
+    if (samples.empty()) return note.onset;
+    return partialsRise({samples, start, rate, note.frequency, before.frequency, earliest, note.onset});
+}
+
+void NoteTracker::emit(NoteEvent note, std::vector<NoteEvent>& ended) {
+    if (held_) {
+        // Played legato from another note, its sound not fallen away between them (an attack
+        // found first, too early for any frame to read a note, may lie between): the new one
+        // began where its own partials rose.
+        if (held_->end >= note.onset - kLegatoBack) {
+            note.onset = legatoOnset(note, *held_);
+            held_->end = std::min(held_->end, note.onset);
+        }
+        ended.push_back(*held_);
+    }
+    held_ = note;
+}
+
+void NoteTracker::release(std::vector<NoteEvent>& ended) {
+    if (held_) ended.push_back(*held_);
+    held_.reset();
 }
 
 void NoteTracker::process(const NoteFrame& frame, std::vector<NoteEvent>& ended) {
@@ -139,7 +205,11 @@ void NoteTracker::apply(const SoundEvent& event, std::vector<NoteEvent>& ended) 
         return;
     }
     close(event.time, ended);
-    if (event.kind == SoundEvent::Kind::attack) sounding_ = Sounding{event.time, {}, {}};
+    if (event.kind == SoundEvent::Kind::attack) {
+        sounding_ = Sounding{event.time, {}, {}};
+    } else {
+        release(ended);
+    }
 }
 
 void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
@@ -186,7 +256,7 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
         int best = counted.back().note;
         for (auto f = counted.rbegin(); f != counted.rend(); ++f)
             if (weight[f->note] > weight[best]) best = f->note;
-        ended.push_back(eventOf(best, sounding.onset, end, counted));
+        emit(eventOf(best, sounding.onset, end, counted), ended);
         return;
     }
     // The first such run is the attack's note; a later one of another note is a slur.
@@ -198,7 +268,7 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
         const Run& run = runs[i];
         if (isNote[i] && note != 0 && run.note != note) {
             const double slur = slurTime(sounding.changes, *lastOfNote, run.frames.front());
-            ended.push_back(eventOf(note, onset, slur, frames));
+            emit(eventOf(note, onset, slur, frames), ended);
             onset = slur;
             frames.clear();
             note = 0;
@@ -208,7 +278,7 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
         for (const NoteFrame& f : run.frames)
             if (f.note == note) lastOfNote = &f;
     }
-    ended.push_back(eventOf(note, onset, end, frames));
+    emit(eventOf(note, onset, end, frames), ended);
 }
 
 }  // namespace host

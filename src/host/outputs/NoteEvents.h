@@ -58,6 +58,16 @@ private:
         std::vector<SoundEvent> changes;  // weaker flux peaks, to date a slur
     };
 
+    struct Block {
+        double time = 0.0;
+        double rate = 0.0;
+        std::vector<std::int16_t> samples;
+    };
+
+    void keep(const NoteFrame& frame, std::span<const std::int16_t> samples);
+    void emit(NoteEvent note, std::vector<NoteEvent>& ended);
+    void release(std::vector<NoteEvent>& ended);
+    [[nodiscard]] double legatoOnset(const NoteEvent& note, const NoteEvent& before) const;
     void process(const NoteFrame& frame, std::vector<NoteEvent>& ended);
     void apply(const SoundEvent& event, std::vector<NoteEvent>& ended);
     void close(double end, std::vector<NoteEvent>& ended);
@@ -66,6 +76,11 @@ private:
     std::deque<NoteFrame> waiting_;  // frames whose block's events are not all settled yet
     std::deque<SoundEvent> events_;
     std::optional<Sounding> sounding_;
+    // The blocks' samples since a little before the note sounding, to date a legato note by its
+    // partials once its pitch is known.
+    std::deque<Block> blocks_;
+    // The last note, while it ended at an attack: the next note may start earlier than that.
+    std::optional<NoteEvent> held_;
 };
 
 }  // namespace host
