@@ -27,6 +27,17 @@ expected_files() {
   if [[ -f "$build/data/koravel.1" ]]; then cat "$source/tests/install/expected-files.txt"
   else grep -v '^share/man/' "$source/tests/install/expected-files.txt"; fi | sed "s|@LIBDIR@|$(libdir)|" | LC_ALL=C sort
 }
+# save_script FILE [LINE]: a script, readable by all, that runs the pitch view, then presses the
+# save button; "take1" typed over "noname", the "e" left deleted; Enter. LINE (at 3.5 s) goes
+# between the run and the save.
+save_script() {
+  {
+    echo "at 1.5 click 238 337"
+    [[ -z ${2:-} ]] || echo "$2"
+    printf '%s\n' "at 3.6 click 309 337" "at 4.0 type take1" "at 4.3 key Del" "at 4.4 key Enter" "at 7.5 quit"
+  } >"$1"
+  chmod a+r "$1"
+}
 # save_run WHAT PROGRAM...: PROGRAM headless on a 440 Hz tone, driven by save.script in the
 # current folder, exits 0 having saved take1.ptc (in DATADIR when KORAVEL.INI names one); WHAT
 # starts the failure's message.
@@ -133,17 +144,7 @@ save-here)
     fi
   fi
   chmod a-w "$tree/prefix/bin"
-  # Run, then the save button; "take1" typed over "noname", the "e" left deleted; Enter.
-  cat >"$here/save.script" <<'SCRIPT'
-at 1.5 click 238 337
-at 3.5 move 130 300
-at 3.6 click 309 337
-at 4.0 type take1
-at 4.3 key Del
-at 4.4 key Enter
-at 7.5 quit
-SCRIPT
-  chmod a+r "$here/save.script"
+  save_script "$here/save.script" "at 3.5 move 130 300"
   cd "$here"
   save_run "" "${as[@]}" "$program"
   [[ ! -e "$tree/prefix/bin/take1.ptc" ]] || fail "take1.ptc went to the program's folder"
@@ -170,14 +171,7 @@ save-installed)
   cp -a "$prefix" "$here/tree"
   installed="$here/tree"
   chmod u+w "$installed/bin"
-  cat >"$here/save.script" <<'SCRIPT'
-at 1.5 click 238 337
-at 3.6 click 309 337
-at 4.0 type take1
-at 4.3 key Del
-at 4.4 key Enter
-at 7.5 quit
-SCRIPT
+  save_script "$here/save.script"
   cd "$here"
   [[ -w "$installed/bin" ]] || fail "$installed/bin cannot be written to"
   save_run "" "$installed/bin/koravel"
