@@ -26,14 +26,12 @@ tool or sound font.
 """
 
 import argparse
-import concurrent.futures
 import os
 import random
-import shutil
-import struct
-import subprocess
 import sys
 import tempfile
+
+from midi_render import midi_file, render_all, run, tools_missing
 
 RATE = 44100
 FONTS = {
@@ -83,34 +81,8 @@ LEAD_IN = 0.5          # seconds of silence before the first note
 TAIL = 1.5             # seconds after the last note-off
 
 
-def vlq(value):
-    """A MIDI variable-length quantity."""
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.append(0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(reversed(out))
 
 
-def midi_file(program, notes, end):
-    """A format-0 standard MIDI file, 960 ticks a second: notes are (onset, offset, midi, vel)."""
-    division = 480                      # ticks per quarter; 120 bpm gives 960 ticks/s
-    ticks = lambda seconds: int(round(seconds * 2 * division))
-    events = []                         # (tick, order, bytes): note-offs before note-ons
-    for onset, offset, midi, velocity in notes:
-        events.append((ticks(onset), 1, bytes([0x90, midi, velocity])))
-        events.append((ticks(offset), 0, bytes([0x80, midi, 0])))
-    events.sort(key=lambda e: (e[0], e[1]))
-    track = [vlq(0) + b"\xff\x51\x03" + (500000).to_bytes(3, "big"),
-             vlq(0) + bytes([0xB0, 0, 0]), vlq(0) + bytes([0xC0, program])]
-    now = 0
-    for tick, _, data in events:
-        track.append(vlq(tick - now) + data)
-        now = tick
-    track.append(vlq(max(0, ticks(end) - now)) + b"\xff\x2f\x00")
-    body = b"".join(track)
-    return b"MThd" + struct.pack(">IHHH", 6, 0, 1, division) + b"MTrk" + struct.pack(">I", len(body)) + body
 
 
 def quantise(seconds):
@@ -180,10 +152,6 @@ def plan(which):
     return jobs
 
 
-def run(cmd):
-    result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if result.returncode != 0:
-        raise RuntimeError("%s failed: %s" % (cmd[0], result.stderr.decode(errors="replace").strip()))
 
 
 def render(job, folder):
@@ -229,27 +197,12 @@ def main():
         for job in jobs:
             print(job[0])
         return 0
-    for tool in ("fluidsynth", "sox"):
-        if shutil.which(tool) is None:
-            print("render_melodies: %s is not installed (apt-get install %s)" % (tool, tool),
-                  file=sys.stderr)
-            return 2
-    for font in {FONTS[SETS[s][0]] for s in SETS if args.set in (s, "all")}:
-        if not os.path.isfile(font):
-            print("render_melodies: sound font %s is missing (apt-get install timgm6mb-soundfont "
-                  "musescore-general-soundfont)" % font, file=sys.stderr)
-            return 2
+    if tools_missing("render_melodies", sorted({FONTS[SETS[s][0]] for s in SETS if args.set in (s, "all")})):
+        return 2
     os.makedirs(args.folder, exist_ok=True)
 
-    failed = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = {pool.submit(render, job, args.folder): job[0] for job in jobs}
-        for future in concurrent.futures.as_completed(futures):
-            try:
-                future.result()
-            except Exception as error:  # report every failure, keep rendering the rest
-                failed += 1
-                print("render_melodies: %s: %s" % (futures[future], error), file=sys.stderr)
+    failed = render_all("render_melodies",
+                        [(job[0], lambda job=job: render(job, args.folder)) for job in jobs], args.jobs)
     print("render_melodies: %d melodies in %s%s" % (len(jobs) - failed, args.folder,
                                                    ", %d failed" % failed if failed else ""))
     return 1 if failed else 0

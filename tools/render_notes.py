@@ -20,13 +20,12 @@ Exit codes: 0 done, 1 a render failed, 2 bad usage or a missing tool or font.
 """
 
 import argparse
-import concurrent.futures
 import os
-import shutil
-import struct
-import subprocess
 import sys
 import tempfile
+
+import midi_render
+from midi_render import render_all, run, tools_missing
 
 RATE = 44100
 LENGTH_SAMPLES = 66150          # 1.5 s
@@ -90,31 +89,11 @@ def frequency(midi):
     return 440.0 * 2.0 ** ((midi - 69) / 12.0)
 
 
-def vlq(value):
-    """A MIDI variable-length quantity."""
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.append(0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(reversed(out))
 
 
 def midi_file(program, note, velocity=100):
     """A format-0 standard MIDI file: one program change, one note from 0.2 s to 1.4 s."""
-    division = 480                      # ticks per quarter; 120 bpm gives 960 ticks/s
-    ticks = lambda seconds: int(round(seconds * 2 * division))
-    on, off, end = ticks(NOTE_ON_S), ticks(NOTE_OFF_S), ticks(1.6)
-    events = b"".join([
-        vlq(0), b"\xff\x51\x03" + (500000).to_bytes(3, "big"),   # tempo: 120 bpm
-        vlq(0), bytes([0xB0, 0, 0]),                              # bank select 0
-        vlq(0), bytes([0xC0, program]),
-        vlq(on), bytes([0x90, note, velocity]),
-        vlq(off - on), bytes([0x80, note, 0]),
-        vlq(end - off), b"\xff\x2f\x00",                          # end of track
-    ])
-    header = b"MThd" + struct.pack(">IHHH", 6, 0, 1, division)
-    return header + b"MTrk" + struct.pack(">I", len(events)) + events
+    return midi_render.midi_file(program, [(NOTE_ON_S, NOTE_OFF_S, note, velocity)], 1.6)
 
 
 def sox_finish(peak_db):
@@ -163,10 +142,6 @@ def plan(quick):
     return jobs
 
 
-def run(cmd):
-    result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if result.returncode != 0:
-        raise RuntimeError("%s failed: %s" % (cmd[0], result.stderr.decode(errors="replace").strip()))
 
 
 def render(name, job, folder, gain, peak_db):
@@ -219,28 +194,12 @@ def main():
             print(name)
         return 0
 
-    for tool in ("fluidsynth", "sox"):
-        if shutil.which(tool) is None:
-            print("render_notes: %s is not installed (apt-get install %s)" % (tool, tool),
-                  file=sys.stderr)
-            return 2
-    for _, font in FONTS:
-        if not os.path.isfile(font):
-            print("render_notes: sound font %s is missing (apt-get install timgm6mb-soundfont "
-                  "musescore-general-soundfont)" % font, file=sys.stderr)
-            return 2
+    if tools_missing("render_notes", [font for _, font in FONTS]):
+        return 2
     os.makedirs(args.folder, exist_ok=True)
 
-    failed = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = {pool.submit(render, name, job, args.folder, args.gain, peak_db): name
-                   for name, job in jobs}
-        for future in concurrent.futures.as_completed(futures):
-            try:
-                future.result()
-            except Exception as error:  # report every failure, keep rendering the rest
-                failed += 1
-                print("render_notes: %s: %s" % (futures[future], error), file=sys.stderr)
+    failed = render_all("render_notes", [(name, lambda name=name, job=job: render(
+        name, job, args.folder, args.gain, peak_db)) for name, job in jobs], args.jobs)
     print("%d files in %s%s" % (len(jobs) - failed, args.folder,
                                 ", %d failed" % failed if failed else ""))
     return 1 if failed else 0

@@ -30,13 +30,11 @@ import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
+
+import koravel_run
+from koravel_run import Failure
 
 TOLERANCES = (0.05, 0.1)
-
-
-class Failure(Exception):
-    pass
 
 
 def read_truth(path):
@@ -105,21 +103,8 @@ def score_file(truth, listed):
 
 
 def run_koravel(program, wav, mode, settings):
-    with tempfile.TemporaryDirectory(prefix="score_melodies.") as tmp:
-        lines = [] if mode == "PEAK" else ["ESTIMATOR = %s" % mode]
-        with open(os.path.join(tmp, "KORAVEL.INI"), "w") as f:
-            f.write("".join(line + "\n" for line in lines + settings))
-        out = os.path.join(tmp, "notes.tsv")
-        try:
-            result = subprocess.run([program, "--headless", "--input=" + wav, "--notes=" + out],
-                                    cwd=tmp, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                    timeout=300)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program ran for more than 300 s")
-        if result.returncode != 0:
-            raise Failure("the program ended with code %d: %s" % (
-                result.returncode, result.stderr.decode(errors="replace").strip()[-300:]))
-        return read_notes(out)
+    return koravel_run.run_koravel(program, wav, mode, settings, "--notes=notes.tsv", 300,
+                                   "score_melodies.", read_notes)
 
 
 def run_aubio(wav):

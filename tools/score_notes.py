@@ -37,17 +37,15 @@ import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
+
+import koravel_run
+from koravel_run import Failure
 
 AUBIO_METHODS = ["yin", "yinfft", "mcomb", "schmitt", "fcomb", "specacf"]
 NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
 LABEL = re.compile(r"^([A-Ga-g])(s|#)?(-?\d+)$")
 STEMS = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 CLASSES = ["right", "octave", "fifth", "other", "none"]
-
-
-class Failure(Exception):
-    pass
 
 
 def parse_note(text):
@@ -112,21 +110,8 @@ def read_log(path, window, offset):
 
 
 def run_koravel(program, wav, mode, settings, window, offset):
-    with tempfile.TemporaryDirectory(prefix="score_notes.") as tmp:
-        lines = [] if mode == "PEAK" else ["ESTIMATOR = %s" % mode]
-        with open(os.path.join(tmp, "KORAVEL.INI"), "w") as f:
-            f.write("".join(line + "\n" for line in lines + settings))
-        log = os.path.join(tmp, "run.log")
-        try:
-            result = subprocess.run([program, "--headless", "--input=" + wav, "--log=" + log],
-                                    cwd=tmp, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                    timeout=120)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program ran for more than 120 s")
-        if result.returncode != 0:
-            raise Failure("the program ended with code %d: %s" % (
-                result.returncode, result.stderr.decode(errors="replace").strip()[-300:]))
-        return pick(read_log(log, window, offset))
+    return koravel_run.run_koravel(program, wav, mode, settings, "--log=run.log", 120, "score_notes.",
+                                   lambda log: pick(read_log(log, window, offset)))
 
 
 def run_aubio(method, wav, window):

@@ -29,6 +29,21 @@ constexpr std::uint32_t toRgb(DacColour c) {
 
 }  // namespace
 
+template <std::uint8_t IndexMask, void (Vga::*SetRegister)(std::uint8_t, std::uint8_t),
+          void (Vga::*WriteWord)(std::uint16_t)>
+PortClaim Vga::claimIndexPair(IoBus& bus, std::uint16_t indexPort, std::uint16_t dataPort,
+                              const IoBus::ReadHandler& read, std::uint8_t& index) {
+    return bus.claim(
+        indexPort, dataPort, read,
+        [this, indexPort, &index](std::uint16_t port, std::uint8_t value) {
+            if (port == indexPort)
+                index = value & IndexMask;
+            else
+                (this->*SetRegister)(index, value);
+        },
+        [this](std::uint16_t, std::uint16_t value) { (this->*WriteWord)(value); });
+}
+
 Vga::Vga(IoBus& bus, const Clock& clock) : clock_(clock), attributeIndex_(kAcPaletteAddressSource) {
     auto read = [this](std::uint16_t port) { return readPort(port); };
     auto write = [this](std::uint16_t port, std::uint8_t value) { writePort(port, value); };
@@ -36,24 +51,10 @@ Vga::Vga(IoBus& bus, const Clock& clock) : clock_(clock), attributeIndex_(kAcPal
     // The sequencer and the graphics controller take an index and a value in turn at every step
     // of a drawing, so each pair has a handler of its own, and one for both bytes of a 16-bit OUT
     // (its claim holds only the pair, so that OUT always starts at the index port).
-    sequencerPorts_ = bus.claim(
-        kSequencerIndex, kSequencerData, read,
-        [this](std::uint16_t port, std::uint8_t value) {
-            if (port == kSequencerIndex)
-                sequencerIndex_ = value & 0x07;
-            else
-                setSequencerRegister(sequencerIndex_, value);
-        },
-        [this](std::uint16_t, std::uint16_t value) { writeSequencerWord(value); });
-    graphicsPorts_ = bus.claim(
-        kGraphicsIndex, kGraphicsData, read,
-        [this](std::uint16_t port, std::uint8_t value) {
-            if (port == kGraphicsIndex)
-                graphicsIndex_ = value & 0x0F;
-            else
-                setGraphicsRegister(graphicsIndex_, value);
-        },
-        [this](std::uint16_t, std::uint16_t value) { writeGraphicsWord(value); });
+    sequencerPorts_ = claimIndexPair<0x07, &Vga::setSequencerRegister, &Vga::writeSequencerWord>(
+        bus, kSequencerIndex, kSequencerData, read, sequencerIndex_);
+    graphicsPorts_ = claimIndexPair<0x0F, &Vga::setGraphicsRegister, &Vga::writeGraphicsWord>(
+        bus, kGraphicsIndex, kGraphicsData, read, graphicsIndex_);
     ports_.push_back(bus.claim(kCrtcIndex, kCrtcData, read, write));
     ports_.push_back(bus.claim(kInputStatus1, kInputStatus1, read, write));
 }

@@ -193,6 +193,13 @@ public:
     const PortClaim& graphicsPorts() const { return graphicsPorts_; }
 
 private:
+    // A claim of an index port and its data port: a byte to the index port picks a register (the
+    // index masked), a byte to the data port sets it with SetRegister, a 16-bit OUT to the index
+    // port does both through WriteWord.
+    template <std::uint8_t IndexMask, void (Vga::*SetRegister)(std::uint8_t, std::uint8_t),
+              void (Vga::*WriteWord)(std::uint16_t)>
+    PortClaim claimIndexPair(IoBus& bus, std::uint16_t indexPort, std::uint16_t dataPort,
+                             const IoBus::ReadHandler& read, std::uint8_t& index);
     std::uint8_t readPort(std::uint16_t port);
     void writePort(std::uint16_t port, std::uint8_t value);
     void writeAttributePort(std::uint8_t value);

@@ -8,28 +8,33 @@ namespace machine {
 
 namespace {
 
+// Both modes load the same 16 palette registers, the EGA's colours; the attribute registers
+// after them differ.
+constexpr std::size_t kPaletteRegisters = 16;
+constexpr std::array<std::uint8_t, kPaletteRegisters> kDefaultPalette = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+
 // The register values the BIOS programs for each of its two modes.
 struct ModeRegisters {
     std::uint8_t misc;
     std::array<std::uint8_t, 5> sequencer;
     std::array<std::uint8_t, 9> graphics;
-    std::array<std::uint8_t, Vga::kAcRegisterCount> attribute;
+    // The attribute registers from the mode control register (10h) on.
+    std::array<std::uint8_t, Vga::kAcRegisterCount - kPaletteRegisters> attributeControl;
 };
 
 constexpr ModeRegisters kGraphicsRegisters = {
     0xE3,
     {0x03, 0x01, 0x0F, 0x00, 0x06},
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF},
-    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
-     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x01, 0x00, 0x0F, 0x00, 0x00},
+    {0x01, 0x00, 0x0F, 0x00, 0x00},
 };
 
 constexpr ModeRegisters kTextRegisters = {
     0x67,
     {0x03, 0x00, 0x03, 0x00, 0x02},
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
-    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
-     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00},
+    {0x0C, 0x00, 0x0F, 0x08, 0x00},
 };
 
 constexpr std::uint16_t withHigh(std::uint16_t reg, std::uint8_t high) {
@@ -56,8 +61,10 @@ void VideoBios::loadModeRegisters(std::uint8_t mode) {
         vga_.setSequencerRegister(static_cast<std::uint8_t>(i), regs.sequencer[i]);
     for (std::size_t i = 0; i < regs.graphics.size(); ++i)
         vga_.setGraphicsRegister(static_cast<std::uint8_t>(i), regs.graphics[i]);
-    for (std::size_t i = 0; i < regs.attribute.size(); ++i)
-        vga_.setAttributeRegister(static_cast<std::uint8_t>(i), regs.attribute[i]);
+    for (std::size_t i = 0; i < kDefaultPalette.size(); ++i)
+        vga_.setAttributeRegister(static_cast<std::uint8_t>(i), kDefaultPalette[i]);
+    for (std::size_t i = 0; i < regs.attributeControl.size(); ++i)
+        vga_.setAttributeRegister(static_cast<std::uint8_t>(kPaletteRegisters + i), regs.attributeControl[i]);
     vga_.setDisplayEnabled(true);
     vga_.setDacPixelMask(0xFF);
     const auto& dac = defaultDacTable();

@@ -57,15 +57,16 @@ void NoteNameDisplay::Update() {
 void NoteNameDisplay::drawReading(const analysis::PitchResult& reading, int shadowColour, int textColour) {
     const std::string name = nameText(reading);
     const std::string cents = centsText(reading);
-    const int x = bounds.x1;
-    const int y = bounds.y1;
     // The shadow one pixel down and right, as under the program's other text; none when greyed.
-    if (shadowColour >= 0) {
-        drawScaledText(x + 1, y + 1, kNameScale, name, shadowColour);
-        drawScaledText(x + kCentsLeft + 1, y + kCentsTop + 1, kCentsScale, cents, shadowColour);
-    }
-    drawScaledText(x, y, kNameScale, name, textColour);
-    drawScaledText(x + kCentsLeft, y + kCentsTop, kCentsScale, cents, textColour);
+    if (shadowColour >= 0) drawTexts(name, cents, 1, shadowColour);
+    drawTexts(name, cents, 0, textColour);
+}
+
+void NoteNameDisplay::drawTexts(const std::string& name, const std::string& cents, int offset, int colour) {
+    const int x = bounds.x1 + offset;
+    const int y = bounds.y1 + offset;
+    drawScaledText(x, y, kNameScale, name, colour);
+    drawScaledText(x + kCentsLeft, y + kCentsTop, kCentsScale, cents, colour);
 }
 
 void NoteNameDisplay::drawScaledText(int x, int y, int scale, const std::string& text, int colour) {

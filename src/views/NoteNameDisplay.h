@@ -33,6 +33,8 @@ public:
 
 private:
     void drawReading(const analysis::PitchResult& reading, int shadowColour, int textColour);
+    // Both texts, their top-left offset pixels down and right of the panel's.
+    void drawTexts(const std::string& name, const std::string& cents, int offset, int colour);
     // text in the 8x8 font, each pixel a scale x scale square, its top-left at (x, y).
     void drawScaledText(int x, int y, int scale, const std::string& text, int colour);
 

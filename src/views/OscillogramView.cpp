@@ -30,21 +30,16 @@ OscillogramView::OscillogramView(screen::DrawingKit& drawingKit, const platform:
     : TraceView(drawingKit, ownerRect, context, kZeroLine) {}
 
 void OscillogramView::Draw() {
-    ViewBase::Draw();
-    const DrawingCursorGuard cursor(*this);
-    screen::Primitives& draw = kit.primitives;
     // A tick per millisecond while the next would still be inside the 312 pixels left of the label.
     // The sample count i * rate is formed before the division, so that a tick lying exactly
     // half-way between two columns rounds to the even one.
     const double rate = context_.effectiveRate;
-    drawAxisStrip(
-        draw, "t,ms", [rate](int i) { return std::nearbyint(i * rate / 1000.0); },
-        [rate](int next) { return next * rate / 1000.0 <= 312.0; });
-    const int l = bounds.x1;
-    const int t = bounds.y1;
-    draw.DrawBevelBox(l, t, l + 362, t + 101, -1, 0, 0, fillColour, 2);
-    context_.prevTrace.fill(kZeroLine);
-    draw.DrawLine(l + 1, t + kZeroLine, l + 361, t + kZeroLine, traceColour);
+    drawPanel(
+        "t,ms", [rate](int i) { return std::nearbyint(i * rate / 1000.0); },
+        [rate](int next) { return next * rate / 1000.0 <= 312.0; },
+        [this](screen::Primitives& draw) {
+            draw.DrawLine(bounds.x1 + 1, bounds.y1 + kZeroLine, bounds.x1 + 361, bounds.y1 + kZeroLine, traceColour);
+        });
 }
 
 void OscillogramView::Update() {

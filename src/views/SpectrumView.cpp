@@ -49,16 +49,11 @@ SpectrumView::SpectrumView(screen::DrawingKit& drawingKit, const platform::Rect&
     : TraceView(drawingKit, ownerRect, context, 0) {}
 
 void SpectrumView::Draw() {
-    ViewBase::Draw();
-    const DrawingCursorGuard cursor(*this);
-    screen::Primitives& draw = kit.primitives;
     // A tick per kilohertz while the next would still be inside the 312 pixels left of the label.
     const double rate = context_.effectiveRate;
-    drawAxisStrip(
-        draw, "f,KHz", [rate](int i) { return std::nearbyint(i * 1000.0 * 1024.0 / rate); },
+    drawPanel(
+        "f,KHz", [rate](int i) { return std::nearbyint(i * 1000.0 * 1024.0 / rate); },
         [rate](int next) { return next * 1000.0 <= rate * 312.0 / 1024.0; });
-    draw.DrawBevelBox(bounds.x1, bounds.y1, bounds.x1 + 362, bounds.y1 + 101, -1, 0, 0, fillColour, 2);
-    context_.prevTrace.fill(0);
 }
 
 void SpectrumView::computeLogarithmic(const std::int32_t* power) {

@@ -10,7 +10,9 @@ namespace views {
 
 TraceView::TraceView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect, const ViewContext& context,
                      std::int16_t emptyOffset)
-    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour), context_(context) {
+    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour),
+      context_(context),
+      emptyOffset_(emptyOffset) {
     takeViewBuffer(*this, kTraceBytes);
     context_.prevTrace.fill(emptyOffset);
 }
@@ -33,6 +35,18 @@ void TraceView::drawAxisStrip(screen::Primitives& draw, std::string_view label,
             break;
         }
     }
+}
+
+void TraceView::drawPanel(std::string_view label, const std::function<double(int)>& column,
+                          const std::function<bool(int)>& nextFits,
+                          const std::function<void(screen::Primitives&)>& onPanel) {
+    ViewBase::Draw();
+    const DrawingCursorGuard cursor(*this);
+    screen::Primitives& draw = kit.primitives;
+    drawAxisStrip(draw, label, column, nextFits);
+    draw.DrawBevelBox(bounds.x1, bounds.y1, bounds.x1 + 362, bounds.y1 + 101, -1, 0, 0, fillColour, 2);
+    context_.prevTrace.fill(emptyOffset_);
+    if (onPanel) onPanel(draw);
 }
 
 }  // namespace views

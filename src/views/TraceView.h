@@ -37,7 +37,17 @@ protected:
     void drawAxisStrip(screen::Primitives& draw, std::string_view label, const std::function<double(int)>& column,
                        const std::function<bool(int)>& nextFits);
 
+    // The whole of a derived Draw: ViewBase::Draw(), then, with the cursor hidden, the axis strip
+    // (as drawAxisStrip), the empty panel, the last line forgotten (emptyOffset everywhere), and
+    // whatever onPanel draws over it.
+    void drawPanel(std::string_view label, const std::function<double(int)>& column,
+                   const std::function<bool(int)>& nextFits,
+                   const std::function<void(screen::Primitives&)>& onPanel = {});
+
     ViewContext context_;
+
+private:
+    std::int16_t emptyOffset_;
 };
 
 }  // namespace views

@@ -12,21 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "LiveRequirement.h"
 #include "e2e/E2eSupport.h"
-#include "e2e/ScriptedRun.h"
+#include "e2e/LiveRun.h"
 
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string kLost = "koravel: audio capture from the default device lost: the device stopped; trying again";
 const std::string kBack = "koravel: audio capture from the default device is back";
-
-bool haveProgram(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -47,12 +40,6 @@ int count(const std::vector<std::string>& lines, const std::string& wanted) {
     int n = 0;
     for (const std::string& line : lines) n += line == wanted;
     return n;
-}
-
-int numberIn(const WorkDir& dir, const std::string& name) {
-    int value = -1;
-    std::ifstream(dir.file(name)) >> value;
-    return value;
 }
 
 const std::vector<std::string> kTools = {"Xvfb",  "xdpyinfo", "xdotool", "pulseaudio", "pactl",
@@ -91,12 +78,7 @@ bool runLoss(const WorkDir& dir, const std::string& mode, const std::string& dri
         ADD_FAILURE() << tool << " is missing (scripts/setup.sh --test installs it)";
         return false;
     }
-    const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "e2e" / "live_device_loss.sh";
-    // The script bounds its own waits; this bounds the script.
-    const std::string command = "timeout 120 " + shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) +
-                                " " + shellQuoted(dir.path().string()) + " " + mode + " " + driver + " >" +
-                                shellQuoted(dir.file("script.log")) + " 2>&1";
-    const int status = std::system(command.c_str());
+    const int status = runLiveScript(dir, "live_device_loss.sh", {mode, driver});
     EXPECT_EQ(status, 0) << dir.read("script.log");
     return status == 0;
 }

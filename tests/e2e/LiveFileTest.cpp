@@ -10,33 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "LiveRequirement.h"
-#include "e2e/ScriptedRun.h"
+#include "e2e/LiveRun.h"
 
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
-bool haveProgram(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 TEST(LiveFile, TheFileIsDrawnAsItPlaysAndTheTitleSaysWhenItHasEnded) {
-    for (const char* tool : {"Xvfb", "xdpyinfo", "xdotool", "import", "pulseaudio", "pactl", "sox"}) {
-        if (haveProgram(tool)) continue;
-        if (!test::serversRequired("KORAVEL_REQUIRE_LIVE")) GTEST_SKIP() << tool << " is missing";
-        FAIL() << tool << " is missing (scripts/setup.sh --test installs it)";
-    }
+    if (!liveToolsThere({"Xvfb", "xdpyinfo", "xdotool", "import", "pulseaudio", "pactl", "sox"})) return;
     WorkDir dir;
-    const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "e2e" / "live_file.sh";
-    const std::string command = "timeout 120 " + shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) +
-                                " " + shellQuoted(dir.path().string()) + " >" + shellQuoted(dir.file("script.log")) +
-                                " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("script.log");
-    int exitCode = -1;
-    std::ifstream(dir.file("live.code")) >> exitCode;
-    EXPECT_EQ(exitCode, 0) << "Esc ends the live run: " << dir.read("live.out");
+    ASSERT_EQ(runLiveScript(dir, "live_file.sh"), 0) << dir.read("script.log");
+    EXPECT_EQ(numberIn(dir, "live.code"), 0) << "Esc ends the live run: " << dir.read("live.out");
     std::string title;
     std::getline(std::ifstream(dir.file("title.txt")), title);
     EXPECT_EQ(title, "Koravel - tone.wav has ended");

@@ -10,47 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "LiveRequirement.h"
-#include "e2e/ScriptedRun.h"
+#include "e2e/LiveRun.h"
 
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
-bool haveProgram(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-Screen windowShot(const WorkDir& dir, const std::string& name) {
-    std::string error;
-    const auto window = host::readPng(dir.file(name), &error);
-    if (!window || window->width != 2u * kScreenWidth || window->height != 2u * kScreenHeight) {
-        ADD_FAILURE() << name << ": " << error << " (not the window at scale 2)";
-        return Screen(
-            host::RgbImage{kScreenWidth, kScreenHeight, std::vector<std::uint8_t>(kScreenWidth * kScreenHeight * 3)});
-    }
-    return screenOfWindow(*window);
-}
-
-std::string firstLine(const WorkDir& dir, const std::string& name) {
-    std::string line;
-    std::getline(std::ifstream(dir.file(name)), line);
-    return line;
-}
-
 TEST(LiveNoInput, AnUnreachableSoundServerShowsInTheTitlesAndTheView) {
-    for (const char* tool : {"Xvfb", "xdpyinfo", "xdotool", "import", "pulseaudio", "pactl"}) {
-        if (haveProgram(tool)) continue;
-        if (!test::serversRequired("KORAVEL_REQUIRE_LIVE")) GTEST_SKIP() << tool << " is missing";
-        FAIL() << tool << " is missing (scripts/setup.sh --test installs it)";
-    }
+    if (!liveToolsThere({"Xvfb", "xdpyinfo", "xdotool", "import", "pulseaudio", "pactl"})) return;
     WorkDir dir;
-    const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "e2e" / "live_no_input.sh";
-    const std::string command = "timeout 120 " + shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) +
-                                " " + shellQuoted(dir.path().string()) + " >" + shellQuoted(dir.file("script.log")) +
-                                " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("script.log");
+    ASSERT_EQ(runLiveScript(dir, "live_no_input.sh"), 0) << dir.read("script.log");
     EXPECT_EQ(firstLine(dir, "none.title"), "Koravel - no sound input");
     EXPECT_EQ(firstLine(dir, "silence.title"), "Koravel");
 

@@ -11,37 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "LiveRequirement.h"
-#include "e2e/ScriptedRun.h"
+#include "e2e/LiveRun.h"
 
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
-bool haveProgram(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // pacerMsec: the latency of another recorder of the same sound server (0: none), which sets how
 // often the server hands over sound to every recorder.
 void tunesATonePlayedIntoTheSoundServer(int pacerMsec) {
-    for (const char* tool :
-         {"Xvfb", "xdpyinfo", "xdotool", "import", "pulseaudio", "pactl", "pacat", "paplay", "sox"}) {
-        if (haveProgram(tool)) continue;
-        if (!test::serversRequired("KORAVEL_REQUIRE_LIVE")) GTEST_SKIP() << tool << " is missing";
-        FAIL() << tool << " is missing (scripts/setup.sh --test installs it)";
-    }
+    if (!liveToolsThere({"Xvfb", "xdpyinfo", "xdotool", "import", "pulseaudio", "pactl", "pacat", "paplay", "sox"}))
+        return;
     WorkDir dir;  // default settings: the rate is measured against the timer ticks at start-up
-    const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "e2e" / "live_tuning.sh";
-    // The script bounds its own waits; this bounds the script.
-    const std::string command = "KORAVEL_PACER_MSEC=" + std::to_string(pacerMsec) + " timeout 120 " +
-                                shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) + " " +
-                                shellQuoted(dir.path().string()) + " >" + shellQuoted(dir.file("script.log")) + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("script.log");
-    int exitCode = -1;
-    std::ifstream(dir.file("live.code")) >> exitCode;
-    EXPECT_EQ(exitCode, 0) << "Esc ends the live run: " << dir.read("live.out");
+    ASSERT_EQ(runLiveScript(dir, "live_tuning.sh", {}, "KORAVEL_PACER_MSEC=" + std::to_string(pacerMsec) + " "), 0)
+        << dir.read("script.log");
+    EXPECT_EQ(numberIn(dir, "live.code"), 0) << "Esc ends the live run: " << dir.read("live.out");
 
     // The tone was heard and named, in tune: the rate is measured on the card's own clock against
     // the timer's ticks at their own machine times, however busy the machine is, so every reading

@@ -10,17 +10,10 @@
 #include <map>
 #include <string>
 
-#include "LiveRequirement.h"
-#include "e2e/ScriptedRun.h"
+#include "e2e/LiveRun.h"
 
 namespace e2e {
 namespace {
-
-namespace fs = std::filesystem;
-
-bool haveProgram(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // xdotool's --shell lines (X=.., Y=.., WIDTH=.., HEIGHT=..) as numbers.
 std::map<std::string, int> geometry(const WorkDir& dir, const std::string& name) {
@@ -36,17 +29,9 @@ std::map<std::string, int> geometry(const WorkDir& dir, const std::string& name)
 }
 
 TEST(LiveWindowFit, TheWindowFitsASmallDisplayUnlessAScaleIsGiven) {
-    for (const char* tool : {"Xvfb", "xdpyinfo", "xdotool", "pulseaudio", "pactl"}) {
-        if (haveProgram(tool)) continue;
-        if (!test::serversRequired("KORAVEL_REQUIRE_LIVE")) GTEST_SKIP() << tool << " is missing";
-        FAIL() << tool << " is missing (scripts/setup.sh --test installs it)";
-    }
+    if (!liveToolsThere({"Xvfb", "xdpyinfo", "xdotool", "pulseaudio", "pactl"})) return;
     WorkDir dir;
-    const fs::path script = fs::path(KORAVEL_TEST_DATA_DIR) / ".." / "e2e" / "live_fit.sh";
-    const std::string command = "timeout 120 " + shellQuoted(script.string()) + " " + shellQuoted(KORAVEL_BINARY) +
-                                " " + shellQuoted(dir.path().string()) + " >" + shellQuoted(dir.file("script.log")) +
-                                " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("script.log");
+    ASSERT_EQ(runLiveScript(dir, "live_fit.sh"), 0) << dir.read("script.log");
 
     const auto fit = geometry(dir, "fit.txt");
     EXPECT_EQ(fit.at("WIDTH"), 640) << dir.read("fit.txt");

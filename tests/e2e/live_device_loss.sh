@@ -17,20 +17,15 @@
 # OUTDIR/live.code; the window's title and picture just before Esc OUTDIR/title.txt and
 # OUTDIR/end.png. Every wait is bounded; everything started is stopped at the end.
 set -euo pipefail
-bin=$1
-out=$2
 mode=$3
 driver=${4:-pulseaudio}
 [[ $mode =~ ^(away|back|frozen|frozen-int)$ && ( $driver == pulseaudio || $driver == alsa ) ]] ||
   { echo "usage: live_device_loss.sh KORAVEL OUTDIR away|back|frozen|frozen-int [pulseaudio|alsa]" >&2; exit 2; }
 audio_env=(env SDL_AUDIODRIVER="$driver")
 [[ $driver == alsa ]] && audio_env+=(AUDIODEV=pulse)
-here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+# shellcheck source=live_common.sh
+. "$(dirname "$0")/live_common.sh" "$1" "$2"
 rm -f "$out/frames.log" "$out/live.code" "$out/esc.ms" "$out/exit.ms" "$out/title.txt" "$out/end.png"
-# shellcheck source=live_run.sh
-. "$here/live_run.sh"
 
 sox -D -n -r 48000 -c 1 -b 16 "$out/tone.wav" synth 3 sine 440 vol 0.5 fade t 0.01 3 0.01
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -39,12 +34,9 @@ play_tone() {
   player=$!
 }
 
-bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
-cd "$out"
 "${audio_env[@]}" "$bin" --log="$out/frames.log" --seconds=40 >"$out/live.out" 2>"$out/live.err" &
 app=$!
-id=$(timeout 20 xdotool search --sync --name '^Koravel$' | head -n 1)
-[[ -n $id ]] || { echo "no Koravel window within 20 s" >&2; exit 1; }
+wait_window
 sleep 1
 # The run button's middle, (238, 337) on the screen, at the window's scale of 2.
 xdotool mousemove --window "$id" 477 675 click 1
@@ -86,11 +78,8 @@ if [[ $mode == frozen-int ]]; then kill -INT "$app"; else xdotool key --window "
 # (Its title says "Koravel - no sound input" while the device is away.)
 for _ in $(seq 500); do xdotool search --name '^Koravel( |$)' >/dev/null 2>&1 || break; sleep 0.002; done
 echo $(($(now_ms) - start)) >"$out/esc.ms"
-for _ in $(seq 1000); do kill -0 "$app" 2>/dev/null || break; sleep 0.005; done
+await_exit 1000 0.005
 echo $(($(now_ms) - start)) >"$out/exit.ms"
 [[ -n $server ]] && kill -CONT "$server"
-kill "$app" 2>/dev/null
-wait "$app"
-echo $? >"$out/live.code"
 set -e
-app=""
+end_app "$out/live.code"

@@ -5,23 +5,15 @@
 # once the file has ended (OUTDIR/title.txt, empty when it never changed within 15 s); then Esc.
 # OUTDIR/live.code is the exit code. Every wait is bounded; everything started is stopped.
 set -euo pipefail
-bin=$1
-out=$2
-here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+# shellcheck source=live_common.sh
+. "$(dirname "$0")/live_common.sh" "$1" "$2"
 rm -f "$out/playing.png" "$out/title.txt" "$out/live.code"
-# shellcheck source=live_run.sh
-. "$here/live_run.sh"
 
 sox -D -n -r 44100 -c 1 -b 16 "$out/tone.wav" synth 3 sine 440 vol 0.5 fade t 0.01 3 0.01
 
-bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
-cd "$out"
 "$bin" --input="$out/tone.wav" --seconds=30 >"$out/live.out" 2>&1 &
 app=$!
-id=$(timeout 20 xdotool search --sync --name '^Koravel$' | head -n 1)
-[[ -n $id ]] || { echo "no Koravel window within 20 s" >&2; exit 1; }
+wait_window
 xdotool mousemove --window "$id" 20 20
 # The file starts with the first block after start-up (about 1.1 s); let a second of it play.
 sleep 2.5
@@ -34,10 +26,5 @@ for _ in $(seq 150); do
 done
 echo "$title" >"$out/title.txt"
 xdotool key --window "$id" Escape
-set +e
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill "$app" 2>/dev/null
-wait "$app"
-echo $? >"$out/live.code"
-set -e
-app=""
+await_exit 100 0.1
+end_app "$out/live.code"

@@ -7,23 +7,15 @@
 # the program with the Esc key. The program's per-frame log is OUTDIR/frames.log and its exit
 # code OUTDIR/live.code. Every wait is bounded; everything started is stopped at the end.
 set -euo pipefail
-bin=$1
-out=$2
-here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+# shellcheck source=live_common.sh
+. "$(dirname "$0")/live_common.sh" "$1" "$2"
 rm -f "$out/window.png" "$out/frames.log" "$out/live.code"
-# shellcheck source=live_run.sh
-. "$here/live_run.sh"
 
 sox -D -n -r 48000 -c 1 -b 16 "$out/tone.wav" synth 6 sine 440 vol 0.5 fade t 0.01 6 0.01
 
-bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
-cd "$out"
 SDL_AUDIODRIVER=pulseaudio "$bin" --log="$out/frames.log" --seconds=30 >"$out/live.out" 2>&1 &
 app=$!
-id=$(timeout 20 xdotool search --sync --name '^Koravel$' | head -n 1)
-[[ -n $id ]] || { echo "no Koravel window within 20 s" >&2; exit 1; }
+wait_window
 # The window opens with the graphics mode; let the main window be drawn.
 sleep 1
 # The run button's middle, (238, 337) on the screen, at the window's scale of 2.
@@ -33,10 +25,5 @@ player=$!
 sleep 3.5
 import -window "$id" "$out/window.png"
 xdotool mousemove --window "$id" 20 20 key Escape
-set +e
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill "$app" 2>/dev/null
-wait "$app"
-echo $? >"$out/live.code"
-set -e
-app=""
+await_exit 100 0.1
+end_app "$out/live.code"

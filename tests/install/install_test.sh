@@ -27,6 +27,30 @@ expected_files() {
   if [[ -f "$build/data/koravel.1" ]]; then cat "$source/tests/install/expected-files.txt"
   else grep -v '^share/man/' "$source/tests/install/expected-files.txt"; fi | sed "s|@LIBDIR@|$(libdir)|" | LC_ALL=C sort
 }
+# save_script FILE [LINE]: a script, readable by all, that runs the pitch view, then presses the
+# save button; "take1" typed over "noname", the "e" left deleted; Enter. LINE (at 3.5 s) goes
+# between the run and the save.
+save_script() {
+  {
+    echo "at 1.5 click 238 337"
+    [[ -z ${2:-} ]] || echo "$2"
+    printf '%s\n' "at 3.6 click 309 337" "at 4.0 type take1" "at 4.3 key Del" "at 4.4 key Enter" "at 7.5 quit"
+  } >"$1"
+  chmod a+r "$1"
+}
+# save_run WHAT PROGRAM...: PROGRAM headless on a 440 Hz tone, driven by save.script in the
+# current folder, exits 0 having saved take1.ptc (in DATADIR when KORAVEL.INI names one); WHAT
+# starts the failure's message.
+save_run() {
+  local what=$1 status=0 saved=take1.ptc
+  shift
+  "$@" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
+  [[ $status -eq 0 ]] || fail "${what}exit status $status: $(cat err.txt)"
+  [[ -f KORAVEL.INI ]] && saved=data/take1.ptc
+  [[ -s $saved ]] || fail "${what}no $saved; standard error: $(cat err.txt)"
+}
+said() { [[ $(cat err.txt) == "$1" ]] || fail "standard error says '$(cat err.txt)', not '$1'"; }
+said_nothing() { [[ ! -s err.txt ]] || fail "${1}standard error: $(cat err.txt)"; }
 # A fresh folder for one check, under the work folder.
 scratch() { local dir="$work/$check"; chmod -R u+w "$dir" 2>/dev/null || true; rm -rf "$dir"; mkdir -p "$dir"; echo "$dir"; }
 
@@ -120,37 +144,22 @@ save-here)
     fi
   fi
   chmod a-w "$tree/prefix/bin"
-  # Run, then the save button; "take1" typed over "noname", the "e" left deleted; Enter.
-  cat >"$here/save.script" <<'SCRIPT'
-at 1.5 click 238 337
-at 3.5 move 130 300
-at 3.6 click 309 337
-at 4.0 type take1
-at 4.3 key Del
-at 4.4 key Enter
-at 7.5 quit
-SCRIPT
-  chmod a+r "$here/save.script"
+  save_script "$here/save.script" "at 3.5 move 130 300"
   cd "$here"
-  status=0
-  "${as[@]}" "$program" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
-  [[ $status -eq 0 ]] || fail "exit status $status: $(cat err.txt)"
-  [[ -s take1.ptc ]] || fail "no take1.ptc in the current folder; standard error: $(cat err.txt)"
+  save_run "" "${as[@]}" "$program"
   [[ ! -e "$tree/prefix/bin/take1.ptc" ]] || fail "take1.ptc went to the program's folder"
   grep -q "440\.0" take1.ptc || fail "take1.ptc does not hold the tone's 440 Hz"
   expected="koravel: saved ./take1.ptc in the current folder, $here, as the program's folder $tree/prefix/bin/ cannot be written to"
-  [[ $(cat err.txt) == "$expected" ]] || fail "standard error says '$(cat err.txt)', not '$expected'"
+  said "$expected"
 
   # With DATADIR the files go there, and nothing is said.
   mkdir -p data && chmod 777 data
   echo "DATADIR = $here/data" >KORAVEL.INI
   chmod a+r KORAVEL.INI
   rm -f take1.ptc
-  status=0
-  "${as[@]}" "$program" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
-  [[ $status -eq 0 ]] || fail "with DATADIR: exit status $status: $(cat err.txt)"
-  [[ -s data/take1.ptc && ! -e take1.ptc ]] || fail "with DATADIR the file is not in it"
-  [[ ! -s err.txt ]] || fail "with DATADIR, standard error: $(cat err.txt)"
+  save_run "with DATADIR: " "${as[@]}" "$program"
+  [[ ! -e take1.ptc ]] || fail "with DATADIR the file is not in it"
+  said_nothing "with DATADIR, "
   ;;
 
 save-installed)
@@ -162,31 +171,19 @@ save-installed)
   cp -a "$prefix" "$here/tree"
   installed="$here/tree"
   chmod u+w "$installed/bin"
-  cat >"$here/save.script" <<'SCRIPT'
-at 1.5 click 238 337
-at 3.6 click 309 337
-at 4.0 type take1
-at 4.3 key Del
-at 4.4 key Enter
-at 7.5 quit
-SCRIPT
+  save_script "$here/save.script"
   cd "$here"
   [[ -w "$installed/bin" ]] || fail "$installed/bin cannot be written to"
-  status=0
-  "$installed/bin/koravel" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
-  [[ $status -eq 0 ]] || fail "exit status $status: $(cat err.txt)"
-  [[ -s take1.ptc ]] || fail "no take1.ptc in the current folder; standard error: $(cat err.txt)"
+  save_run "" "$installed/bin/koravel"
   [[ ! -e "$installed/bin/take1.ptc" ]] || { rm -f "$installed/bin/take1.ptc"; fail "take1.ptc went to the program's folder"; }
   expected="koravel: saved ./take1.ptc in the current folder, $here, as the program is installed in $installed/bin/"
-  [[ $(cat err.txt) == "$expected" ]] || fail "standard error says '$(cat err.txt)', not '$expected'"
+  said "$expected"
   mkdir -p data
   echo "DATADIR = $here/data" >KORAVEL.INI
   rm -f take1.ptc
-  status=0
-  "$installed/bin/koravel" --headless --input=tone:440 --script=save.script >out.txt 2>err.txt || status=$?
-  [[ $status -eq 0 ]] || fail "with DATADIR: exit status $status: $(cat err.txt)"
-  [[ -s data/take1.ptc && ! -e take1.ptc && ! -e "$installed/bin/take1.ptc" ]] || fail "with DATADIR the file is not in it"
-  [[ ! -s err.txt ]] || fail "with DATADIR, standard error: $(cat err.txt)"
+  save_run "with DATADIR: " "$installed/bin/koravel"
+  [[ ! -e take1.ptc && ! -e "$installed/bin/take1.ptc" ]] || fail "with DATADIR the file is not in it"
+  said_nothing "with DATADIR, "
   ;;
 
 desktop)
