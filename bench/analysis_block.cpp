@@ -99,7 +99,7 @@ void PerBlockPathHarmonic(benchmark::State& state) {
     for (auto _ : state) {
         std::copy(raw.begin(), raw.end(), frame.samples.get());
         analysis::Normalise(frame);
-        estimator.KeepBlock({frame.samples.get(), kLength});
+        estimator.keepBlock({frame.samples.get(), kLength});
         analysis::Analyse(frame);
         estimator.EstimatePitch(frame, kRate, kLength / 2, result);
         benchmark::DoNotOptimize(result.frequency);
@@ -130,7 +130,7 @@ void OurTransformPlain(benchmark::State& state) {
     const auto block = NormalisedBlock();
     for (auto _ : state) {
         std::copy(block.begin(), block.end(), frame.samples.get());
-        analysis::AnalyseReference(frame);
+        analysis::analyseReference(frame);
         benchmark::DoNotOptimize(frame.power[40]);
         benchmark::ClobberMemory();
     }

@@ -54,7 +54,7 @@ void BM_ConvertOneBlock(benchmark::State& state) {
     for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i * 7);
     std::vector<std::int16_t> samples(1024);
     for (auto _ : state) {
-        audio::ConvertSamples(raw.data(), samples.data(), 1024, 128);
+        audio::convertSamples(raw.data(), samples.data(), 1024, 128);
         benchmark::DoNotOptimize(samples.data());
         benchmark::ClobberMemory();
     }

@@ -10,7 +10,7 @@ namespace {
 
 struct Screen {
     Screen() {
-        graph.registerDriver(platform::EgaVgaDriverImage());
+        graph.registerDriver(platform::egaVgaDriverImage());
         int driver = platform::DetectDriver, mode = platform::VgaHiMode;
         graph.initGraph(driver, mode, "");
         graph.setFillPattern({0x54, 0x74, 0x54, 0x46, 0x55, 0x15, 0x56, 0x70}, 3);

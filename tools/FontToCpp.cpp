@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     std::ostringstream out;
     out << "// Generated from " << argv[1] << " at build time. Do not edit.\n"
         << "#include \"platform/Font8x8.h\"\n\nnamespace platform {\n\n"
-        << "const std::array<Glyph8x8, 256>& Font8x8() {\n"
+        << "const std::array<Glyph8x8, 256>& font8x8() {\n"
         << "    static constexpr std::array<Glyph8x8, 256> table{{\n";
     char buf[16];
     for (uint32_t c = 0; c < 256; ++c) {

@@ -12,7 +12,7 @@ namespace analysis {
 namespace {
 
 template <typename T>
-std::unique_ptr<T[]> AllocateArray(std::size_t count) {
+std::unique_ptr<T[]> allocateArray(std::size_t count) {
     return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
 }
 
@@ -30,15 +30,15 @@ std::int16_t* FrameCreate(AnalysisFrame& frame, std::uint16_t requestedLength, s
     AnalysisFrame built;
     built.length = length;
     built.gain = 1.0;
-    built.samples = AllocateArray<std::int16_t>(length);
-    built.power = AllocateArray<std::int32_t>(length / 2u);
-    built.window = AllocateArray<std::int16_t>(length);
-    built.cosTable = AllocateArray<std::int16_t>(length / 4u);
+    built.samples = allocateArray<std::int16_t>(length);
+    built.power = allocateArray<std::int32_t>(length / 2u);
+    built.window = allocateArray<std::int16_t>(length);
+    built.cosTable = allocateArray<std::int16_t>(length / 4u);
     if (!built.samples || !built.power || !built.window || !built.cosTable) {
         return nullptr;
     }
-    BuildCosineTable(built.cosTable.get(), length);
-    if (!BuildFftPlan(built.fftPlan, length, built.cosTable.get())) {
+    buildCosineTable(built.cosTable.get(), length);
+    if (!buildFftPlan(built.fftPlan, length, built.cosTable.get())) {
         return nullptr;
     }
     SetWindowKind(built, windowKind);
@@ -53,7 +53,7 @@ std::int16_t* FrameCreate(AnalysisFrame& frame, std::uint16_t requestedLength, s
 void FrameDestroy(AnalysisFrame& frame) noexcept { frame = AnalysisFrame{}; }
 
 bool SetWindowKind(AnalysisFrame& frame, std::uint8_t kind) noexcept {
-    if (!frame.window || !BuildWindow(frame.window.get(), frame.length, kind)) {
+    if (!frame.window || !buildWindow(frame.window.get(), frame.length, kind)) {
         return false;
     }
     frame.windowKind = kind;

@@ -16,7 +16,7 @@ constexpr int kLargestScaled = 512;
 
 // The right shift that brings the block's peak magnitude to kLargestScaled or below. A
 // normalised 8-bit block (multiples of 64 up to 8192) loses no bit by it.
-int ScalingShift(std::span<const std::int16_t> block) noexcept {
+int scalingShift(std::span<const std::int16_t> block) noexcept {
     int peak = 0;
     for (const std::int16_t x : block) {
         peak = std::max(peak, std::abs(static_cast<int>(x)));
@@ -30,7 +30,7 @@ int ScalingShift(std::span<const std::int16_t> block) noexcept {
 
 }  // namespace
 
-std::int32_t DotProduct(const std::int16_t* a, const std::int16_t* b, unsigned count) noexcept {
+std::int32_t dotProduct(const std::int16_t* a, const std::int16_t* b, unsigned count) noexcept {
     std::int32_t sum = 0;
     unsigned i = 0;
 #if defined(__SSE2__)
@@ -51,7 +51,7 @@ std::int32_t DotProduct(const std::int16_t* a, const std::int16_t* b, unsigned c
     return sum;
 }
 
-void DotProducts4(const std::int16_t* a, const std::int16_t* b, unsigned count, std::int32_t* sums) noexcept {
+void dotProducts4(const std::int16_t* a, const std::int16_t* b, unsigned count, std::int32_t* sums) noexcept {
     unsigned i = 0;
     std::int32_t s0 = 0;
     std::int32_t s1 = 0;
@@ -96,10 +96,10 @@ void DotProducts4(const std::int16_t* a, const std::int16_t* b, unsigned count, 
 DifferenceFunction::DifferenceFunction(std::uint16_t length)
     : scaled_(length), squareSums_(length + 1u), difference_(length / 2u + 1u), normalised_(length / 2u + 1u) {}
 
-void DifferenceFunction::Compute(std::span<const std::int16_t> block, unsigned maxLag) noexcept {
+void DifferenceFunction::compute(std::span<const std::int16_t> block, unsigned maxLag) noexcept {
     const auto length = static_cast<unsigned>(std::min(block.size(), scaled_.size()));
     maxLag_ = std::min(maxLag, length / 2);
-    const int shift = ScalingShift(block.first(length));
+    const int shift = scalingShift(block.first(length));
     squareSums_[0] = 0;
     for (unsigned t = 0; t < length; ++t) {
         scaled_[t] = static_cast<std::int16_t>(block[t] >> shift);
@@ -118,10 +118,10 @@ void DifferenceFunction::Compute(std::span<const std::int16_t> block, unsigned m
         const unsigned group = (lag - 1) % 4;
         if (group == 0) {
             if (lag + 3 + window <= length) {
-                DotProducts4(scaled_.data(), scaled_.data() + lag, window, correlations);
+                dotProducts4(scaled_.data(), scaled_.data() + lag, window, correlations);
             } else {
                 for (unsigned k = 0; k < 4 && lag + k <= maxLag_; ++k) {
-                    correlations[k] = DotProduct(scaled_.data(), scaled_.data() + lag + k, window);
+                    correlations[k] = dotProduct(scaled_.data(), scaled_.data() + lag + k, window);
                 }
             }
         }

@@ -21,7 +21,7 @@ public:
     explicit DifferenceFunction(std::uint16_t length);
 
     // Fills both forms for lags 0..maxLag (maxLag at most length / 2; more is taken as that).
-    void Compute(std::span<const std::int16_t> block, unsigned maxLag) noexcept;
+    void compute(std::span<const std::int16_t> block, unsigned maxLag) noexcept;
 
     [[nodiscard]] unsigned maxLag() const noexcept { return maxLag_; }
     [[nodiscard]] std::int64_t difference(unsigned lag) const noexcept { return difference_[lag]; }
@@ -42,10 +42,10 @@ private:
 };
 
 // Sum of a[i] * b[i] for i < count, exact when every |a[i]|, |b[i]| <= 512 and count <= 4096.
-[[nodiscard]] std::int32_t DotProduct(const std::int16_t* a, const std::int16_t* b, unsigned count) noexcept;
+[[nodiscard]] std::int32_t dotProduct(const std::int16_t* a, const std::int16_t* b, unsigned count) noexcept;
 
 // The four dot products of a with b, b + 1, b + 2 and b + 3 (each over count values), under the
 // same bound: one pass over a serves four lags.
-void DotProducts4(const std::int16_t* a, const std::int16_t* b, unsigned count, std::int32_t* sums) noexcept;
+void dotProducts4(const std::int16_t* a, const std::int16_t* b, unsigned count, std::int32_t* sums) noexcept;
 
 }  // namespace analysis

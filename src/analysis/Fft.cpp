@@ -11,12 +11,12 @@ namespace {
 
 Complex16 Load(const std::int16_t* z, unsigned m) noexcept { return {z[2 * m], z[2 * m + 1]}; }
 
-void Store(std::int16_t* z, unsigned m, Complex16 value) noexcept {
+void store(std::int16_t* z, unsigned m, Complex16 value) noexcept {
     z[2 * m] = value.re;
     z[2 * m + 1] = value.im;
 }
 
-void BitReversal(std::int16_t* z, unsigned n) noexcept {
+void bitReversal(std::int16_t* z, unsigned n) noexcept {
     for (unsigned m = 0, r = 0; m < n; ++m) {
         if (m < r) {
             std::swap(z[2 * m], z[2 * r]);
@@ -32,47 +32,47 @@ void BitReversal(std::int16_t* z, unsigned n) noexcept {
     }
 }
 
-void Butterfly(Complex16& a, Complex16& b, unsigned span, unsigned k, unsigned length,
+void butterfly(Complex16& a, Complex16& b, unsigned span, unsigned k, unsigned length,
                const std::int16_t* cosTable) noexcept {
     if (k == 0) {
-        ButterflyUnit(a, b);
+        butterflyUnit(a, b);
     } else if (2 * k == span) {
-        ButterflyJ(a, b);
+        butterflyJ(a, b);
     } else if (span == 4) {
         if (k == 1) {
-            ButterflyEighth(a, b);
+            butterflyEighth(a, b);
         } else {
-            ButterflyThreeEighths(a, b);
+            butterflyThreeEighths(a, b);
         }
     } else {
         const bool upper = 2 * k > span;
         const unsigned m = upper ? k - span / 2 : k;
         const unsigned i = length / (2 * span) * m;
-        const std::int16_t c = CosineEntry(cosTable, i);
-        const std::int16_t s = CosineEntry(cosTable, length / 4 - i);
+        const std::int16_t c = cosineEntry(cosTable, i);
+        const std::int16_t s = cosineEntry(cosTable, length / 4 - i);
         if (upper) {
-            ButterflyTwiddleJ(a, b, c, s);
+            butterflyTwiddleJ(a, b, c, s);
         } else {
-            ButterflyTwiddle(a, b, c, s);
+            butterflyTwiddle(a, b, c, s);
         }
     }
 }
 
 }  // namespace
 
-void RealFftReference(std::int16_t* samples, std::uint16_t length, const std::int16_t* cosTable) noexcept {
+void realFftReference(std::int16_t* samples, std::uint16_t length, const std::int16_t* cosTable) noexcept {
     const unsigned n = length / 2u;
     std::int16_t* z = samples;
-    BitReversal(z, n);
+    bitReversal(z, n);
 
     for (unsigned span = 1; span < n; span *= 2) {
         for (unsigned group = 0; group < n; group += 2 * span) {
             for (unsigned k = 0; k < span; ++k) {
                 Complex16 a = Load(z, group + k);
                 Complex16 b = Load(z, group + k + span);
-                Butterfly(a, b, span, k, length, cosTable);
-                Store(z, group + k, a);
-                Store(z, group + k + span, b);
+                butterfly(a, b, span, k, length, cosTable);
+                store(z, group + k, a);
+                store(z, group + k + span, b);
             }
         }
     }
@@ -81,22 +81,22 @@ void RealFftReference(std::int16_t* samples, std::uint16_t length, const std::in
     for (unsigned k = 1; k < n / 2; ++k) {
         Complex16 a = Load(z, k);
         Complex16 b = Load(z, n - k);
-        SplitPair(a, b, CosineEntry(cosTable, k), CosineEntry(cosTable, quarter - k));
-        Store(z, k, a);
-        Store(z, n - k, b);
+        splitPair(a, b, cosineEntry(cosTable, k), cosineEntry(cosTable, quarter - k));
+        store(z, k, a);
+        store(z, n - k, b);
     }
     const Complex16 middle = Load(z, n / 2);
-    Store(z, n / 2, {Half16(middle.re), Half16(middle.im)});
+    store(z, n / 2, {half16(middle.re), half16(middle.im)});
     const Complex16 first = Load(z, 0);
-    const std::int16_t sum = Half16(Add16(first.re, first.im));
-    Store(z, 0, {sum, Sub16(first.re, sum)});
+    const std::int16_t sum = half16(add16(first.re, first.im));
+    store(z, 0, {sum, sub16(first.re, sum)});
 }
 
 void RealFft(AnalysisFrame& frame) noexcept {
     if (frame.fftPlan.vectorised) {
-        VectorTransform(frame.fftPlan, frame.samples.get(), nullptr, nullptr);
+        vectorTransform(frame.fftPlan, frame.samples.get(), nullptr, nullptr);
     } else {
-        RealFftReference(frame.samples.get(), frame.length, frame.cosTable.get());
+        realFftReference(frame.samples.get(), frame.length, frame.cosTable.get());
     }
 }
 

@@ -14,11 +14,11 @@ void RealFft(AnalysisFrame& frame) noexcept;
 
 // The same transform one butterfly at a time, exactly as the integer forms read: the
 // reference the fast path is held to, and the path of builds without SSE2 or short frames.
-void RealFftReference(std::int16_t* samples, std::uint16_t length, const std::int16_t* cosTable) noexcept;
+void realFftReference(std::int16_t* samples, std::uint16_t length, const std::int16_t* cosTable) noexcept;
 
 // The fast path: reads samples (times the window, when one is given), transforms, and
 // writes the spectrum back into samples. With power given it also zeroes the Nyquist term
 // and fills the power spectrum. Only for a plan that is vectorised.
-void VectorTransform(FftPlan& plan, std::int16_t* samples, const std::int16_t* window, std::int32_t* power) noexcept;
+void vectorTransform(FftPlan& plan, std::int16_t* samples, const std::int16_t* window, std::int32_t* power) noexcept;
 
 }  // namespace analysis

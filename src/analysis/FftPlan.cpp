@@ -9,11 +9,11 @@ namespace analysis {
 namespace {
 
 template <typename T>
-std::unique_ptr<T[]> AllocateArray(std::size_t count) {
+std::unique_ptr<T[]> allocateArray(std::size_t count) {
     return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
 }
 
-unsigned BitReverse(unsigned value, unsigned bits) noexcept {
+unsigned bitReverse(unsigned value, unsigned bits) noexcept {
     unsigned reversed = 0;
     for (unsigned i = 0; i < bits; ++i) {
         reversed = (reversed << 1) | ((value >> i) & 1u);
@@ -23,7 +23,7 @@ unsigned BitReverse(unsigned value, unsigned bits) noexcept {
 
 }  // namespace
 
-bool VectorTransformAvailable() noexcept {
+bool vectorTransformAvailable() noexcept {
 #if defined(__SSE2__)
     return true;
 #else
@@ -31,10 +31,10 @@ bool VectorTransformAvailable() noexcept {
 #endif
 }
 
-bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable) {
+bool buildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable) {
     plan = FftPlan{};
     plan.length = length;
-    if (!VectorTransformAvailable() || length < kVectorMinLength) {
+    if (!vectorTransformAvailable() || length < kVectorMinLength) {
         return true;
     }
     const unsigned n = length / 2u;  // complex points
@@ -48,13 +48,13 @@ bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTa
         passValues += span / 2;
     }
 
-    plan.groupStart = AllocateArray<std::uint16_t>(n / 16);
-    plan.re = AllocateArray<std::int16_t>(n);
-    plan.im = AllocateArray<std::int16_t>(n);
-    plan.passCos = AllocateArray<std::int16_t>(passValues);
-    plan.passSin = AllocateArray<std::int16_t>(passValues);
-    plan.splitCos = AllocateArray<std::int16_t>(quarter + 1);
-    plan.splitSin = AllocateArray<std::int16_t>(quarter + 1);
+    plan.groupStart = allocateArray<std::uint16_t>(n / 16);
+    plan.re = allocateArray<std::int16_t>(n);
+    plan.im = allocateArray<std::int16_t>(n);
+    plan.passCos = allocateArray<std::int16_t>(passValues);
+    plan.passSin = allocateArray<std::int16_t>(passValues);
+    plan.splitCos = allocateArray<std::int16_t>(quarter + 1);
+    plan.splitSin = allocateArray<std::int16_t>(quarter + 1);
     if (!plan.groupStart || !plan.re || !plan.im || !plan.passCos || !plan.passSin || !plan.splitCos ||
         !plan.splitSin) {
         plan = FftPlan{};
@@ -66,14 +66,14 @@ bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTa
     // transform reads eight groups with consecutive g side by side and writes group g's
     // result to its natural position.
     for (unsigned g = 0; g < n / 16; ++g) {
-        plan.groupStart[g] = static_cast<std::uint16_t>(16 * BitReverse(g, bits - 4));
+        plan.groupStart[g] = static_cast<std::uint16_t>(16 * bitReverse(g, bits - 4));
     }
 
     // Twiddle m of the span-8 pass is cosine-table entry N*m/16.
     for (unsigned m = 1; m < 4; ++m) {
         const unsigned i = length / 16u * m;
-        plan.span8Cos[m] = CosineEntry(cosTable, i);
-        plan.span8Sin[m] = CosineEntry(cosTable, quarter - i);
+        plan.span8Cos[m] = cosineEntry(cosTable, i);
+        plan.span8Sin[m] = cosineEntry(cosTable, quarter - i);
     }
 
     // Span S >= 16: twiddle m = 1..S/2 - 1 is entry N*m/(2S); slot m = 0 belongs to the
@@ -84,8 +84,8 @@ bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTa
         plan.passSin[offset] = 0;
         for (unsigned m = 1; m < span / 2; ++m) {
             const unsigned i = length / (2u * span) * m;
-            plan.passCos[offset + m] = CosineEntry(cosTable, i);
-            plan.passSin[offset + m] = CosineEntry(cosTable, quarter - i);
+            plan.passCos[offset + m] = cosineEntry(cosTable, i);
+            plan.passSin[offset + m] = cosineEntry(cosTable, quarter - i);
         }
         offset += span / 2;
     }
@@ -94,8 +94,8 @@ bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTa
     plan.splitCos[0] = 32767;
     plan.splitSin[0] = 0;
     for (unsigned k = 1; k < quarter; ++k) {
-        plan.splitCos[k] = CosineEntry(cosTable, k);
-        plan.splitSin[k] = CosineEntry(cosTable, quarter - k);
+        plan.splitCos[k] = cosineEntry(cosTable, k);
+        plan.splitSin[k] = cosineEntry(cosTable, quarter - k);
     }
     plan.splitCos[quarter] = 0;
     plan.splitSin[quarter] = 32767;

@@ -30,9 +30,9 @@ inline constexpr std::uint16_t kVectorMinLength = 256;
 // Prepares the plan for a frame of the given length and its cosine table. Returns false only
 // when memory runs out; a plan that is not vectorised (no SSE2, or a short frame) needs no
 // memory and leaves vectorised false.
-bool BuildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable);
+bool buildFftPlan(FftPlan& plan, std::uint16_t length, const std::int16_t* cosTable);
 
 // True when this build carries the vectorised transform at all.
-[[nodiscard]] bool VectorTransformAvailable() noexcept;
+[[nodiscard]] bool vectorTransformAvailable() noexcept;
 
 }  // namespace analysis

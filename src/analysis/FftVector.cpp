@@ -24,70 +24,70 @@ struct ComplexVec {
     Vec im;
 };
 
-inline Vec Load(const std::int16_t* p) noexcept { return _mm_loadu_si128(reinterpret_cast<const Vec*>(p)); }
-inline void StoreTo(std::int16_t* p, Vec v) noexcept { _mm_storeu_si128(reinterpret_cast<Vec*>(p), v); }
-inline Vec Add(Vec a, Vec b) noexcept { return _mm_add_epi16(a, b); }
-inline Vec Sub(Vec a, Vec b) noexcept { return _mm_sub_epi16(a, b); }
-inline Vec Half(Vec a) noexcept { return _mm_srai_epi16(a, 1); }
-inline Vec Mul(Vec a, Vec b) noexcept { return _mm_mulhi_epi16(a, b); }
-inline Vec Neg(Vec a) noexcept { return _mm_sub_epi16(_mm_setzero_si128(), a); }
-inline Vec Select(Vec mask, Vec ifSet, Vec ifClear) noexcept {
+inline Vec load(const std::int16_t* p) noexcept { return _mm_loadu_si128(reinterpret_cast<const Vec*>(p)); }
+inline void storeTo(std::int16_t* p, Vec v) noexcept { _mm_storeu_si128(reinterpret_cast<Vec*>(p), v); }
+inline Vec add(Vec a, Vec b) noexcept { return _mm_add_epi16(a, b); }
+inline Vec sub(Vec a, Vec b) noexcept { return _mm_sub_epi16(a, b); }
+inline Vec half(Vec a) noexcept { return _mm_srai_epi16(a, 1); }
+inline Vec mul(Vec a, Vec b) noexcept { return _mm_mulhi_epi16(a, b); }
+inline Vec neg(Vec a) noexcept { return _mm_sub_epi16(_mm_setzero_si128(), a); }
+inline Vec select(Vec mask, Vec ifSet, Vec ifClear) noexcept {
     return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
 }
 
-inline void Unit(ComplexVec& a, ComplexVec& b) noexcept {
-    const Vec dRe = Half(Sub(a.re, b.re));
-    const Vec dIm = Half(Sub(a.im, b.im));
-    a = {Add(b.re, dRe), Add(b.im, dIm)};
+inline void unit(ComplexVec& a, ComplexVec& b) noexcept {
+    const Vec dRe = half(sub(a.re, b.re));
+    const Vec dIm = half(sub(a.im, b.im));
+    a = {add(b.re, dRe), add(b.im, dIm)};
     b = {dRe, dIm};
 }
 
-inline void QuarterTurn(ComplexVec& a, ComplexVec& b) noexcept {
-    const Vec d1 = Half(Sub(a.re, b.im));
-    const Vec d2 = Half(Sub(a.im, b.re));
-    const ComplexVec upper{d1, Add(b.re, d2)};
-    const ComplexVec lower{Add(b.im, d1), d2};
+inline void quarterTurn(ComplexVec& a, ComplexVec& b) noexcept {
+    const Vec d1 = half(sub(a.re, b.im));
+    const Vec d2 = half(sub(a.im, b.re));
+    const ComplexVec upper{d1, add(b.re, d2)};
+    const ComplexVec lower{add(b.im, d1), d2};
     a = upper;
     b = lower;
 }
 
-inline void Update(ComplexVec& a, ComplexVec& b, ComplexVec t) noexcept {
-    const Vec halfRe = Half(a.re);
-    const Vec halfIm = Half(a.im);
-    a = {Add(halfRe, t.re), Add(halfIm, t.im)};
-    b = {Sub(halfRe, t.re), Sub(halfIm, t.im)};
+inline void update(ComplexVec& a, ComplexVec& b, ComplexVec t) noexcept {
+    const Vec halfRe = half(a.re);
+    const Vec halfIm = half(a.im);
+    a = {add(halfRe, t.re), add(halfIm, t.im)};
+    b = {sub(halfRe, t.re), sub(halfIm, t.im)};
 }
 
-inline ComplexVec Twiddled(ComplexVec b, Vec c, Vec s) noexcept {
-    return {Sub(Mul(b.re, c), Mul(b.im, s)), Add(Mul(b.re, s), Mul(b.im, c))};
+inline ComplexVec twiddled(ComplexVec b, Vec c, Vec s) noexcept {
+    return {sub(mul(b.re, c), mul(b.im, s)), add(mul(b.re, s), mul(b.im, c))};
 }
 
-inline ComplexVec TwiddledQuarterTurn(ComplexVec b, Vec c, Vec s) noexcept {
-    return {Neg(Add(Mul(b.re, s), Mul(b.im, c))), Sub(Mul(b.re, c), Mul(b.im, s))};
+inline ComplexVec twiddledQuarterTurn(ComplexVec b, Vec c, Vec s) noexcept {
+    return {neg(add(mul(b.re, s), mul(b.im, c))), sub(mul(b.re, c), mul(b.im, s))};
 }
 
-inline void Eighth(ComplexVec& a, ComplexVec& b) noexcept {
+inline void eighth(ComplexVec& a, ComplexVec& b) noexcept {
     const Vec c = _mm_set1_epi16(kCosQuarterPi);
-    const Vec p = Mul(b.re, c);
-    const Vec q = Mul(b.im, c);
-    Update(a, b, {Sub(p, q), Add(p, q)});
+    const Vec p = mul(b.re, c);
+    const Vec q = mul(b.im, c);
+    update(a, b, {sub(p, q), add(p, q)});
 }
 
-inline void ThreeEighths(ComplexVec& a, ComplexVec& b) noexcept {
+inline void threeEighths(ComplexVec& a, ComplexVec& b) noexcept {
     const Vec c = _mm_set1_epi16(kCosQuarterPi);
-    const Vec p = Mul(b.re, c);
-    const Vec q = Mul(b.im, c);
-    Update(a, b, {Neg(Add(p, q)), Sub(p, q)});
+    const Vec p = mul(b.re, c);
+    const Vec q = mul(b.im, c);
+    update(a, b, {neg(add(p, q)), sub(p, q)});
 }
 
-inline Vec Reverse(Vec v) noexcept {
+inline Vec reverse(Vec v) noexcept {
     v = _mm_shufflelo_epi16(v, 0x1B);
     v = _mm_shufflehi_epi16(v, 0x1B);
     return _mm_shuffle_epi32(v, 0x4E);
 }
 
 // rows[j] lane l -> rows[l] lane j.
-inline void Transpose8(Vec rows[8]) noexcept {
+inline void transpose8(Vec rows[8]) noexcept {
     const Vec t0 = _mm_unpacklo_epi16(rows[0], rows[1]);
     const Vec t1 = _mm_unpackhi_epi16(rows[0], rows[1]);
     const Vec t2 = _mm_unpacklo_epi16(rows[2], rows[3]);
@@ -118,12 +118,12 @@ inline void Transpose8(Vec rows[8]) noexcept {
 // split into real and imaginary parts. Each 32-bit lane holds one point, real part low, so
 // sign-extending either half and packing back is exact.
 template <bool Windowed>
-inline ComplexVec LoadPoints(const std::int16_t* samples, const std::int16_t* window, unsigned first) noexcept {
-    Vec low = Load(samples + 2 * first);
-    Vec high = Load(samples + 2 * first + 8);
+inline ComplexVec loadPoints(const std::int16_t* samples, const std::int16_t* window, unsigned first) noexcept {
+    Vec low = load(samples + 2 * first);
+    Vec high = load(samples + 2 * first + 8);
     if constexpr (Windowed) {
-        low = Mul(low, Load(window + 2 * first));
-        high = Mul(high, Load(window + 2 * first + 8));
+        low = mul(low, load(window + 2 * first));
+        high = mul(high, load(window + 2 * first + 8));
     }
     const Vec re =
         _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(low, 16), 16), _mm_srai_epi32(_mm_slli_epi32(high, 16), 16));
@@ -136,7 +136,7 @@ inline ComplexVec LoadPoints(const std::int16_t* samples, const std::int16_t* wi
 // groups are read straight from the interleaved samples in bit-reversed order and written,
 // transposed back, to their natural places in the scratch arrays.
 template <bool Windowed>
-void FirstFourPasses(FftPlan& plan, const std::int16_t* samples, const std::int16_t* window) noexcept {
+void firstFourPasses(FftPlan& plan, const std::int16_t* samples, const std::int16_t* window) noexcept {
     static constexpr unsigned kReversed4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
     const unsigned n = plan.length / 2u;
     const unsigned stride = n / 16;
@@ -149,26 +149,26 @@ void FirstFourPasses(FftPlan& plan, const std::int16_t* samples, const std::int1
     for (unsigned group = 0; group < stride; group += 8) {
         ComplexVec v[16];
         for (unsigned j = 0; j < 16; ++j) {
-            v[j] = LoadPoints<Windowed>(samples, window, group + stride * kReversed4[j]);
+            v[j] = loadPoints<Windowed>(samples, window, group + stride * kReversed4[j]);
         }
         for (unsigned h = 0; h < 16; h += 2) {
-            Unit(v[h], v[h + 1]);
+            unit(v[h], v[h + 1]);
         }
         for (unsigned h = 0; h < 16; h += 4) {
-            Unit(v[h], v[h + 2]);
-            QuarterTurn(v[h + 1], v[h + 3]);
+            unit(v[h], v[h + 2]);
+            quarterTurn(v[h + 1], v[h + 3]);
         }
         for (unsigned h = 0; h < 16; h += 8) {
-            Unit(v[h], v[h + 4]);
-            Eighth(v[h + 1], v[h + 5]);
-            QuarterTurn(v[h + 2], v[h + 6]);
-            ThreeEighths(v[h + 3], v[h + 7]);
+            unit(v[h], v[h + 4]);
+            eighth(v[h + 1], v[h + 5]);
+            quarterTurn(v[h + 2], v[h + 6]);
+            threeEighths(v[h + 3], v[h + 7]);
         }
-        Unit(v[0], v[8]);
-        QuarterTurn(v[4], v[12]);
+        unit(v[0], v[8]);
+        quarterTurn(v[4], v[12]);
         for (unsigned m = 1; m < 4; ++m) {
-            Update(v[m], v[m + 8], Twiddled(v[m + 8], c8[m], s8[m]));
-            Update(v[m + 4], v[m + 12], TwiddledQuarterTurn(v[m + 12], c8[m], s8[m]));
+            update(v[m], v[m + 8], twiddled(v[m + 8], c8[m], s8[m]));
+            update(v[m + 4], v[m + 12], twiddledQuarterTurn(v[m + 12], c8[m], s8[m]));
         }
 
         std::int16_t* re = plan.re.get();
@@ -180,12 +180,12 @@ void FirstFourPasses(FftPlan& plan, const std::int16_t* samples, const std::int1
                 rowsRe[j] = v[half + j].re;
                 rowsIm[j] = v[half + j].im;
             }
-            Transpose8(rowsRe);
-            Transpose8(rowsIm);
+            transpose8(rowsRe);
+            transpose8(rowsIm);
             for (unsigned lane = 0; lane < 8; ++lane) {
                 const unsigned start = plan.groupStart[group + lane] + half;
-                StoreTo(re + start, rowsRe[lane]);
-                StoreTo(im + start, rowsIm[lane]);
+                storeTo(re + start, rowsRe[lane]);
+                storeTo(im + start, rowsIm[lane]);
             }
         }
     }
@@ -195,7 +195,7 @@ void FirstFourPasses(FftPlan& plan, const std::int16_t* samples, const std::int1
 // eight k + S/2 of its upper half share their twiddle (the upper one turned by +j). Lane 0 of
 // the first eight is k = 0 (W = 1) and lane 0 of the matching upper eight is k = S/2 (W = +j);
 // those two take their own forms.
-void LaterPasses(FftPlan& plan) noexcept {
+void laterPasses(FftPlan& plan) noexcept {
     const unsigned n = plan.length / 2u;
     std::int16_t* re = plan.re.get();
     std::int16_t* im = plan.im.get();
@@ -211,37 +211,37 @@ void LaterPasses(FftPlan& plan) noexcept {
                 const unsigned lowerB = lowerA + span;
                 const unsigned upperA = lowerA + half;
                 const unsigned upperB = upperA + span;
-                ComplexVec aLower{Load(re + lowerA), Load(im + lowerA)};
-                ComplexVec bLower{Load(re + lowerB), Load(im + lowerB)};
-                ComplexVec aUpper{Load(re + upperA), Load(im + upperA)};
-                ComplexVec bUpper{Load(re + upperB), Load(im + upperB)};
-                const Vec c = Load(passCos + k);
-                const Vec s = Load(passSin + k);
+                ComplexVec aLower{load(re + lowerA), load(im + lowerA)};
+                ComplexVec bLower{load(re + lowerB), load(im + lowerB)};
+                ComplexVec aUpper{load(re + upperA), load(im + upperA)};
+                ComplexVec bUpper{load(re + upperB), load(im + upperB)};
+                const Vec c = load(passCos + k);
+                const Vec s = load(passSin + k);
                 if (k == 0) {
                     ComplexVec aUnit = aLower;
                     ComplexVec bUnit = bLower;
-                    Unit(aUnit, bUnit);
+                    unit(aUnit, bUnit);
                     ComplexVec aTurn = aUpper;
                     ComplexVec bTurn = bUpper;
-                    QuarterTurn(aTurn, bTurn);
-                    Update(aLower, bLower, Twiddled(bLower, c, s));
-                    Update(aUpper, bUpper, TwiddledQuarterTurn(bUpper, c, s));
-                    aLower = {Select(laneZero, aUnit.re, aLower.re), Select(laneZero, aUnit.im, aLower.im)};
-                    bLower = {Select(laneZero, bUnit.re, bLower.re), Select(laneZero, bUnit.im, bLower.im)};
-                    aUpper = {Select(laneZero, aTurn.re, aUpper.re), Select(laneZero, aTurn.im, aUpper.im)};
-                    bUpper = {Select(laneZero, bTurn.re, bUpper.re), Select(laneZero, bTurn.im, bUpper.im)};
+                    quarterTurn(aTurn, bTurn);
+                    update(aLower, bLower, twiddled(bLower, c, s));
+                    update(aUpper, bUpper, twiddledQuarterTurn(bUpper, c, s));
+                    aLower = {select(laneZero, aUnit.re, aLower.re), select(laneZero, aUnit.im, aLower.im)};
+                    bLower = {select(laneZero, bUnit.re, bLower.re), select(laneZero, bUnit.im, bLower.im)};
+                    aUpper = {select(laneZero, aTurn.re, aUpper.re), select(laneZero, aTurn.im, aUpper.im)};
+                    bUpper = {select(laneZero, bTurn.re, bUpper.re), select(laneZero, bTurn.im, bUpper.im)};
                 } else {
-                    Update(aLower, bLower, Twiddled(bLower, c, s));
-                    Update(aUpper, bUpper, TwiddledQuarterTurn(bUpper, c, s));
+                    update(aLower, bLower, twiddled(bLower, c, s));
+                    update(aUpper, bUpper, twiddledQuarterTurn(bUpper, c, s));
                 }
-                StoreTo(re + lowerA, aLower.re);
-                StoreTo(im + lowerA, aLower.im);
-                StoreTo(re + lowerB, bLower.re);
-                StoreTo(im + lowerB, bLower.im);
-                StoreTo(re + upperA, aUpper.re);
-                StoreTo(im + upperA, aUpper.im);
-                StoreTo(re + upperB, bUpper.re);
-                StoreTo(im + upperB, bUpper.im);
+                storeTo(re + lowerA, aLower.re);
+                storeTo(im + lowerA, aLower.im);
+                storeTo(re + lowerB, bLower.re);
+                storeTo(im + lowerB, bLower.im);
+                storeTo(re + upperA, aUpper.re);
+                storeTo(im + upperA, aUpper.im);
+                storeTo(re + upperB, bUpper.re);
+                storeTo(im + upperB, bUpper.im);
             }
         }
         offset += half;
@@ -250,39 +250,39 @@ void LaterPasses(FftPlan& plan) noexcept {
 
 // The split into the spectrum of the real input, eight pairs (k, n - k) at a time, written
 // interleaved into samples; the power of each bin comes from the same registers.
-void Split(FftPlan& plan, std::int16_t* samples, std::int32_t* power) noexcept {
+void split(FftPlan& plan, std::int16_t* samples, std::int32_t* power) noexcept {
     const unsigned n = plan.length / 2u;
     const unsigned quarter = n / 2;
     const std::int16_t* re = plan.re.get();
     const std::int16_t* im = plan.im.get();
     for (unsigned k = 1; k <= quarter; k += 8) {
         const unsigned mirror = n - k - 7;
-        ComplexVec a{Load(re + k), Load(im + k)};
-        ComplexVec b{Reverse(Load(re + mirror)), Reverse(Load(im + mirror))};
-        const Vec c = Load(plan.splitCos.get() + k);
-        const Vec s = Load(plan.splitSin.get() + k);
+        ComplexVec a{load(re + k), load(im + k)};
+        ComplexVec b{reverse(load(re + mirror)), reverse(load(im + mirror))};
+        const Vec c = load(plan.splitCos.get() + k);
+        const Vec s = load(plan.splitSin.get() + k);
 
-        const Vec h1 = Half(Sub(b.re, a.re));
-        const Vec e1 = Half(Add(a.re, h1));
-        const Vec h2 = Half(Sub(b.im, a.im));
-        const Vec g = Add(a.im, h2);
-        const Vec e2 = Half(h2);
-        const Vec p = Mul(h1, s);
-        const Vec q = Mul(g, c);
-        const Vec v = Add(Mul(g, s), Mul(h1, c));
-        const Vec aRe = Add(Sub(e1, p), q);
-        const Vec aIm = Sub(v, e2);
-        const Vec bRe = Reverse(Sub(Add(e1, p), q));
-        const Vec bIm = Reverse(Add(v, e2));
+        const Vec h1 = half(sub(b.re, a.re));
+        const Vec e1 = half(add(a.re, h1));
+        const Vec h2 = half(sub(b.im, a.im));
+        const Vec g = add(a.im, h2);
+        const Vec e2 = half(h2);
+        const Vec p = mul(h1, s);
+        const Vec q = mul(g, c);
+        const Vec v = add(mul(g, s), mul(h1, c));
+        const Vec aRe = add(sub(e1, p), q);
+        const Vec aIm = sub(v, e2);
+        const Vec bRe = reverse(sub(add(e1, p), q));
+        const Vec bIm = reverse(add(v, e2));
 
         const Vec aLow = _mm_unpacklo_epi16(aRe, aIm);
         const Vec aHigh = _mm_unpackhi_epi16(aRe, aIm);
         const Vec bLow = _mm_unpacklo_epi16(bRe, bIm);
         const Vec bHigh = _mm_unpackhi_epi16(bRe, bIm);
-        StoreTo(samples + 2 * k, aLow);
-        StoreTo(samples + 2 * k + 8, aHigh);
-        StoreTo(samples + 2 * mirror, bLow);
-        StoreTo(samples + 2 * mirror + 8, bHigh);
+        storeTo(samples + 2 * k, aLow);
+        storeTo(samples + 2 * k + 8, aHigh);
+        storeTo(samples + 2 * mirror, bLow);
+        storeTo(samples + 2 * mirror + 8, bHigh);
         if (power != nullptr) {
             _mm_storeu_si128(reinterpret_cast<Vec*>(power + k), _mm_madd_epi16(aLow, aLow));
             _mm_storeu_si128(reinterpret_cast<Vec*>(power + k + 4), _mm_madd_epi16(aHigh, aHigh));
@@ -293,35 +293,35 @@ void Split(FftPlan& plan, std::int16_t* samples, std::int32_t* power) noexcept {
 
     // The middle bin pairs with itself and is only halved; the last lane above wrote it from
     // the pair formula, so it is put right here.
-    const std::int16_t middleRe = Half16(re[quarter]);
-    const std::int16_t middleIm = Half16(im[quarter]);
+    const std::int16_t middleRe = half16(re[quarter]);
+    const std::int16_t middleIm = half16(im[quarter]);
     samples[2 * quarter] = middleRe;
     samples[2 * quarter + 1] = middleIm;
-    const std::int16_t sum = Half16(Add16(re[0], im[0]));
+    const std::int16_t sum = half16(add16(re[0], im[0]));
     samples[0] = sum;
-    samples[1] = Sub16(re[0], sum);
+    samples[1] = sub16(re[0], sum);
     if (power != nullptr) {
         samples[1] = 0;
-        power[quarter] = PowerOf(middleRe, middleIm);
-        power[0] = PowerOf(sum, 0);
+        power[quarter] = powerOf(middleRe, middleIm);
+        power[0] = powerOf(sum, 0);
     }
 }
 
 }  // namespace
 
-void VectorTransform(FftPlan& plan, std::int16_t* samples, const std::int16_t* window, std::int32_t* power) noexcept {
+void vectorTransform(FftPlan& plan, std::int16_t* samples, const std::int16_t* window, std::int32_t* power) noexcept {
     if (window != nullptr) {
-        FirstFourPasses<true>(plan, samples, window);
+        firstFourPasses<true>(plan, samples, window);
     } else {
-        FirstFourPasses<false>(plan, samples, nullptr);
+        firstFourPasses<false>(plan, samples, nullptr);
     }
-    LaterPasses(plan);
-    Split(plan, samples, power);
+    laterPasses(plan);
+    split(plan, samples, power);
 }
 
 #else
 
-void VectorTransform(FftPlan& /*plan*/, std::int16_t* /*samples*/, const std::int16_t* /*window*/,
+void vectorTransform(FftPlan& /*plan*/, std::int16_t* /*samples*/, const std::int16_t* /*window*/,
                      std::int32_t* /*power*/) noexcept {}
 
 #endif

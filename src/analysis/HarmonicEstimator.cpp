@@ -35,13 +35,13 @@ constexpr std::int64_t kFactorFloor = 32;
 HarmonicEstimator::HarmonicEstimator(const NoteTable& table, const PitchSettings& settings, std::uint16_t length)
     : table_(table), settings_(settings), block_(length), difference_(length) {}
 
-void HarmonicEstimator::KeepBlock(std::span<const std::int16_t> block) noexcept {
+void HarmonicEstimator::keepBlock(std::span<const std::int16_t> block) noexcept {
     const std::size_t count = std::min(block.size(), block_.size());
     std::copy_n(block.begin(), count, block_.begin());
     std::fill(block_.begin() + static_cast<std::ptrdiff_t>(count), block_.end(), std::int16_t{0});
 }
 
-double HarmonicEstimator::Fundamental(const AnalysisFrame& frame, double rate, unsigned bins) {
+double HarmonicEstimator::fundamentalBin(const AnalysisFrame& frame, double rate, unsigned bins) {
     const double length = frame.length;
     const int lowNote = std::clamp<int>(settings_.lowNote, 1, kNoteCount);
     const int highNote = std::clamp<int>(settings_.highNote, 1, kNoteCount);
@@ -50,8 +50,8 @@ double HarmonicEstimator::Fundamental(const AnalysisFrame& frame, double rate, u
     const auto maxLag = static_cast<unsigned>(rate / lowest) + 2;
     const unsigned minLag = std::max(2u, static_cast<unsigned>(rate / highest));
 
-    difference_.Compute(block_, maxLag);
-    const PeriodChoice choice = ChoosePeriod(difference_, minLag, kDipThreshold);
+    difference_.compute(block_, maxLag);
+    const PeriodChoice choice = choosePeriod(difference_, minLag, kDipThreshold);
     // d' compares a lag with the lags before it; where the block starts in silence that can dip
     // at the lag at which the lagged window first meets the note. The balanced form does not.
     if (choice.lag == 0 || !(choice.aperiodicity <= kLargestAperiodicity) ||
@@ -60,18 +60,18 @@ double HarmonicEstimator::Fundamental(const AnalysisFrame& frame, double rate, u
     }
 
     const double periodBins = length / choice.period;
-    FindSpectralPeaks(frame.power.get(), bins, peaks_);
+    findSpectralPeaks(frame.power.get(), bins, peaks_);
     const double highestBins = highest * length / rate;
     const auto factorRoom = static_cast<unsigned>(highestBins / periodBins);
     const unsigned maxFactor = std::clamp(factorRoom, 1u, kLargestFactor);
     // Half a lag either way is what the parabola may still be off by at the shortest lags.
     const double tolerance = kFactorTolerance + 0.5 / choice.period;
-    const unsigned factor = SubharmonicFactor(peaks_, periodBins, tolerance, maxFactor, kFactorFloor);
+    const unsigned factor = subharmonicFactor(peaks_, periodBins, tolerance, maxFactor, kFactorFloor);
     const double fundamental = factor * periodBins;
     if (fundamental < kSpectralFundamental) {
         return fundamental;
     }
-    const double refined = RefineFromHarmonics(frame, peaks_, bins, fundamental, settings_.interpolationFactor);
+    const double refined = refineFromHarmonics(frame, peaks_, bins, fundamental, settings_.interpolationFactor);
     // The harmonics sharpen the period's estimate. Where they disagree with it by more than the
     // parabola can be off, the peaks are not what a steady harmonic tone makes (a note ending
     // within the block smears them; a piano's partials are stretched) and the period, which
@@ -83,11 +83,11 @@ double HarmonicEstimator::Fundamental(const AnalysisFrame& frame, double rate, u
 void HarmonicEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std::uint16_t bins,
                                       PitchResult& result) {
     // The working fields mean what they mean for the original rule, for whoever shows them.
-    FindCandidates(frame, bins, result);
+    findCandidates(frame, bins, result);
     bins = static_cast<std::uint16_t>(std::min<unsigned>(bins, frame.length / 2u));
 
-    const double fundamental = Fundamental(frame, rate, bins);
-    if (fundamental > 0.0) NameFrequency(table_, settings_, fundamental * rate / frame.length, prevCents_, result);
+    const double fundamental = fundamentalBin(frame, rate, bins);
+    if (fundamental > 0.0) nameFrequency(table_, settings_, fundamental * rate / frame.length, prevCents_, result);
     result.outOfRange = result.note <= settings_.lowNote || result.note > settings_.highNote;
 }
 

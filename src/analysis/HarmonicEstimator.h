@@ -35,7 +35,7 @@ public:
 
     // Keeps a copy of the normalised block; the frame cycle hands it over before the transform
     // turns the frame's samples into the spectrum.
-    void KeepBlock(std::span<const std::int16_t> block) noexcept;
+    void keepBlock(std::span<const std::int16_t> block) noexcept;
 
     // Fills result from the kept block and the frame's power and complex spectrum, as
     // PitchEstimator::EstimatePitch does.
@@ -55,7 +55,7 @@ public:
 
 private:
     // The fundamental in 0-based bins, or 0 when the block has no clear period.
-    double Fundamental(const AnalysisFrame& frame, double rate, unsigned bins);
+    double fundamentalBin(const AnalysisFrame& frame, double rate, unsigned bins);
 
     NoteTable table_;
     PitchSettings settings_;

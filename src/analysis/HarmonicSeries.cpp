@@ -13,13 +13,13 @@ constexpr std::int64_t kPeakFloor = 1000;  // peaks are kept above strongest / k
 constexpr unsigned kHighestHarmonic = 8;
 constexpr double kHalfSemitone = 0.0293;  // 2^(1/24) - 1
 
-bool IsPeak(const std::int32_t* power, unsigned bin) noexcept {
+bool isPeak(const std::int32_t* power, unsigned bin) noexcept {
     return power[bin] > power[bin - 1] && power[bin] >= power[bin + 1];
 }
 
 }  // namespace
 
-void FindSpectralPeaks(const std::int32_t* power, unsigned bins, SpectralPeaks& peaks) noexcept {
+void findSpectralPeaks(const std::int32_t* power, unsigned bins, SpectralPeaks& peaks) noexcept {
     peaks.count = 0;
     peaks.strongestPower = 0;
     for (unsigned bin = 0; bin < bins; ++bin) {
@@ -27,14 +27,14 @@ void FindSpectralPeaks(const std::int32_t* power, unsigned bins, SpectralPeaks& 
     }
     const std::int64_t strongest = peaks.strongestPower;
     for (unsigned bin = 1; bin + 1 < bins && peaks.count < SpectralPeaks::kCapacity; ++bin) {
-        if (IsPeak(power, bin) && std::int64_t{power[bin]} * kPeakFloor > strongest) {
+        if (isPeak(power, bin) && std::int64_t{power[bin]} * kPeakFloor > strongest) {
             peaks.bins[peaks.count] = static_cast<std::uint16_t>(bin);
             peaks.powers[peaks.count++] = power[bin];
         }
     }
 }
 
-unsigned SubharmonicFactor(const SpectralPeaks& peaks, double fundamentalBins, double tolerance, unsigned maxFactor,
+unsigned subharmonicFactor(const SpectralPeaks& peaks, double fundamentalBins, double tolerance, unsigned maxFactor,
                            std::int64_t floor) noexcept {
     for (unsigned m = maxFactor; m >= 2; --m) {
         const double spacing = m * fundamentalBins;
@@ -57,7 +57,7 @@ unsigned SubharmonicFactor(const SpectralPeaks& peaks, double fundamentalBins, d
     return 1;
 }
 
-double RefineFromHarmonics(const AnalysisFrame& frame, const SpectralPeaks& peaks, unsigned bins,
+double refineFromHarmonics(const AnalysisFrame& frame, const SpectralPeaks& peaks, unsigned bins,
                            double fundamentalBins, double interpolationFactor) noexcept {
     const std::int32_t* power = frame.power.get();
     double weightedSum = 0.0;

@@ -19,7 +19,7 @@ struct SpectralPeaks {
     std::int32_t strongestPower = 0;
 };
 
-void FindSpectralPeaks(const std::int32_t* power, unsigned bins, SpectralPeaks& peaks) noexcept;
+void findSpectralPeaks(const std::int32_t* power, unsigned bins, SpectralPeaks& peaks) noexcept;
 
 // A period read from the time domain may span several periods of a high note: its integer lags
 // are too coarse to show a dip at a period of two or three samples, but they do at a multiple.
@@ -28,14 +28,14 @@ void FindSpectralPeaks(const std::int32_t* power, unsigned bins, SpectralPeaks& 
 // the fundamental (relative tolerance, at least a bin), else 1. A missing or weak fundamental
 // keeps m = 1 as long as a partial that is not a multiple of 2 (3, 5, ...) is there, which is
 // what sets a real low note apart from a higher one.
-[[nodiscard]] unsigned SubharmonicFactor(const SpectralPeaks& peaks, double fundamentalBins, double tolerance,
+[[nodiscard]] unsigned subharmonicFactor(const SpectralPeaks& peaks, double fundamentalBins, double tolerance,
                                          unsigned maxFactor, std::int64_t floor) noexcept;
 
 // The fundamental in 0-based bins from its harmonics 1..8: each harmonic's strongest peak
 // within half a semitone (at least 1.5 bins) of n times the estimate, refined between bins from
 // the complex spectrum and divided by n, the mean weighted by the peaks' powers. Harmonics are
 // taken below the last bin but one only; gives the estimate itself when none is found.
-[[nodiscard]] double RefineFromHarmonics(const AnalysisFrame& frame, const SpectralPeaks& peaks, unsigned bins,
+[[nodiscard]] double refineFromHarmonics(const AnalysisFrame& frame, const SpectralPeaks& peaks, unsigned bins,
                                          double fundamentalBins, double interpolationFactor) noexcept;
 
 }  // namespace analysis

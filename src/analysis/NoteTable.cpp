@@ -90,12 +90,12 @@ NoteDeviation NoteOf(const NoteTable& table, double frequency) noexcept {
     const double below = frequency / table[lo];
     const double above = table[hi] / frequency;
     if (above >= below) {
-        return {static_cast<std::int16_t>(lo), RoundToInt16(kCentsPerLogUnit * std::log(below))};
+        return {static_cast<std::int16_t>(lo), roundToInt16(kCentsPerLogUnit * std::log(below))};
     }
-    return {static_cast<std::int16_t>(hi), RoundToInt16(-kCentsPerLogUnit * std::log(above))};
+    return {static_cast<std::int16_t>(hi), roundToInt16(-kCentsPerLogUnit * std::log(above))};
 }
 
-NoteRange DeriveNoteRange(const NoteTable& table, double lowFrequency, double highFrequency) noexcept {
+NoteRange deriveNoteRange(const NoteTable& table, double lowFrequency, double highFrequency) noexcept {
     NoteRange range{NoteOf(table, lowFrequency).note, NoteOf(table, highFrequency).note};
     if (range.lowNote == 0) {
         range.lowNote = 10;

@@ -59,6 +59,6 @@ struct NoteRange {
     std::int16_t lowNote;
     std::int16_t highNote;
 };
-[[nodiscard]] NoteRange DeriveNoteRange(const NoteTable& table, double lowFrequency, double highFrequency) noexcept;
+[[nodiscard]] NoteRange deriveNoteRange(const NoteTable& table, double lowFrequency, double highFrequency) noexcept;
 
 }  // namespace analysis

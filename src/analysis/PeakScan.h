@@ -20,6 +20,6 @@ struct PeakScan {
 
 // A peak is the last bin of a strict rise that is followed by a strict fall; bin 1 and the
 // last bin never are. Powers compare as signed 32-bit numbers.
-void ScanPeaks(const std::int32_t* power, unsigned bins, PeakScan& scan) noexcept;
+void scanPeaks(const std::int32_t* power, unsigned bins, PeakScan& scan) noexcept;
 
 }  // namespace analysis

@@ -9,7 +9,7 @@ namespace {
 
 // The vertex of the parabola through d at lag - 1, lag and lag + 1, as an offset from lag; 0
 // when the three do not bend upwards.
-double VertexOffset(const DifferenceFunction& function, unsigned lag) noexcept {
+double vertexOffset(const DifferenceFunction& function, unsigned lag) noexcept {
     const auto below = static_cast<double>(function.difference(lag - 1));
     const auto at = static_cast<double>(function.difference(lag));
     const auto above = static_cast<double>(function.difference(lag + 1));
@@ -22,7 +22,7 @@ double VertexOffset(const DifferenceFunction& function, unsigned lag) noexcept {
 }
 
 // The bottom of the parabola through three values whose middle one is the least, never below 0.
-double DipDepth(double below, double at, double above) noexcept {
+double dipDepth(double below, double at, double above) noexcept {
     const double bend = below - 2 * at + above;
     if (!(bend > 0.0)) {
         return at;
@@ -38,14 +38,14 @@ constexpr double kRelativeDepth = 2.0;
 
 }  // namespace
 
-PeriodChoice ChoosePeriod(const DifferenceFunction& function, unsigned minLag, double threshold) noexcept {
+PeriodChoice choosePeriod(const DifferenceFunction& function, unsigned minLag, double threshold) noexcept {
     minLag = std::max(minLag, 1u);
     const unsigned lastLag = function.maxLag() >= 1 ? function.maxLag() - 1 : 0;
     const auto depthAt = [&function](unsigned lag) {
         const double below = function.normalised(lag - 1);
         const double at = function.normalised(lag);
         const double above = function.normalised(lag + 1);
-        return at > below || at > above ? -1.0 : DipDepth(below, at, above);
+        return at > below || at > above ? -1.0 : dipDepth(below, at, above);
     };
     double deepest = -1.0;
     for (unsigned lag = minLag; lag <= lastLag; ++lag) {
@@ -70,7 +70,7 @@ PeriodChoice ChoosePeriod(const DifferenceFunction& function, unsigned minLag, d
     if (choice.lag == 0) {  // only when the deepest dip is exactly at the threshold
         return choice;
     }
-    choice.period = choice.lag + VertexOffset(function, choice.lag);
+    choice.period = choice.lag + vertexOffset(function, choice.lag);
     return choice;
 }
 

@@ -19,6 +19,6 @@ struct PeriodChoice {
 // maxLag - 1 are looked at, so that every dip has both neighbours. Taking the first dip rather
 // than the deepest keeps a period from being read as two or three periods, whose dips are as
 // deep.
-[[nodiscard]] PeriodChoice ChoosePeriod(const DifferenceFunction& function, unsigned minLag, double threshold) noexcept;
+[[nodiscard]] PeriodChoice choosePeriod(const DifferenceFunction& function, unsigned minLag, double threshold) noexcept;
 
 }  // namespace analysis

@@ -49,7 +49,7 @@ namespace {
 
 // Round(value * 100) for a finite 0 <= value < 2^50, halves to even, computed exactly from the
 // binary value (as printf's two-decimal form rounds it) in integer arithmetic.
-std::uint64_t RoundedHundredths(double value) noexcept {
+std::uint64_t roundedHundredths(double value) noexcept {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
@@ -74,12 +74,12 @@ std::uint64_t RoundedHundredths(double value) noexcept {
 
 }  // namespace
 
-std::string FrequencyText(double frequency) {
+std::string frequencyText(double frequency) {
     std::string text;
     if (frequency >= 0.0 && frequency < 1e15) {
         char digits[24];
         int count = 0;
-        std::uint64_t rest = RoundedHundredths(frequency);
+        std::uint64_t rest = roundedHundredths(frequency);
         do {
             digits[count++] = static_cast<char>('0' + rest % 10);
             rest /= 10;
@@ -102,23 +102,23 @@ std::string FrequencyText(double frequency) {
     return text;
 }
 
-void NameFrequency(const NoteTable& table, const PitchSettings& settings, double frequency, double& prevCents,
+void nameFrequency(const NoteTable& table, const PitchSettings& settings, double frequency, double& prevCents,
                    PitchResult& result) {
     result.frequency = frequency;
     const NoteDeviation nearest = NoteOf(table, result.frequency);
     result.note = nearest.note;
-    result.cents = RoundToInt16(nearest.cents * (1 - settings.smoothingFactor) + prevCents * settings.smoothingFactor);
+    result.cents = roundToInt16(nearest.cents * (1 - settings.smoothingFactor) + prevCents * settings.smoothingFactor);
     prevCents = result.cents;
     if (result.note > 0) {
-        result.tolerance = ToleranceOf(result.note);
-        result.frequencyText.assign(FrequencyText(result.frequency));
+        result.tolerance = toleranceOf(result.note);
+        result.frequencyText.assign(frequencyText(result.frequency));
     }
 }
 
 PitchEstimator::PitchEstimator(const NoteTable& table, const PitchSettings& settings) noexcept
     : table_(table), settings_(settings) {}
 
-void FindCandidates(const AnalysisFrame& frame, std::uint16_t bins, PitchResult& result) {
+void findCandidates(const AnalysisFrame& frame, std::uint16_t bins, PitchResult& result) {
     result.candidateCount = 0;
     result.strongestBin = 1;
     result.strongestPower = 1.0;
@@ -133,7 +133,7 @@ void FindCandidates(const AnalysisFrame& frame, std::uint16_t bins, PitchResult&
     const std::int32_t* power = frame.power.get();
 
     PeakScan scan;
-    ScanPeaks(frame.power.get(), bins, scan);
+    scanPeaks(frame.power.get(), bins, scan);
     result.strongestBin = scan.strongestBin;
     result.strongestPower = static_cast<double>(scan.strongestPower);
 
@@ -149,12 +149,12 @@ void FindCandidates(const AnalysisFrame& frame, std::uint16_t bins, PitchResult&
 }
 
 void PitchEstimator::EstimatePitch(const AnalysisFrame& frame, double rate, std::uint16_t bins, PitchResult& result) {
-    FindCandidates(frame, bins, result);
+    findCandidates(frame, bins, result);
     bins = static_cast<std::uint16_t>(std::min<unsigned>(bins, frame.length / 2u));
     const std::uint16_t kept = result.candidateCount;
     if (kept > 0) {
         const double position = InterpolatePeak(frame, result.candidates[0], settings_.interpolationFactor);
-        NameFrequency(table_, settings_, position * rate / 2 / bins, prevCents_, result);
+        nameFrequency(table_, settings_, position * rate / 2 / bins, prevCents_, result);
     }
     result.outOfRange = result.note <= settings_.lowNote || result.note > settings_.highNote;
 }

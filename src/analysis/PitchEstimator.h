@@ -19,7 +19,7 @@ namespace analysis {
                                      double interpolationFactor) noexcept;
 
 // The frequency as the read-out shows it: two decimals, blanks in front up to 7 characters.
-[[nodiscard]] std::string FrequencyText(double frequency);
+[[nodiscard]] std::string frequencyText(double frequency);
 
 // What the estimate takes from start-up: the accepted note range and the two factors.
 struct PitchSettings {
@@ -32,12 +32,12 @@ struct PitchSettings {
 // The start of every estimate: no frequency, no note, and the candidate peaks of the frame's
 // power spectrum over `bins` bins (at most length/2) that are stronger than a 32nd of the
 // strongest one, with the strongest itself.
-void FindCandidates(const AnalysisFrame& frame, std::uint16_t bins, PitchResult& result);
+void findCandidates(const AnalysisFrame& frame, std::uint16_t bins, PitchResult& result);
 
 // Fills the result for a fundamental found at `frequency` Hz: the nearest note and its
 // deviation, smoothed with the previous one (which it updates), the tolerance and the read-out
 // text when there is a note. Both estimators end this way.
-void NameFrequency(const NoteTable& table, const PitchSettings& settings, double frequency, double& prevCents,
+void nameFrequency(const NoteTable& table, const PitchSettings& settings, double frequency, double& prevCents,
                    PitchResult& result);
 
 // Finds the fundamental of each analysed block (the lowest peak stronger than 1/32 of the

@@ -2,7 +2,7 @@
 
 namespace analysis {
 
-std::int16_t ToleranceOf(int note) noexcept {
+std::int16_t toleranceOf(int note) noexcept {
     if (note >= 1 && note <= 10) {
         return 4;
     }

@@ -30,6 +30,6 @@ struct PitchResult {
 
 // Half-width in cents of the mark around the deviation for note 1..108: low notes, whose bins
 // are wide in cents, get a wider one. 1 outside the table.
-[[nodiscard]] std::int16_t ToleranceOf(int note) noexcept;
+[[nodiscard]] std::int16_t toleranceOf(int note) noexcept;
 
 }  // namespace analysis

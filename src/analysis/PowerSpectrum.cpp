@@ -12,10 +12,10 @@ namespace analysis {
 
 namespace {
 
-void FillPower(AnalysisFrame& frame) noexcept {
+void fillPower(AnalysisFrame& frame) noexcept {
     const std::int16_t* z = frame.samples.get();
     for (unsigned k = 0; k < frame.length / 2u; ++k) {
-        frame.power[k] = PowerOf(z[2 * k], z[2 * k + 1]);
+        frame.power[k] = powerOf(z[2 * k], z[2 * k + 1]);
     }
 }
 
@@ -23,30 +23,30 @@ void FillPower(AnalysisFrame& frame) noexcept {
 
 void ApplyWindow(AnalysisFrame& frame) noexcept {
     for (unsigned i = 0; i < frame.length; ++i) {
-        frame.samples[i] = MulHigh(frame.samples[i], frame.window[i]);
+        frame.samples[i] = mulHigh(frame.samples[i], frame.window[i]);
     }
 }
 
-void AnalyseReference(AnalysisFrame& frame) noexcept {
+void analyseReference(AnalysisFrame& frame) noexcept {
     ApplyWindow(frame);
-    RealFftReference(frame.samples.get(), frame.length, frame.cosTable.get());
+    realFftReference(frame.samples.get(), frame.length, frame.cosTable.get());
     frame.samples[1] = 0;
-    FillPower(frame);
+    fillPower(frame);
 }
 
 void Analyse(AnalysisFrame& frame) noexcept {
     if (frame.fftPlan.vectorised) {
-        VectorTransform(frame.fftPlan, frame.samples.get(), frame.window.get(), frame.power.get());
+        vectorTransform(frame.fftPlan, frame.samples.get(), frame.window.get(), frame.power.get());
         return;
     }
-    AnalyseReference(frame);
+    analyseReference(frame);
 }
 
 void Calibrate(AnalysisFrame& frame) noexcept {
     const unsigned length = frame.length;
     const double omega = 2.0 * std::numbers::pi * static_cast<double>(length / 2u - 2u) / length;
     for (unsigned i = 1; i <= length; ++i) {
-        frame.samples[i - 1] = RoundToInt16(NormTarget * std::sin(omega * i));
+        frame.samples[i - 1] = roundToInt16(NormTarget * std::sin(omega * i));
     }
     Normalise(frame);
     Analyse(frame);

@@ -12,7 +12,7 @@ void ApplyWindow(AnalysisFrame& frame) noexcept;
 void Analyse(AnalysisFrame& frame) noexcept;
 
 // The same, one butterfly at a time; gives the same bits as Analyse.
-void AnalyseReference(AnalysisFrame& frame) noexcept;
+void analyseReference(AnalysisFrame& frame) noexcept;
 
 // Measures the largest power that a tone of amplitude NormTarget two bins below Nyquist
 // produces, the spectrum's 0 dB reference, into referencePower. Uses samples as scratch.

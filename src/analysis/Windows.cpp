@@ -11,7 +11,7 @@ namespace {
 
 // v(i) for i = 1..N/2 of the symmetric kinds, before rounding. Every formula keeps the order in
 // which the original evaluated it, because that order fixes the last bit of some entries.
-double WindowValue(std::uint8_t kind, unsigned i, unsigned length) {
+double windowValue(std::uint8_t kind, unsigned i, unsigned length) {
     constexpr double kPi = std::numbers::pi;
     const double n = length;
     const double x = i;
@@ -43,7 +43,7 @@ double WindowValue(std::uint8_t kind, unsigned i, unsigned length) {
 
 }  // namespace
 
-bool BuildWindow(std::int16_t* window, std::uint16_t length, std::uint8_t kind) noexcept {
+bool buildWindow(std::int16_t* window, std::uint16_t length, std::uint8_t kind) noexcept {
     if (kind >= kWindowKindCount) {
         return false;
     }
@@ -54,7 +54,7 @@ bool BuildWindow(std::int16_t* window, std::uint16_t length, std::uint8_t kind) 
         return true;
     }
     for (unsigned i = 1; i <= length / 2u; ++i) {
-        const std::int16_t value = RoundToInt16(WindowValue(kind, i, length));
+        const std::int16_t value = roundToInt16(windowValue(kind, i, length));
         window[i - 1] = value;
         window[length - i] = value;
     }

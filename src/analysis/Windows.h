@@ -21,6 +21,6 @@ inline constexpr std::uint8_t kWindowKindCount = 8;
 
 // Fills length Q15 values (32767 is 1.0) for the kind, symmetric about the middle; false, with
 // the table untouched, for a kind outside 0..7.
-bool BuildWindow(std::int16_t* window, std::uint16_t length, std::uint8_t kind) noexcept;
+bool buildWindow(std::int16_t* window, std::uint16_t length, std::uint8_t kind) noexcept;
 
 }  // namespace analysis

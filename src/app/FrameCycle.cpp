@@ -26,7 +26,7 @@ void Program::frameCycle() {
     if (frame.peakMax > kSilencePeak) {
         // The harmonic estimator reads the block's period from the samples the transform is
         // about to overwrite.
-        if (auto* harmonic = std::get_if<analysis::HarmonicEstimator>(&*estimator)) harmonic->KeepBlock(block);
+        if (auto* harmonic = std::get_if<analysis::HarmonicEstimator>(&*estimator)) harmonic->keepBlock(block);
         analysis::Analyse(frame);
         std::visit(
             [this](auto& chosen) { chosen.EstimatePitch(frame, values.EffectiveRate, kSpectrumBins, PitchResult); },

@@ -1,4 +1,3 @@
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -8,25 +7,18 @@
 
 namespace app {
 
-namespace {
-bool names(std::string_view argument, std::string_view extension) {
-    return argument.find(extension) != std::string_view::npos;
-}
-}  // namespace
-
 void Program::openInitialView(std::string_view fileArgument) {
-    // A data file is told by its view's extension anywhere in the argument, with this case; an
-    // argument that holds several is taken by the view last in the table. A data file is shown
-    // once, paused.
-    for (auto kind = std::rbegin(ViewKinds); kind != std::rend(ViewKinds); ++kind) {
-        if (!names(fileArgument, kind->extension)) continue;
-        makeView(*kind);
-        CurrentView->Load(std::string(fileArgument));
-        kind->showLoaded(*this);
-        showPausedFile(kind->command);
+    // A data file is told by its extension anywhere in the argument (views::dataFileKindOf) and
+    // is shown once, paused, by the view that reads its kind.
+    const ViewKind* kind = viewKindFor(views::dataFileKindOf(fileArgument));
+    if (kind == nullptr) {
+        makeView(startingView());  // live; the run state keeps its start: stop, not paused
         return;
     }
-    makeView(startingView());  // live; the run state keeps its start: stop, not paused
+    makeView(*kind);
+    CurrentView->Load(std::string(fileArgument));
+    kind->showLoaded(*this);
+    showPausedFile(kind->command);
 }
 
 void Program::showPausedFile(std::uint16_t viewCommand) {

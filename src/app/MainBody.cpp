@@ -13,7 +13,7 @@ void Program::drawMainBody() {
 
     // The geometry and the toolbar with its buttons; nothing is drawn yet.
     mainWindow.emplace(kit, Settings);
-    mouse.SetMoveHook(mainWindow->moveHook());
+    mouse.setMoveHook(mainWindow->moveHook());
     mainWindow->drawMainWindow([this] {
         createIndicators();
         openInitialView(argument);

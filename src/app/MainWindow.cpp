@@ -114,17 +114,17 @@ void MainWindow::cursorHook() {
         const platform::MousePoint p = mouse.MousePos();
         if (toolbar.hitTest(p.x, p.y) != 0) {
             mouse.SetCursorColour(kButtonCursorColour);
-            mouse.SetWantedShape(platform::CursorPointing);
+            mouse.setWantedShape(platform::CursorPointing);
         } else {
-            mouse.SetWantedShape(platform::CursorArrow);
+            mouse.setWantedShape(platform::CursorArrow);
             mouse.SetCursorColour(kArrowCursorColour);
         }
     } else if (clock) {
         mouse.ClockTicking(true);
         mouse.SetCursorColour(kClockCursorColour);
-        mouse.SetWantedShape(platform::CursorClock);
+        mouse.setWantedShape(platform::CursorClock);
     } else {
-        mouse.SetWantedShape(platform::CursorArrow);
+        mouse.setWantedShape(platform::CursorArrow);
         mouse.SetCursorColour(kArrowCursorColour);
     }
 }

@@ -24,13 +24,13 @@ struct ProgramValues {
 // The measurement is believed when it lies within a fifth of the rate the card was set to; a
 // deviation of exactly a fifth still passes.
 inline constexpr double kRateTolerance = 0.2;
-[[nodiscard]] bool RateWithinTolerance(double effectiveRate, std::uint16_t actualRate);
+[[nodiscard]] bool rateWithinTolerance(double effectiveRate, std::uint16_t actualRate);
 
 // The rate without a measurement: the card's own, corrected by rateCorrection cents.
-[[nodiscard]] double CorrectedRate(std::uint16_t actualRate, int rateCorrection);
+[[nodiscard]] double correctedRate(std::uint16_t actualRate, int rateCorrection);
 
 // e to the minus one block duration over the time constant; 0 for no smoothing.
-[[nodiscard]] double SmoothingFactorOf(double timeConstant, double effectiveRate, unsigned blockLength = 1024);
+[[nodiscard]] double smoothingFactorOf(double timeConstant, double effectiveRate, unsigned blockLength = 1024);
 
 // The folder of the running executable, where the data files go: everything up to the last
 // drive colon or directory separator ("\" on DOS, "/" here), ending in a separator or a colon,
@@ -39,6 +39,6 @@ inline constexpr double kRateTolerance = 0.2;
 //
 // The whole folder is kept however long it is: a folder cut to a fixed length would name some
 // other place, and the files would go there.
-[[nodiscard]] std::string ProgramDirOf(std::string_view executablePath);
+[[nodiscard]] std::string programDirOf(std::string_view executablePath);
 
 }  // namespace app

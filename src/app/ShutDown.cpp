@@ -9,7 +9,7 @@ void Program::shutDown() {
     analysis::FrameDestroy(frame);
     samples = nullptr;
     palette.RestorePalette();
-    videoModeLayer.Deactivate();
+    videoModeLayer.deactivate();
     library.closeGraph();
     if (mouse.MouseActive()) mouse.DoneMouseKit();
     // The open view is left as it is: it goes with the program.

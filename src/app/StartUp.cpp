@@ -52,8 +52,8 @@ void Program::initSubsystems() {
     soundCard.SbOpen();
     graphics.Start();
     // The video-mode layer has nothing to set up before it is activated.
-    mouse.InitEvents();
-    machine.dos().exitChain().install([this] { mouse.DoneEvents(); });
+    mouse.initEvents();
+    machine.dos().exitChain().install([this] { mouse.doneEvents(); });
 }
 
 void Program::startUp() {
@@ -75,11 +75,11 @@ void Program::startUp() {
         tuning.temperament[i] = Settings.Temperament.signedEntry(i + 1);
     analysis::BuildNoteTable(NoteTable, tuning);
     const analysis::NoteRange range =
-        analysis::DeriveNoteRange(NoteTable, Settings.LowFrequency, Settings.HighFrequency);
+        analysis::deriveNoteRange(NoteTable, Settings.LowFrequency, Settings.HighFrequency);
     values.LowNote = range.lowNote;
     values.HighNote = range.highNote;
 
-    values.ProgramDir = ProgramDirOf(dos.programPath());
+    values.ProgramDir = programDirOf(dos.programPath());
 
     samples = analysis::FrameCreate(frame, kBlockLength, kHannWindow, kFullScaleMax, kFullScaleMin,
                                     dos.heap().largestFreeBlock());
@@ -88,7 +88,7 @@ void Program::startUp() {
 
     setSamplingRate();
     if (soundCard.Card().dspVersion >= 0x0300) soundCard.SbSetupMixer();
-    values.SmoothingFactor = SmoothingFactorOf(Settings.TimeConstant, values.EffectiveRate, kBlockLength);
+    values.SmoothingFactor = smoothingFactorOf(Settings.TimeConstant, values.EffectiveRate, kBlockLength);
     const analysis::PitchSettings pitch{values.LowNote, values.HighNote, values.SmoothingFactor,
                                         values.InterpolationFactor};
     if (Settings.estimatorKind == settings::EstimatorKind::Harmonic) {
@@ -98,10 +98,10 @@ void Program::startUp() {
     }
 
     graphics.InitGraphics();
-    mouse.LimitCursorImage(kCursorBytesPerRow, kCursorRows);
+    mouse.limitCursorImage(kCursorBytesPerRow, kCursorRows);
     if (mouse.MousePresent()) mouse.InitMouseKit();
-    videoModeLayer.SelectMode(platform::VideoModeLayer::Vga640x480Entry);
-    if (!videoModeLayer.Activate()) dos.terminate(0);  // silently, as the layer gives no reason
+    videoModeLayer.selectMode(platform::VideoModeLayer::Vga640x480Entry);
+    if (!videoModeLayer.activate()) dos.terminate(0);  // silently, as the layer gives no reason
     palette.SavePalette();
     glyphs.EraseColour = kNoteEraseColour;
     if (mouse.MouseActive()) mouse.StartClock();
@@ -117,7 +117,7 @@ void Program::setSamplingRate() {
         dos.printLine("Wait while calibrating timers");
         values.EffectiveRate = calibration.SbMeasureRate(Settings.SampleRate);
         values.ActualRate = soundCard.ActualRate();
-        if (!RateWithinTolerance(values.EffectiveRate, values.ActualRate)) {
+        if (!rateWithinTolerance(values.EffectiveRate, values.ActualRate)) {
             dos.printLine("Warning! Soundcard and system timers could not be synchronized");
             dos.printLine("(This is possible if working in Windows)");
             dos.terminate(kFailureExitCode);
@@ -126,7 +126,7 @@ void Program::setSamplingRate() {
     }
     soundCard.SbSetRate(Settings.SampleRate);
     values.ActualRate = soundCard.ActualRate();
-    values.EffectiveRate = CorrectedRate(values.ActualRate, Settings.RateCorrection);
+    values.EffectiveRate = correctedRate(values.ActualRate, Settings.RateCorrection);
 }
 
 }  // namespace app

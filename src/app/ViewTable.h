@@ -7,6 +7,7 @@
 
 #include "app/Commands.h"
 #include "app/ToolIcons.h"
+#include "views/DataFileKinds.h"
 
 namespace views {
 class ViewBase;
@@ -20,10 +21,10 @@ class Program;
 // toolbar's view buttons, the view commands, the data file named at start-up and the frame
 // cycle all read this row, so a new view is a row here plus its own files.
 struct ViewKind {
-    std::uint16_t command;       // its view button's command (the views' group)
-    std::string_view extension;  // of its data files: ".ptc" names a pitch history
-    const ToolIcon* icon;        // on its view button
-    int buttonX;                 // its view button's left edge, from the toolbar origin
+    std::uint16_t command;                // its view button's command (the views' group)
+    const views::DataFileKind* dataFile;  // the kind of file it saves and loads
+    const ToolIcon* icon;                 // on its view button
+    int buttonX;                          // its view button's left edge, from the toolbar origin
     // Opened by its button, it runs at once; else it opens stopped and the run button starts it.
     bool startsRunning;
     // The frame cycle copies each block, as the card handed it over, into the scope samples.
@@ -45,9 +46,30 @@ void showLoadedWaveform(Program& program);
 // The views in the order of their buttons. The first is the one the program starts with, live,
 // when no data file is named, and its button starts down.
 inline constexpr ViewKind ViewKinds[] = {
-    {CmdPitchView, ".ptc", &NoteIcon, 214, false, false, &makePitchView, &replayLoadedNotes},
-    {CmdSpectrumView, ".spc", &BarGraphIcon, 235, true, false, &makeSpectrumView, &showLoadedSpectrum},
-    {CmdOscillogramView, ".osc", &WaveIcon, 256, true, true, &makeOscillogramView, &showLoadedWaveform},
+    {.command = CmdPitchView,
+     .dataFile = &views::kPtcFile,
+     .icon = &NoteIcon,
+     .buttonX = 214,
+     .startsRunning = false,
+     .wantsRawBlock = false,
+     .make = &makePitchView,
+     .showLoaded = &replayLoadedNotes},
+    {.command = CmdSpectrumView,
+     .dataFile = &views::kSpcFile,
+     .icon = &BarGraphIcon,
+     .buttonX = 235,
+     .startsRunning = true,
+     .wantsRawBlock = false,
+     .make = &makeSpectrumView,
+     .showLoaded = &showLoadedSpectrum},
+    {.command = CmdOscillogramView,
+     .dataFile = &views::kOscFile,
+     .icon = &WaveIcon,
+     .buttonX = 256,
+     .startsRunning = true,
+     .wantsRawBlock = true,
+     .make = &makeOscillogramView,
+     .showLoaded = &showLoadedWaveform},
 };
 inline constexpr int kViewCount = static_cast<int>(std::size(ViewKinds));
 
@@ -57,6 +79,13 @@ inline constexpr int kViewCount = static_cast<int>(std::size(ViewKinds));
 [[nodiscard]] constexpr const ViewKind* viewKindOf(std::uint16_t command) {
     for (const ViewKind& kind : ViewKinds)
         if (kind.command == command) return &kind;
+    return nullptr;
+}
+
+// The row whose view shows this kind of data file, or nullptr.
+[[nodiscard]] constexpr const ViewKind* viewKindFor(const views::DataFileKind* dataFile) {
+    for (const ViewKind& kind : ViewKinds)
+        if (kind.dataFile == dataFile) return &kind;
     return nullptr;
 }
 

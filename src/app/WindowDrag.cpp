@@ -81,7 +81,7 @@ void dragMainWindow(MainWindow& window) {
     auto& mouse = kit.mouse;
     platform::MousePoint last = mouse.MousePos();
     // The cursor keeps the move shape for the whole drag.
-    mouse.SetMoveHook([] {});
+    mouse.setMoveHook([] {});
     mouse.SetCursorShape(platform::CursorMove);
 
     while (mouse.MouseButtons() & kLeftButton) {
@@ -99,7 +99,7 @@ void dragMainWindow(MainWindow& window) {
     }
 
     mouse.SetCursorShape(platform::CursorArrow);
-    mouse.SetMoveHook(window.moveHook());
+    mouse.setMoveHook(window.moveHook());
 }
 
 }  // namespace app

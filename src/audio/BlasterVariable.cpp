@@ -34,7 +34,7 @@ std::string tokenOf(const std::string& text, char letter) {
 
 }  // namespace
 
-std::int32_t ConvertBlasterToken(std::string_view token) {
+std::int32_t convertBlasterToken(std::string_view token) {
     int base = 10;
     if (!token.empty() && token.front() == '$') {
         base = 16;
@@ -51,16 +51,16 @@ std::int32_t ConvertBlasterToken(std::string_view token) {
     return value;
 }
 
-BlasterFields ParseBlaster(std::string_view value) {
+BlasterFields parseBlaster(std::string_view value) {
     const std::string text = upperCased(value);
     BlasterFields fields;
     // The base port is hexadecimal: "$" in front makes the token read as such.
     std::string base = "$";
     base += tokenOf(text, 'A');
-    fields.basePort = ConvertBlasterToken(base);
-    fields.irq = ConvertBlasterToken(tokenOf(text, 'I'));
-    fields.dma = ConvertBlasterToken(tokenOf(text, 'D'));
-    fields.high = ConvertBlasterToken(tokenOf(text, 'H'));
+    fields.basePort = convertBlasterToken(base);
+    fields.irq = convertBlasterToken(tokenOf(text, 'I'));
+    fields.dma = convertBlasterToken(tokenOf(text, 'D'));
+    fields.high = convertBlasterToken(tokenOf(text, 'H'));
     return fields;
 }
 

@@ -21,10 +21,10 @@ struct BlasterFields {
 // looked up in the whole text, so a field that is missing never takes its neighbour's value:
 // without a D, the token is the text's first word, which starts with a letter and does not
 // convert.
-BlasterFields ParseBlaster(std::string_view value);
+BlasterFields parseBlaster(std::string_view value);
 
 // A token as the program converts numbers: decimal digits, or hexadecimal digits after "$", the
 // whole token and nothing else, at most FFFFh. -1 when it does not convert.
-std::int32_t ConvertBlasterToken(std::string_view token);
+std::int32_t convertBlasterToken(std::string_view token);
 
 }  // namespace audio

@@ -4,13 +4,13 @@
 
 namespace audio {
 
-std::uint16_t DmaBuffer::GapBelow(std::uint16_t heapTop) {
+std::uint16_t DmaBuffer::gapBelow(std::uint16_t heapTop) {
     const auto offsetInPage = static_cast<std::uint16_t>((std::uint32_t{heapTop} * 16) % 0x10000);
     return static_cast<std::uint16_t>(0x10000 - offsetInPage);
 }
 
-bool DmaBuffer::Allocate(machine::DosHeap& heap) {
-    const std::uint16_t gap = GapBelow(heap.heapTop());
+bool DmaBuffer::allocate(machine::DosHeap& heap) {
+    const std::uint16_t gap = gapBelow(heap.heapTop());
     // The check adds in 16 bits, as it always has; should it wrap and pass, one of the two
     // allocations below fails instead and nothing stays allocated.
     const auto needed = static_cast<std::uint16_t>(kBytes + gap);

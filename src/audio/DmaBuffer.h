@@ -19,7 +19,7 @@ public:
     static constexpr std::uint16_t kBytes = 8192;
 
     // False, with nothing left allocated, when the heap cannot give a buffer on a boundary.
-    bool Allocate(machine::DosHeap& heap);
+    bool allocate(machine::DosHeap& heap);
     // Gives back the buffer and the gap block.
     void Release(machine::DosHeap& heap);
 
@@ -30,7 +30,7 @@ public:
     std::optional<std::uint16_t> gapSegment() const { return gap_; }
 
     // Bytes from a heap top to the next 64 KB physical boundary; 0 when it is on one.
-    static std::uint16_t GapBelow(std::uint16_t heapTop);
+    static std::uint16_t gapBelow(std::uint16_t heapTop);
 
 private:
     std::optional<std::uint16_t> gap_;

@@ -11,7 +11,7 @@ constexpr std::array<std::uint16_t, 8> kCountPorts = {0x01, 0x03, 0x05, 0x07, 0x
 constexpr std::uint8_t kModeSingleWriteToMemory = 0x44;
 }  // namespace
 
-DmaPortSet DmaPortSetFor(std::uint8_t channel) {
+DmaPortSet dmaPortSetFor(std::uint8_t channel) {
     const auto ch = static_cast<std::uint8_t>(channel & 7);
     const auto local = static_cast<std::uint8_t>(ch & 3);
     const bool second = ch >= 4;

@@ -19,6 +19,6 @@ struct DmaPortSet {
 
 // Channels 0-3 are on the first controller, 4-7 on the second. Only the low three bits of the
 // channel count.
-DmaPortSet DmaPortSetFor(std::uint8_t channel);
+DmaPortSet dmaPortSetFor(std::uint8_t channel);
 
 }  // namespace audio

@@ -19,10 +19,10 @@ std::uint16_t DspPort::port(std::uint16_t offset) const { return static_cast<std
 
 bool DspPort::writePortBusy() { return (machine_.inb(port(kDspWritePort)) & kBit7) != 0; }
 
-bool DspPort::WriteBounded(std::uint8_t value) {
+bool DspPort::writeBounded(std::uint8_t value) {
     int reads = 0;
     bool ready = false;
-    PollUntil(machine_, kDspWaitLimit, [&] {
+    pollUntil(machine_, kDspWaitLimit, [&] {
         if (reads == kBoundedWriteStatusReads) return true;
         ++reads;
         ready = !writePortBusy();
@@ -33,21 +33,21 @@ bool DspPort::WriteBounded(std::uint8_t value) {
 }
 
 bool DspPort::Write(std::uint8_t value) {
-    const bool ready = PollUntil(machine_, kDspWaitLimit, [&] { return !writePortBusy(); });
+    const bool ready = pollUntil(machine_, kDspWaitLimit, [&] { return !writePortBusy(); });
     machine_.outb(port(kDspWritePort), value);
     return ready;
 }
 
 std::optional<std::uint8_t> DspPort::Read() {
     const bool waiting =
-        PollUntil(machine_, kDspWaitLimit, [&] { return (machine_.inb(port(kDspReadStatusPort)) & kBit7) != 0; });
+        pollUntil(machine_, kDspWaitLimit, [&] { return (machine_.inb(port(kDspReadStatusPort)) & kBit7) != 0; });
     if (!waiting) return std::nullopt;
     return machine_.inb(port(kDspReadDataPort));
 }
 
-std::uint8_t DspPort::ReadStatus() { return machine_.inb(port(kDspReadStatusPort)); }
+std::uint8_t DspPort::readStatus() { return machine_.inb(port(kDspReadStatusPort)); }
 
-bool DspPort::Reset() {
+bool DspPort::reset() {
     machine_.outb(port(kDspResetPort), 1);
     for (int i = 0; i < kResetDelayReads; ++i) machine_.inb(port(kDspResetPort));
     machine_.outb(port(kDspResetPort), 0);
@@ -60,7 +60,7 @@ bool DspPort::Reset() {
     return false;
 }
 
-void DspPort::MixerWrite(std::uint8_t reg, std::uint8_t value) {
+void DspPort::mixerWrite(std::uint8_t reg, std::uint8_t value) {
     machine_.outb(port(kMixerIndexPort), reg);
     machine_.outb(port(kMixerDataPort), value);
 }

@@ -21,19 +21,19 @@ public:
 
     // Waits while the DSP is busy for at most 65534 status reads (and never longer than the DSP
     // wait limit), then writes whether or not the DSP became ready. False when it never did.
-    bool WriteBounded(std::uint8_t value);
+    bool writeBounded(std::uint8_t value);
     // Waits while the DSP is busy for at most the DSP wait limit, then writes. False when the
     // wait expired; the byte is written anyway, as the card may still take it.
     bool Write(std::uint8_t value);
     // Waits for a byte from the DSP; nothing when none came within the DSP wait limit.
     std::optional<std::uint8_t> Read();
     // Reads the read-status port once: this also acknowledges the DSP's 8-bit interrupt.
-    std::uint8_t ReadStatus();
+    std::uint8_t readStatus();
     // 1, twenty reads of the reset port as a delay, 0; then up to 32 bytes looking for AAh.
-    bool Reset();
+    bool reset();
 
     // Register number to base + 04h, then the value to base + 05h.
-    void MixerWrite(std::uint8_t reg, std::uint8_t value);
+    void mixerWrite(std::uint8_t reg, std::uint8_t value);
 
 private:
     std::uint16_t port(std::uint16_t offset) const;

@@ -26,7 +26,7 @@ machine::InterruptHandler detectionHandler(machine::Pc& machine, SbCard& card, s
 
 }  // namespace
 
-bool DetectIrq(machine::Pc& machine, SbCard& card, DspPort& dsp) {
+bool detectIrq(machine::Pc& machine, SbCard& card, DspPort& dsp) {
     const std::uint8_t savedSlaveMask = machine.inb(kSlavePicMask);
     const std::uint8_t savedMasterMask = machine.inb(kMasterPicMask);
     std::array<machine::InterruptHandler, kCandidateIrqs.size()> savedVectors;
@@ -34,7 +34,7 @@ bool DetectIrq(machine::Pc& machine, SbCard& card, DspPort& dsp) {
     machine.cli();
     for (std::size_t i = 0; i < kCandidateIrqs.size(); ++i) {
         const std::uint8_t line = kCandidateIrqs[i];
-        const std::uint8_t vector = VectorOfIrq(line);
+        const std::uint8_t vector = vectorOfIrq(line);
         savedVectors[i] = machine.getVector(vector);
         machine.setVector(vector, detectionHandler(machine, card, line));
         const auto open = static_cast<std::uint16_t>(~(1u << line));
@@ -44,17 +44,17 @@ bool DetectIrq(machine::Pc& machine, SbCard& card, DspPort& dsp) {
     machine.sti();
 
     shared(card.irqLine).store(0, std::memory_order_relaxed);
-    dsp.WriteBounded(kDspForceInterrupt8);
+    dsp.writeBounded(kDspForceInterrupt8);
     // The DSP raises its interrupt within microseconds. A poll point may wait for the machine's
     // next event, up to a timer tick on a live machine, so the 2048 polls are also held to the
     // DSP's time bound: a card on a line that is not a candidate must not hold up the start.
     int polls = 0;
-    PollUntil(machine, kDspWaitLimit,
+    pollUntil(machine, kDspWaitLimit,
               [&] { return shared(card.irqLine).load(std::memory_order_relaxed) != 0 || polls++ == kMaxPolls; });
 
     machine.cli();
     for (std::size_t i = 0; i < kCandidateIrqs.size(); ++i)
-        machine.setVector(VectorOfIrq(kCandidateIrqs[i]), savedVectors[i]);
+        machine.setVector(vectorOfIrq(kCandidateIrqs[i]), savedVectors[i]);
     machine.outb(kSlavePicMask, savedSlaveMask);
     machine.outb(kMasterPicMask, savedMasterMask);
     machine.sti();

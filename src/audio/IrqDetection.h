@@ -18,6 +18,6 @@ inline constexpr std::array<std::uint8_t, 5> kCandidateIrqs = {2, 3, 5, 7, 10};
 // open. A small handler on each candidate line stores its number in card.irqLine; that byte is
 // all the handlers and the waiting loop share. Vectors and masks are changed only with
 // interrupts disabled and are exactly as found once this returns. True when a line answered.
-bool DetectIrq(machine::Pc& machine, SbCard& card, DspPort& dsp);
+bool detectIrq(machine::Pc& machine, SbCard& card, DspPort& dsp);
 
 }  // namespace audio

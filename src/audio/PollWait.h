@@ -19,7 +19,7 @@ enum class WaitFor { AnyInterrupt, DeviceInterrupt };
 // Polls the machine until done() holds or `limit` of machine time has passed, and says which.
 // done() is asked afresh before every poll point: it reads state an interrupt handler writes.
 template <typename Predicate>
-bool PollUntil(machine::Pc& machine, machine::Nanos limit, Predicate done, WaitFor waitFor = WaitFor::AnyInterrupt) {
+bool pollUntil(machine::Pc& machine, machine::Nanos limit, Predicate done, WaitFor waitFor = WaitFor::AnyInterrupt) {
     const machine::Nanos start = machine.clock().now();
     while (!done()) {
         if (machine.clock().now() - start >= limit) return false;

@@ -29,10 +29,10 @@ public:
     // The length for a card running at actualRate: as many ticks as keep the 8192-sample
     // transfer running until the count is read, from the rate the card really runs at, which
     // can be up to 4 % above the one asked for. At 12000 and below the kept value stays.
-    static std::uint16_t TicksFor(std::uint16_t actualRate, std::uint16_t kept);
+    static std::uint16_t ticksFor(std::uint16_t actualRate, std::uint16_t kept);
     // Samples per second from the count register read after `ticks` ticks: the bytes the
     // transfer moved in that time.
-    static double EffectiveRateFrom(std::uint16_t count, std::uint16_t ticks);
+    static double effectiveRateFrom(std::uint16_t count, std::uint16_t ticks);
 
 private:
     machine::Pc& machine_;

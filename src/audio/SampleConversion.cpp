@@ -36,7 +36,7 @@ std::int32_t roundedQuotient(std::int32_t a, std::int32_t b) {
 // Groups of fixed length through a local array, then the rest one by one: loops the compiler
 // turns into a few vector steps, as it does not for a run of unknown length whose bytes and
 // samples might overlap.
-void ConvertSamples(const std::uint8_t* raw, std::int16_t* dest, std::uint16_t n, std::uint8_t zeroLevel) {
+void convertSamples(const std::uint8_t* raw, std::int16_t* dest, std::uint16_t n, std::uint8_t zeroLevel) {
     constexpr std::size_t kGroup = 16;
     const std::size_t whole = n & ~std::size_t{1};
     std::size_t i = 0;
@@ -48,7 +48,7 @@ void ConvertSamples(const std::uint8_t* raw, std::int16_t* dest, std::uint16_t n
     for (; i < whole; ++i) dest[i] = toSample(raw[i], zeroLevel);
 }
 
-std::uint8_t SilenceLevel(const std::uint8_t* firstBlock) {
+std::uint8_t silenceLevel(const std::uint8_t* firstBlock) {
     std::int32_t sum = 0;
     for (int i = kSkippedBytes; i < kSkippedBytes + kMeasuredBytes; ++i)
         sum += static_cast<std::uint8_t>(firstBlock[i] + kLevelOffset);

@@ -19,15 +19,15 @@ struct SbCard {
 
 // Lines 0-7 sit on the master controller (vectors 08h-0Fh, mask at 21h), 8-15 on the slave
 // (vectors 70h-77h, mask at A1h).
-constexpr std::uint8_t VectorOfIrq(std::uint8_t irq) {
+constexpr std::uint8_t vectorOfIrq(std::uint8_t irq) {
     return static_cast<std::uint8_t>(irq <= 7 ? irq + 0x08 : irq + 0x68);
 }
-constexpr std::uint8_t MaskPortOfIrq(std::uint8_t irq) { return irq <= 7 ? 0x21 : 0xA1; }
+constexpr std::uint8_t maskPortOfIrq(std::uint8_t irq) { return irq <= 7 ? 0x21 : 0xA1; }
 
 // Fills the vector, mask port and IRQ bit (with its complement) from the card's IRQ line.
-constexpr void DeriveIrqFields(SbCard& card) {
-    card.interruptVector = VectorOfIrq(card.irqLine);
-    card.picMaskPort = MaskPortOfIrq(card.irqLine);
+constexpr void deriveIrqFields(SbCard& card) {
+    card.interruptVector = vectorOfIrq(card.irqLine);
+    card.picMaskPort = maskPortOfIrq(card.irqLine);
     card.irqBit = static_cast<std::uint8_t>(1u << (card.irqLine % 8));
     card.irqBitComplement = static_cast<std::uint8_t>(~card.irqBit);
 }

@@ -34,12 +34,12 @@ constexpr std::array<MixerStep, 5> kRecordingMixer = {{
 }  // namespace
 
 SoundBlaster::SoundBlaster(machine::Pc& machine)
-    : machine_(machine), dsp_(machine, card_), dmaPorts_(DmaPortSetFor(card_.dmaChannel)) {}
+    : machine_(machine), dsp_(machine, card_), dmaPorts_(dmaPortSetFor(card_.dmaChannel)) {}
 
 bool SoundBlaster::SbReadBlaster() {
     const auto value = machine_.dos().getEnv("BLASTER");
     if (!value) return false;
-    const BlasterFields fields = ParseBlaster(*value);
+    const BlasterFields fields = parseBlaster(*value);
     if (fields.basePort >= 0) card_.basePort = static_cast<std::uint16_t>(fields.basePort);
     if (fields.dma >= 0) card_.dmaChannel = static_cast<std::uint8_t>(fields.dma & 0xFF);
     // Detection always replaces the line; it is kept only as given.
@@ -47,19 +47,19 @@ bool SoundBlaster::SbReadBlaster() {
     return fields.anyPresent();
 }
 
-bool SoundBlaster::SbResetDsp() { return dsp_.Reset(); }
+bool SoundBlaster::SbResetDsp() { return dsp_.reset(); }
 
-bool SoundBlaster::SbDetectIrq() { return DetectIrq(machine_, card_, dsp_); }
+bool SoundBlaster::SbDetectIrq() { return detectIrq(machine_, card_, dsp_); }
 
 bool SoundBlaster::SbProbe() {
     if (!SbResetDsp()) return false;
 
-    dsp_.WriteBounded(kDspIdentify);
-    dsp_.WriteBounded(kIdentifyArgument);
+    dsp_.writeBounded(kDspIdentify);
+    dsp_.writeBounded(kIdentifyArgument);
     const auto identity = dsp_.Read();
     if (!identity || *identity != kIdentifyAnswer) return false;
 
-    dsp_.WriteBounded(kDspGetVersion);
+    dsp_.writeBounded(kDspGetVersion);
     const auto major = dsp_.Read();
     if (!major) return false;
     const auto minor = dsp_.Read();
@@ -89,9 +89,9 @@ void SoundBlaster::SbOpen() {
         dos.terminate(1);
     }
 
-    DeriveIrqFields(card_);
-    dmaPorts_ = DmaPortSetFor(card_.dmaChannel);
-    if (!buffer_.Allocate(dos.heap())) {
+    deriveIrqFields(card_);
+    dmaPorts_ = dmaPortSetFor(card_.dmaChannel);
+    if (!buffer_.allocate(dos.heap())) {
         dos.printLine("Not enough memory");
         dos.terminate(1);
     }
@@ -102,7 +102,7 @@ void SoundBlaster::SbOpen() {
     opened_ = true;
 }
 
-void SoundBlaster::SbMixerWrite(std::uint8_t reg, std::uint8_t value) { dsp_.MixerWrite(reg, value); }
+void SoundBlaster::SbMixerWrite(std::uint8_t reg, std::uint8_t value) { dsp_.mixerWrite(reg, value); }
 
 void SoundBlaster::SbSetupMixer() {
     for (const MixerStep& step : kRecordingMixer) SbMixerWrite(step.reg, step.value);
@@ -121,7 +121,7 @@ void SoundBlaster::maskIrq() {
 void SoundBlaster::SbClose() {
     if (!opened_) return;
     // A transfer that never ends (a card gone silent) is not waited for beyond the bound.
-    WaitBlockDone();
+    waitBlockDone();
     SbStopDma();
     SbResetDsp();
     buffer_.Release(machine_.dos().heap());

@@ -69,12 +69,12 @@ public:
     std::uint8_t ZeroLevel() const { return zeroLevel_; }
     bool SbOpened() const { return opened_; }
     bool BlockDone() const { return blockDone_.load(std::memory_order_relaxed) != 0; }
-    const DmaPortSet& DmaPorts() const { return dmaPorts_; }
-    const DmaBuffer& Buffer() const { return buffer_; }
-    DspPort& Dsp() { return dsp_; }
+    const DmaPortSet& dmaPorts() const { return dmaPorts_; }
+    const DmaBuffer& buffer() const { return buffer_; }
+    DspPort& dsp() { return dsp_; }
 
     // Waits, bounded, until the running transfer has ended; false when it did not.
-    bool WaitBlockDone();
+    bool waitBlockDone();
 
 private:
     bool probeCandidates();

@@ -22,7 +22,7 @@ void SoundBlaster::SbSetRate(std::uint16_t rate) {
     const std::uint32_t q =
         rate == 0 ? kSlowestDivisor : std::clamp(kMicrosecondsPerSecond / rate, kFastestDivisor, kSlowestDivisor);
     actualRate_ = static_cast<std::uint16_t>(kMicrosecondsPerSecond / q);
-    dsp_.ReadStatus();
+    dsp_.readStatus();
     dsp_.Write(kDspSetTimeConstant);
     dsp_.Write(static_cast<std::uint8_t>(256 - q));
 }
@@ -45,8 +45,8 @@ void SoundBlaster::SbStartBlock(std::uint16_t n) {
     dsp_.Write(static_cast<std::uint8_t>(last >> 8));
 }
 
-bool SoundBlaster::WaitBlockDone() {
-    return PollUntil(
+bool SoundBlaster::waitBlockDone() {
+    return pollUntil(
         machine_, kBlockWaitLimit, [this] { return BlockDone(); }, WaitFor::DeviceInterrupt);
 }
 
@@ -56,9 +56,9 @@ const std::uint8_t* SoundBlaster::bufferBytes() const {
 
 bool SoundBlaster::SbGetBlock(std::int16_t* dest, std::uint16_t n) {
     n = std::clamp<std::uint16_t>(static_cast<std::uint16_t>(n & ~1u), 2, DmaBuffer::kBytes);
-    const bool captured = WaitBlockDone();
+    const bool captured = waitBlockDone();
     if (captured) {
-        ConvertSamples(bufferBytes(), dest, n, zeroLevel_);
+        convertSamples(bufferBytes(), dest, n, zeroLevel_);
     } else {
         // No block came: the main loop goes on with silence, and the card gets a fresh start.
         // The old transfer is halted first, or the DSP would go on with it into the channel
@@ -91,7 +91,7 @@ void SoundBlaster::captureFirstBlock() {
     unmaskIrq();
     SbStartBlock(kBlockSamples);
     // Without a first block there is nothing to measure: the level stays at 128.
-    if (WaitBlockDone()) zeroLevel_ = SilenceLevel(bufferBytes());
+    if (waitBlockDone()) zeroLevel_ = silenceLevel(bufferBytes());
 }
 
 }  // namespace audio

@@ -37,18 +37,18 @@ std::uint16_t SystemTimer::tickLowWord() const {
     return machine_.peekw(machine::Bios::kDataSegment, machine::Bios::kTickCounterOffset);
 }
 
-std::uint32_t SystemTimer::Ticks() const {
+std::uint32_t SystemTimer::ticks() const {
     return machine_.peekd(machine::Bios::kDataSegment, machine::Bios::kTickCounterOffset);
 }
 
 void SystemTimer::WaitTicks(std::uint16_t n) {
     for (std::uint16_t i = 0; i < n; ++i) {
         const std::uint16_t start = tickLowWord();
-        PollUntil(machine_, kTickWaitLimit, [&] { return tickLowWord() != start; });
+        pollUntil(machine_, kTickWaitLimit, [&] { return tickLowWord() != start; });
     }
 }
 
-ClockTime SystemTimer::TickTimeAt(std::uint32_t ticks) {
+ClockTime SystemTimer::tickTimeAt(std::uint32_t ticks) {
     const std::uint64_t clocks = std::uint64_t{ticks} * 65536;
     const std::uint64_t totalSeconds = clocks / kInputHz;
     const std::uint64_t rest = clocks % kInputHz;
@@ -60,6 +60,6 @@ ClockTime SystemTimer::TickTimeAt(std::uint32_t ticks) {
     return time;
 }
 
-ClockTime SystemTimer::TickTime() const { return TickTimeAt(Ticks()); }
+ClockTime SystemTimer::TickTime() const { return tickTimeAt(ticks()); }
 
 }  // namespace audio

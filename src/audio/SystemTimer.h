@@ -34,9 +34,9 @@ public:
     void WaitTicks(std::uint16_t n);
     // The time of day from the tick counter.
     ClockTime TickTime() const;
-    static ClockTime TickTimeAt(std::uint32_t ticks);
+    static ClockTime tickTimeAt(std::uint32_t ticks);
 
-    std::uint32_t Ticks() const;
+    std::uint32_t ticks() const;
 
 private:
     std::uint16_t tickLowWord() const;

@@ -193,7 +193,9 @@ OptionsOutcome usageError(std::string line) { return {std::nullopt, kUsageError,
 std::string helpText(const CLI::App& app) {
     std::string text =
         "Usage: koravel [OPTION...] [FILE]\n"
-        "Runs the KORAVEL tuner. FILE, a .ptc, .spc or .osc data file, is shown at start-up; an audio\n"
+        "Runs the KORAVEL tuner. FILE, a " +
+        views::dataFileExtensionList() +
+        " data file, is shown at start-up; an audio\n"
         "file is tuned, as with --input=FILE. Options take their value as --name=VALUE or --name VALUE.\n"
         "Options:\n";
     std::vector<std::pair<std::string, std::string>> lines;
@@ -288,7 +290,7 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioPro
     // "koravel song.wav" tunes the recording rather than showing it as a data file.
     if (!options.programArguments.empty() && isAudio) {
         const std::string& first = options.programArguments.front();
-        if (dataFileKindOf(first) == DataFileKind::None && isAudio(first)) {
+        if (views::dataFileKindOf(first) == nullptr && isAudio(first)) {
             if (seen.contains("--input"))
                 return usageError("both --input and \"" + first + "\" name the input; give one");
             options.input = InputSpec{};

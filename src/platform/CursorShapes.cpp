@@ -81,14 +81,14 @@ constexpr std::array<std::array<uint8_t, 5>, 10> kDigits{{
 
 }  // namespace
 
-CursorImage CursorShapeImage(int shape) {
+CursorImage cursorShapeImage(int shape) {
     switch (shape) {
     case CursorMove:
         return move();
     case CursorPointing:
         return pointing();
     case CursorClock:
-        return ClockCursorImage(0, 0, 0);
+        return clockCursorImage(0, 0, 0);
     default:
         return arrow();
     }
@@ -97,7 +97,7 @@ CursorImage CursorShapeImage(int shape) {
 // A plate in the cursor colour with a black rim and the time in black: "hh:mm:ss", digits one
 // pixel apart, the colons one pixel wide with a pixel of space either side. The hot spot is the
 // top-left corner.
-CursorImage ClockCursorImage(int hours, int minutes, int seconds) {
+CursorImage clockCursorImage(int hours, int minutes, int seconds) {
     constexpr int kTextWidth = 6 * 3 + 3 * 1 + 2 * 3;  // six digits, three inner gaps, two colons
     CursorImage image;
     image.width = kTextWidth + 4;

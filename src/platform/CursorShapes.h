@@ -26,8 +26,8 @@ inline constexpr uint8_t CursorInk = 1;
 inline constexpr uint8_t CursorOutline = 2;
 
 // The picture of a shape; unknown shape numbers give the arrow.
-CursorImage CursorShapeImage(int shape);
+CursorImage cursorShapeImage(int shape);
 // The clock cursor showing hh:mm:ss in 3x5-pixel digits.
-CursorImage ClockCursorImage(int hours, int minutes, int seconds);
+CursorImage clockCursorImage(int hours, int minutes, int seconds);
 
 }  // namespace platform

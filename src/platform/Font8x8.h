@@ -9,6 +9,6 @@ namespace platform {
 // top to bottom with the most significant bit leftmost. The table is generated at build time
 // from the VGA console font of the host system.
 using Glyph8x8 = std::array<uint8_t, 8>;
-const std::array<Glyph8x8, 256>& Font8x8();
+const std::array<Glyph8x8, 256>& font8x8();
 
 }  // namespace platform

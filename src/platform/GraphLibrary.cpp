@@ -50,7 +50,7 @@ uint16_t word(std::span<const uint8_t> bytes, size_t at) {
 
 }  // namespace
 
-std::span<const uint8_t> EgaVgaDriverImage() { return kEgaVgaImage; }
+std::span<const uint8_t> egaVgaDriverImage() { return kEgaVgaImage; }
 
 GraphLibrary::GraphLibrary(machine::Pc& machine) : machine_(machine), video_(machine) {}
 
@@ -240,7 +240,7 @@ void GraphLibrary::outTextXY(int x, int y, std::string_view text) {
     const int width = textWidth(text);
     const int left = justifyH_ == LeftText ? x : justifyH_ == CentreText ? x - width / 2 : x - width + 1;
     const int top = justifyV_ == TopText ? y : justifyV_ == CentreText ? y - 4 : y - 7;
-    const auto& font = Font8x8();
+    const auto& font = font8x8();
     video_.beginPaint(colour_);
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph8x8& glyph = font[static_cast<unsigned char>(text[i])];

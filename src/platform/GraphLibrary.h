@@ -65,7 +65,7 @@ using FillPattern = std::array<uint8_t, 8>;
 using DetectFunction = std::function<int()>;
 
 // The image of our VGA driver, held in the program so no driver file is read.
-std::span<const uint8_t> EgaVgaDriverImage();
+std::span<const uint8_t> egaVgaDriverImage();
 
 // The graphics library: the 640x480 16-colour mode on the machine's VGA, lines, text in the
 // built-in 8x8 font, pattern bars, image copy and the palette record. Everything it draws goes

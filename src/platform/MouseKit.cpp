@@ -82,17 +82,17 @@ void MouseKit::DoneMouseKit() {
     active_ = false;
 }
 
-void MouseKit::InitEvents() {
+void MouseKit::initEvents() {
     queue_.clear();
     havePending_ = false;
 }
 
-void MouseKit::DoneEvents() {
+void MouseKit::doneEvents() {
     DoneMouseKit();
-    InitEvents();
+    initEvents();
 }
 
-void MouseKit::LimitCursorImage(int bytesPerRow, int rows) {
+void MouseKit::limitCursorImage(int bytesPerRow, int rows) {
     maxBytesPerRow_ = std::max(bytesPerRow, 1);
     maxRows_ = std::max(rows, 1);
     buildImage();
@@ -132,14 +132,14 @@ void MouseKit::SetCursorShape(int shape) {
     redraw();
 }
 
-void MouseKit::SetWantedShape(int shape) { wantedShape_ = shape; }
+void MouseKit::setWantedShape(int shape) { wantedShape_ = shape; }
 
 void MouseKit::SetCursorColour(int colour) {
     colour_ = colour & 15;
     if (!inHook_) redraw();
 }
 
-void MouseKit::SetMoveHook(std::function<void()> hook) { moveHook_ = std::move(hook); }
+void MouseKit::setMoveHook(std::function<void()> hook) { moveHook_ = std::move(hook); }
 
 void MouseKit::queueMouseEvent(uint16_t kind) {
     Event ev;
@@ -236,7 +236,7 @@ void MouseKit::GetKeyEvent(Event& event) {
 
 void MouseKit::ClearEvent(Event& event) { event.kind = EvNothing; }
 
-void MouseKit::PutEvent(const Event& event) {
+void MouseKit::putEvent(const Event& event) {
     pending_ = event;
     havePending_ = true;
 }
@@ -256,7 +256,7 @@ void MouseKit::ClockTicking(bool on) {
     ticking_ = on;
 }
 
-void MouseKit::SetGraphicsMode(bool on) {
+void MouseKit::setGraphicsMode(bool on) {
     if (on) {
         // A mode set has just cleared the screen: there is nothing under the cursor to restore.
         drawn_ = false;
@@ -276,9 +276,9 @@ MouseKit::TimeOfDay MouseKit::TickTime(uint32_t ticks) {
 void MouseKit::buildImage() {
     if (shape_ == CursorClock) {
         const TimeOfDay t = TickTime(active_ ? machine_.bios().ticks() : 0);
-        image_ = ClockCursorImage(t.hours, t.minutes, t.seconds);
+        image_ = clockCursorImage(t.hours, t.minutes, t.seconds);
     } else {
-        image_ = CursorShapeImage(shape_);
+        image_ = cursorShapeImage(shape_);
     }
     const int width = std::min(image_.width, maxBytesPerRow_ * 8);
     const int height = std::min(image_.height, maxRows_);

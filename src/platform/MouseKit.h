@@ -50,20 +50,20 @@ public:
     void DoneMouseKit();
     [[nodiscard]] bool MouseActive() const { return active_; }
 
-    // The event drivers: InitEvents clears the queue; DoneEvents ends the kit if it still runs
+    // The event drivers: initEvents clears the queue; doneEvents ends the kit if it still runs
     // (the program's exit chain calls it, also after an early failure).
-    void InitEvents();
-    void DoneEvents();
+    void initEvents();
+    void doneEvents();
 
     // Cursor images are cut to this many bytes per row (8 pixels a byte) and rows.
-    void LimitCursorImage(int bytesPerRow, int rows);
+    void limitCursorImage(int bytesPerRow, int rows);
 
     // Nesting: hide counts down, show counts up but never above "shown" (0). The cursor leaves
     // the screen on the first hide and comes back when the count returns to 0.
     void HideCursor();
     void ShowCursor();
-    [[nodiscard]] int CursorLevel() const { return level_; }
-    [[nodiscard]] bool CursorOnScreen() const { return drawn_; }
+    [[nodiscard]] int cursorLevel() const { return level_; }
+    [[nodiscard]] bool cursorOnScreen() const { return drawn_; }
 
     // The cursor image (hot spot at the mouse position) intersects the painted area of r, whose
     // x2 and y2 are the last column and row a primitive paints.
@@ -75,15 +75,15 @@ public:
     void SetCursorShape(int shape);
     // For the move hook: asks for a shape without redrawing; the kit redraws after the hook
     // when the shape changed.
-    void SetWantedShape(int shape);
-    [[nodiscard]] int CursorShape() const { return shape_; }
+    void setWantedShape(int shape);
+    [[nodiscard]] int cursorShape() const { return shape_; }
     // Colour index of the image, redrawn at once (or after the hook, when called from it).
     void SetCursorColour(int colour);
-    [[nodiscard]] int CursorColour() const { return colour_; }
+    [[nodiscard]] int cursorColour() const { return colour_; }
 
     // Called after each mouse movement, before the cursor is redrawn, at poll points. It may
     // read program state and set the wanted shape, the colour and clock ticking. Empty is fine.
-    void SetMoveHook(std::function<void()> hook);
+    void setMoveHook(std::function<void()> hook);
 
     [[nodiscard]] MousePoint MousePos() const { return pos_; }
     [[nodiscard]] uint8_t MouseButtons() const { return buttons_; }
@@ -94,17 +94,17 @@ public:
     void GetKeyEvent(Event& event);
     void ClearEvent(Event& event);
     // Makes ev the pending event that the next GetEvent returns first.
-    void PutEvent(const Event& event);
+    void putEvent(const Event& event);
 
     // Start selects the clock shape with ticking on; stop selects the arrow with ticking off.
     void StartClock();
     void StopClock();
     // Switches the refresh every 18 timer ticks; switched on, it refreshes at the next tick.
     void ClockTicking(bool on);
-    [[nodiscard]] bool IsClockTicking() const { return ticking_; }
+    [[nodiscard]] bool isClockTicking() const { return ticking_; }
 
     // Told by the video-mode layer: the cursor is drawn only while the graphics mode is on.
-    void SetGraphicsMode(bool on);
+    void setGraphicsMode(bool on);
 
     // The time of day from the BIOS tick count, as the clock cursor shows it.
     struct TimeOfDay {

@@ -16,14 +16,14 @@ public:
 
     VideoModeLayer(machine::Pc& machine, MouseKit& mouse);
 
-    // Chooses the mode entry that Activate sets; false for an entry we do not support.
-    bool SelectMode(int entry);
+    // Chooses the mode entry that activate() sets; false for an entry we do not support.
+    bool selectMode(int entry);
     // Remembers the BIOS mode in force (the first time only), sets mode 12h, marks the layer
     // active and tells the kit the graphics mode is on. False when the entry is not 5.
-    bool Activate();
+    bool activate();
     // Tells the kit the mode is off, puts the remembered BIOS mode back, marks it inactive.
-    void Deactivate();
-    [[nodiscard]] bool Active() const { return active_; }
+    void deactivate();
+    [[nodiscard]] bool active() const { return active_; }
 
 private:
     machine::Pc& machine_;

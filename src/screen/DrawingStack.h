@@ -16,7 +16,7 @@ namespace screen {
 // The program's drawing code on one machine, each part built on the ones before it: the graph
 // library, the mouse kit, the primitives, the glyphs, the graphics mode and the kit that hands
 // them to the windows. Building it does nothing to the machine; the graphics mode's Start and
-// InitGraphics bring the screen up, the mouse kit's InitEvents and InitMouseKit the mouse.
+// InitGraphics bring the screen up, the mouse kit's initEvents and InitMouseKit the mouse.
 struct DrawingStack {
     explicit DrawingStack(machine::Pc& onMachine) : machine(onMachine) {}
     DrawingStack(const DrawingStack&) = delete;

@@ -1,5 +1,4 @@
 #include "screen/Primitives.h"
-#include "screen/Word.h"
 
 namespace screen {
 
@@ -17,12 +16,7 @@ namespace {
 }  // namespace
 
 void Primitives::FillBar(int x1, int y1, int x2, int y2, int colour) {
-    x1 = word(x1);
-    y1 = word(y1);
-    x2 = word(x2);
-    y2 = word(y2);
-    video_.graphics(VideoRegisters::kSetReset, static_cast<uint8_t>(colour & 0x0F));
-    video_.graphics(VideoRegisters::kMode, VideoRegisters::kWriteMode3);
+    startPainting(x1, y1, x2, y2, colour);
 
     const int rows = y2 - y1 + 1;
     const int end = x2 + 1;  // the span is [x1, end)

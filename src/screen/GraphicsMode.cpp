@@ -22,7 +22,7 @@ void GraphicsMode::Start() {
         primitives_.MoveScreenRect(x1, y1, x2, y2, dx, dy);
     };
     library_.installUserDriver("EGAVGA", [] { return platform::VgaHiMode; });
-    library_.registerDriver(platform::EgaVgaDriverImage());
+    library_.registerDriver(platform::egaVgaDriverImage());
     Driver = platform::DetectDriver;
     Mode = platform::VgaHiMode;
 }
@@ -37,19 +37,19 @@ void GraphicsMode::InitGraphics() {
     machine_.dos().terminate(kStartFailureExitCode);
 }
 
-bool GraphicsMode::Enter(platform::VideoModeLayer& layer, Palette& palette, bool greyScale) {
+bool GraphicsMode::enter(platform::VideoModeLayer& layer, Palette& palette, bool greyScale) {
     InitGraphics();
-    layer.SelectMode(platform::VideoModeLayer::Vga640x480Entry);
-    if (!layer.Activate()) return false;
+    layer.selectMode(platform::VideoModeLayer::Vga640x480Entry);
+    if (!layer.activate()) return false;
     palette.SavePalette();
     palette.SetPalette16(ProgramPalette);
     if (greyScale) palette.SetGreyPalette();
     return true;
 }
 
-void GraphicsMode::Leave(platform::VideoModeLayer& layer, Palette& palette) {
+void GraphicsMode::leave(platform::VideoModeLayer& layer, Palette& palette) {
     palette.RestorePalette();
-    layer.Deactivate();
+    layer.deactivate();
     library_.closeGraph();
 }
 

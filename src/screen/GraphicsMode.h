@@ -35,10 +35,10 @@ public:
     // The start-up steps of this unit in their order: InitGraphics, the video-mode layer's
     // 640x480 entry activated (its mode set reloads the BIOS palette), the palette saved, the
     // program's palette set, grey when asked. False when the layer cannot be activated.
-    bool Enter(platform::VideoModeLayer& layer, Palette& palette, bool greyScale);
+    bool enter(platform::VideoModeLayer& layer, Palette& palette, bool greyScale);
     // The shutdown steps: the palette restored, the layer deactivated (the BIOS mode found at
     // start is back), the library closed.
-    void Leave(platform::VideoModeLayer& layer, Palette& palette);
+    void leave(platform::VideoModeLayer& layer, Palette& palette);
 
     // Window dragging calls this; Start points it at MoveScreenRect and nothing else changes it.
     MoveRectHook MoveRect;

@@ -11,13 +11,17 @@ using platform::VideoRegisters;
 
 Primitives::Primitives(machine::Pc& machine, platform::GraphLibrary& library) : video_(machine), library_(library) {}
 
-void Primitives::DrawLine(int x1, int y1, int x2, int y2, int colour) {
+void Primitives::startPainting(int& x1, int& y1, int& x2, int& y2, int colour) {
     x1 = word(x1);
     y1 = word(y1);
     x2 = word(x2);
     y2 = word(y2);
     video_.graphics(VideoRegisters::kSetReset, static_cast<uint8_t>(colour & 0x0F));
     video_.graphics(VideoRegisters::kMode, VideoRegisters::kWriteMode3);
+}
+
+void Primitives::DrawLine(int x1, int y1, int x2, int y2, int colour) {
+    startPainting(x1, y1, x2, y2, colour);
     if (x1 == x2) {
         verticalRun(x1, std::min(y1, y2), std::max(y1, y2));
     } else {

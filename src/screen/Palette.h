@@ -49,8 +49,8 @@ public:
     // Sums DAC registers 0..254 to grey through the video BIOS.
     void SetGreyPalette();
 
-    [[nodiscard]] const platform::PaletteRecord& SavedRecord() const { return savedRecord_; }
-    [[nodiscard]] const Palette16& SavedColours() const { return savedColours_; }
+    [[nodiscard]] const platform::PaletteRecord& savedRecord() const { return savedRecord_; }
+    [[nodiscard]] const Palette16& savedColours() const { return savedColours_; }
 
 private:
     void writeEntries(const platform::PaletteRecord& record, std::span<const uint8_t, 48> table);

@@ -51,6 +51,9 @@ public:
     void MoveScreenRect(int x1, int y1, int x2, int y2, int dx, int dy);
 
 private:
+    // What a line and a bar start with: the corners taken as the library's 16-bit words, the
+    // colour in Set/Reset and write mode 3.
+    void startPainting(int& x1, int& y1, int& x2, int& y2, int colour);
     // Write mode 3 painting: the latches are loaded by the read, the mask's bits take the colour.
     void paint(uint16_t offset, uint8_t mask) {
         video_.read(offset);

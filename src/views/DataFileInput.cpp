@@ -1,20 +1,22 @@
 #include "views/DataFileInput.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace views {
 
-std::optional<std::ifstream> openDataFile(const std::string& path) {
+bool readDataFile(const std::string& path, const std::function<void(std::istream& file)>& read) {
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error) || error) {
-        return std::nullopt;
+        return false;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) {
-        return std::nullopt;
+        return false;
     }
-    return file;
+    read(file);
+    return true;
 }
 
 }  // namespace views

@@ -51,12 +51,7 @@ std::size_t readOsc(std::istream& input, ScopeSamples& samples) {
 }
 
 bool loadOsc(const std::string& path, ScopeSamples& samples) {
-    auto file = openDataFile(path);
-    if (!file) {
-        return false;
-    }
-    readOsc(*file, samples);
-    return true;
+    return readDataFile(path, [&samples](std::istream& file) { readOsc(file, samples); });
 }
 
 }  // namespace views

@@ -27,35 +27,21 @@ constexpr double kBottomRow = 101.0;
 
 OscillogramView::OscillogramView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect,
                                  const ViewContext& context)
-    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour), context_(context) {
-    takeViewBuffer(*this, kTraceBytes);
-    context_.prevTrace.fill(kZeroLine);
-}
-
-std::int16_t* OscillogramView::trace() const { return traceOffsets(*this); }
+    : TraceView(drawingKit, ownerRect, context, kZeroLine) {}
 
 void OscillogramView::Draw() {
     ViewBase::Draw();
     const DrawingCursorGuard cursor(*this);
     screen::Primitives& draw = kit.primitives;
-    const int l = bounds.x1;
-    const int t = bounds.y1;
-    draw.FillBar(l, t + 102, l + 362, t + 113, 5);
-    draw.DrawShadowText(l + 322, t + 105, 15, 0, "t,ms");
     // A tick per millisecond while the next would still be inside the 312 pixels left of the label.
     // The sample count i * rate is formed before the division, so that a tick lying exactly
     // half-way between two columns rounds to the even one.
     const double rate = context_.effectiveRate;
-    for (int i = 0; i <= 361; ++i) {
-        const double x = i == 0 ? 0.0 : std::nearbyint(i * rate / 1000.0);
-        if (!(x >= 0.0 && x <= 361.0)) {
-            break;
-        }
-        drawAxisTick(draw, l, t, static_cast<int>(x));
-        if (!((i + 1) * rate / 1000.0 <= 312.0)) {
-            break;
-        }
-    }
+    drawAxisStrip(
+        draw, "t,ms", [rate](int i) { return std::nearbyint(i * rate / 1000.0); },
+        [rate](int next) { return next * rate / 1000.0 <= 312.0; });
+    const int l = bounds.x1;
+    const int t = bounds.y1;
     draw.DrawBevelBox(l, t, l + 362, t + 101, -1, 0, 0, fillColour, 2);
     context_.prevTrace.fill(kZeroLine);
     draw.DrawLine(l + 1, t + kZeroLine, l + 361, t + kZeroLine, traceColour);

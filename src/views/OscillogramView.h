@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "views/ViewBase.h"
+#include "views/TraceView.h"
 #include "views/ViewContext.h"
 
 namespace views {
@@ -14,13 +14,11 @@ namespace views {
 // erasing and drawing only the segments whose end points changed.
 //
 // Make it with makeWindow (it draws itself then).
-class OscillogramView : public ViewBase {
+class OscillogramView : public TraceView {
 public:
-    static constexpr std::uint16_t kTraceBytes = 1280;  // 640 offsets
     static constexpr std::int16_t kZeroLine = 50;
 
-    // Placed at (62, 42)-(424, 143) in the owner, fill colour 15, trace colour 10. Without the
-    // memory for its buffer the program ends with exit code 1.
+    // Its trace entry i (1..640) is the offset of sample i.
     OscillogramView(screen::DrawingKit& kit, const platform::Rect& owner, const ViewContext& context);
 
     // The axis strip with its ticks, the empty panel and its zero line.
@@ -31,14 +29,6 @@ public:
     void Save() override;
     // Reads a .osc file into ScopeSamples.
     void Load(std::string_view fileName) override;
-
-    // TraceBuffer entry i (1..640): the offset of sample i below the top of the panel.
-    [[nodiscard]] std::int16_t traceAt(int i) const { return trace()[i - 1]; }
-
-private:
-    [[nodiscard]] std::int16_t* trace() const;
-
-    ViewContext context_;
 };
 
 }  // namespace views

@@ -62,7 +62,7 @@ void PitchView::Draw() {
 void PitchView::drawTimeTicks(int l, int t) {
     const double columnsPerSecond = effectiveRate_ / kSamplesPerColumn;
     for (int i = 0;; ++i) {
-        const int x = analysis::RoundToInt16(i * columnsPerSecond);
+        const int x = analysis::roundToInt16(i * columnsPerSecond);
         kit.primitives.DrawLine(l + x + 1, t + 102, l + x + 1, t + 107, 6);
         kit.primitives.DrawLine(l + x + 2, t + 103, l + x + 2, t + 108, 15);
         // A rate that is not a positive number gets tick 0 alone, and one below a column a second

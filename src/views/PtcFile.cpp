@@ -75,13 +75,10 @@ std::size_t readPtc(std::istream& input, const analysis::NoteTable& table, Loade
 }
 
 bool loadPtc(const std::string& path, const analysis::NoteTable& table, LoadedNotes& notes) {
-    auto file = openDataFile(path);
-    if (!file) {
-        return false;
-    }
-    notes.count = 0;
-    readPtc(*file, table, notes);
-    return true;
+    return readDataFile(path, [&table, &notes](std::istream& file) {
+        notes.count = 0;
+        readPtc(file, table, notes);
+    });
 }
 
 }  // namespace views

@@ -79,12 +79,7 @@ std::size_t readSpc(std::istream& input, std::span<std::int32_t> power) {
 }
 
 bool loadSpc(const std::string& path, std::span<std::int32_t> power) {
-    auto file = openDataFile(path);
-    if (!file) {
-        return false;
-    }
-    readSpc(*file, power);
-    return true;
+    return readDataFile(path, [power](std::istream& file) { readSpc(file, power); });
 }
 
 }  // namespace views

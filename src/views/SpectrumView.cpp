@@ -46,34 +46,18 @@ std::uint16_t logOfRounded(double value) {
 }  // namespace
 
 SpectrumView::SpectrumView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect, const ViewContext& context)
-    : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour), context_(context) {
-    takeViewBuffer(*this, kTraceBytes);
-    context_.prevTrace.fill(0);
-}
-
-std::int16_t* SpectrumView::trace() const { return traceOffsets(*this); }
+    : TraceView(drawingKit, ownerRect, context, 0) {}
 
 void SpectrumView::Draw() {
     ViewBase::Draw();
     const DrawingCursorGuard cursor(*this);
     screen::Primitives& draw = kit.primitives;
-    const int l = bounds.x1;
-    const int t = bounds.y1;
-    draw.FillBar(l, t + 102, l + 362, t + 113, 5);
-    draw.DrawBevelBox(l, t, l + 362, t + 101, -1, 0, 0, fillColour, 2);
-    draw.DrawShadowText(l + 322, t + 105, 15, 0, "f,KHz");
     // A tick per kilohertz while the next would still be inside the 312 pixels left of the label.
     const double rate = context_.effectiveRate;
-    for (int i = 0; i <= 361; ++i) {
-        const double x = i == 0 ? 0.0 : std::nearbyint(i * 1000.0 * 1024.0 / rate);
-        if (!(x >= 0.0 && x <= 361.0)) {
-            break;
-        }
-        drawAxisTick(draw, l, t, static_cast<int>(x));
-        if (!((i + 1) * 1000.0 <= rate * 312.0 / 1024.0)) {
-            break;
-        }
-    }
+    drawAxisStrip(
+        draw, "f,KHz", [rate](int i) { return std::nearbyint(i * 1000.0 * 1024.0 / rate); },
+        [rate](int next) { return next * 1000.0 <= rate * 312.0 / 1024.0; });
+    draw.DrawBevelBox(bounds.x1, bounds.y1, bounds.x1 + 362, bounds.y1 + 101, -1, 0, 0, fillColour, 2);
     context_.prevTrace.fill(0);
 }
 

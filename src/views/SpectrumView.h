@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "views/ViewBase.h"
+#include "views/TraceView.h"
 #include "views/ViewContext.h"
 
 namespace views {
@@ -14,14 +14,12 @@ namespace views {
 // whose end points changed, so a steady spectrum costs almost no drawing.
 //
 // Make it with makeWindow (it draws itself then).
-class SpectrumView : public ViewBase {
+class SpectrumView : public TraceView {
 public:
-    static constexpr std::uint16_t kTraceBytes = 1280;  // 640 offsets
     static constexpr std::uint16_t kBins = 512;
     static constexpr std::int16_t kBottom = 99;  // offset of power 0 (and 1)
 
-    // Placed at (62, 42)-(424, 143) in the owner, fill colour 15, trace colour 10. Without the
-    // memory for its buffer the program ends with exit code 1.
+    // Its trace entry i (1..640) is the offset of bin i.
     SpectrumView(screen::DrawingKit& kit, const platform::Rect& owner, const ViewContext& context);
 
     // The axis strip with its ticks, the empty panel; the line drawn last is forgotten.
@@ -33,18 +31,12 @@ public:
     // Reads a .spc file into the frame's spectrum.
     void Load(std::string_view fileName) override;
 
-    // TraceBuffer entry i (1..640): the offset of bin i below the top of the plot area.
-    [[nodiscard]] std::int16_t traceAt(int i) const { return trace()[i - 1]; }
-
     // The offsets of bins 1..512 for the spectrum, as Update computes them.
     void computeTrace();
 
 private:
-    [[nodiscard]] std::int16_t* trace() const;
     void computeLogarithmic(const std::int32_t* power);
     void computeLinear(const std::int32_t* power);
-
-    ViewContext context_;
 };
 
 }  // namespace views

@@ -28,7 +28,7 @@ TEST(DifferenceFunction, IsTheSumOfSquaredDifferences) {
         }
         const int shift = magnitude == 128 ? 4 : 6;
         DifferenceFunction function(1024);
-        function.Compute(block, 400);
+        function.compute(block, 400);
         ASSERT_EQ(function.maxLag(), 400u);
         double runningSum = 0;
         for (unsigned lag = 1; lag <= 400; ++lag) {
@@ -54,24 +54,24 @@ TEST(DifferenceFunction, DotProductsAreExactAtTheirBound) {
         }
         std::int64_t expected = 0;
         for (unsigned i = 0; i < count; ++i) expected += std::int64_t{a[i]} * b[i];
-        EXPECT_EQ(DotProduct(a.data(), b.data(), count), expected) << count;
+        EXPECT_EQ(dotProduct(a.data(), b.data(), count), expected) << count;
         if (count >= 4) {
             std::int32_t four[4];
-            DotProducts4(a.data(), b.data(), count - 3, four);
+            dotProducts4(a.data(), b.data(), count - 3, four);
             for (unsigned k = 0; k < 4; ++k) {
-                EXPECT_EQ(four[k], DotProduct(a.data(), b.data() + k, count - 3)) << count << " + " << k;
+                EXPECT_EQ(four[k], dotProduct(a.data(), b.data() + k, count - 3)) << count << " + " << k;
             }
         }
     }
     const std::vector<std::int16_t> extreme(1024, 512);
-    EXPECT_EQ(DotProduct(extreme.data(), extreme.data(), 1024), 512 * 512 * 1024);
+    EXPECT_EQ(dotProduct(extreme.data(), extreme.data(), 1024), 512 * 512 * 1024);
 }
 
 TEST(DifferenceFunction, SilenceIsNotPeriodic) {
     DifferenceFunction function(1024);
-    function.Compute(std::vector<std::int16_t>(1024, 0), 400);
+    function.compute(std::vector<std::int16_t>(1024, 0), 400);
     EXPECT_EQ(function.normalised(50), 1.0);
-    EXPECT_EQ(ChoosePeriod(function, 2, 0.15).aperiodicity, 1.0);
+    EXPECT_EQ(choosePeriod(function, 2, 0.15).aperiodicity, 1.0);
 }
 
 // A pattern repeated exactly: its dips at 37, 74, ... are all perfect; the first one is the period.
@@ -80,8 +80,8 @@ TEST(PeriodChoice, TheFirstDipBelowTheThresholdIsThePeriod) {
     std::vector<std::int16_t> block(1024);
     for (unsigned t = 0; t < block.size(); ++t) block[t] = pattern[t % 37];
     DifferenceFunction function(1024);
-    function.Compute(block, 400);
-    const PeriodChoice choice = ChoosePeriod(function, 2, 0.15);
+    function.compute(block, 400);
+    const PeriodChoice choice = choosePeriod(function, 2, 0.15);
     EXPECT_EQ(choice.lag, 37u);
     EXPECT_NEAR(choice.period, 37.0, 0.01);
     EXPECT_EQ(choice.aperiodicity, 0.0);

@@ -29,7 +29,7 @@ TEST(Window, EntriesOfEveryKindForLength1024) {
     };
     for (const auto& c : cases) {
         std::vector<std::int16_t> window(1024);
-        ASSERT_TRUE(BuildWindow(window.data(), 1024, c.kind));
+        ASSERT_TRUE(buildWindow(window.data(), 1024, c.kind));
         EXPECT_EQ(window[0], c.entries[0]) << int{c.kind};
         EXPECT_EQ(window[1], c.entries[1]) << int{c.kind};
         EXPECT_EQ(window[255], c.entries[2]) << int{c.kind};
@@ -44,17 +44,17 @@ TEST(Window, EntriesOfEveryKindForLength1024) {
 
 TEST(Window, UnknownKindIsRefused) {
     std::vector<std::int16_t> window(64, 7);
-    EXPECT_FALSE(BuildWindow(window.data(), 64, 8));
+    EXPECT_FALSE(buildWindow(window.data(), 64, 8));
     EXPECT_EQ(window[0], 7);
 }
 
 TEST(CosineTable, EntriesForLength1024) {
     std::vector<std::int16_t> table(256);
-    BuildCosineTable(table.data(), 1024);
+    buildCosineTable(table.data(), 1024);
     const std::vector<std::pair<unsigned, std::int16_t>> entries = {{1, 32766}, {2, 32765}, {3, 32761}, {128, 23170},
                                                                     {254, 402}, {255, 201}, {256, 0}};
     for (const auto& [i, expected] : entries) {
-        EXPECT_EQ(CosineEntry(table.data(), i), expected) << i;
+        EXPECT_EQ(cosineEntry(table.data(), i), expected) << i;
     }
 }
 

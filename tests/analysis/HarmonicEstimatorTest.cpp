@@ -147,7 +147,7 @@ TEST_F(Harmonic, RangeEdgesAndReadOutAsTheOriginalRule) {
         EXPECT_EQ(result.note, c.note) << c.frequency;
         EXPECT_EQ(result.tolerance, c.tolerance) << c.frequency;
         EXPECT_EQ(result.outOfRange, c.outOfRange) << c.frequency;
-        EXPECT_EQ(result.frequencyText, FrequencyText(result.frequency)) << c.frequency;
+        EXPECT_EQ(result.frequencyText, frequencyText(result.frequency)) << c.frequency;
     }
 }
 

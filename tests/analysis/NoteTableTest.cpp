@@ -126,10 +126,10 @@ TEST(PitchClass, PositionInTheOctave) {
 
 TEST(NoteRange, FromTheFrequencyLimits) {
     const NoteTable table = Built();
-    const NoteRange defaults = DeriveNoteRange(table, 27.5, 4186);
+    const NoteRange defaults = deriveNoteRange(table, 27.5, 4186);
     EXPECT_EQ(defaults.lowNote, 10);
     EXPECT_EQ(defaults.highNote, 97);
-    const NoteRange outside = DeriveNoteRange(table, 5, 9000);
+    const NoteRange outside = deriveNoteRange(table, 5, 9000);
     EXPECT_EQ(outside.lowNote, 10);
     EXPECT_EQ(outside.highNote, 101);
 }

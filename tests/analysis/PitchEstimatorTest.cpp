@@ -114,11 +114,11 @@ TEST_F(Pitch, RangeExcludesTheLowNoteAndIncludesTheHighNote) {
     }
 }
 
-TEST(FrequencyText, TwoDecimalsRightAlignedInSeven) {
+TEST(frequencyText, TwoDecimalsRightAlignedInSeven) {
     const std::vector<std::pair<double, std::string>> cases = {
         {440.0, " 440.00"}, {27.5, "  27.50"}, {4186.01, "4186.01"}, {12345.678, "12345.68"}};
     for (const auto& [frequency, text] : cases) {
-        EXPECT_EQ(FrequencyText(frequency), text) << frequency;
+        EXPECT_EQ(frequencyText(frequency), text) << frequency;
     }
 }
 
@@ -126,7 +126,7 @@ TEST(Tolerance, WiderForLowNotes) {
     const std::vector<std::pair<int, int>> cases = {{1, 4},  {10, 4}, {11, 3},  {21, 3}, {22, 2},
                                                     {33, 2}, {34, 1}, {108, 1}, {0, 1}};
     for (const auto& [note, tolerance] : cases) {
-        EXPECT_EQ(ToleranceOf(note), tolerance) << note;
+        EXPECT_EQ(toleranceOf(note), tolerance) << note;
     }
 }
 
@@ -168,7 +168,7 @@ namespace analysis {
 namespace {
 
 // The read-out is formatted without printf; it must still be printf's correctly rounded text.
-TEST(FrequencyText, SameAsPrintf) {
+TEST(frequencyText, SameAsPrintf) {
     std::mt19937 random(9);
     std::uniform_real_distribution<double> hertz(0.0, 20000.0);
     std::vector<double> values = {0.0, 0.005, 0.015, 0.125, 0.375, 1.005, 2.675, 99.995, 9999.995, 1e14, -3.5, 1e300};
@@ -179,7 +179,7 @@ TEST(FrequencyText, SameAsPrintf) {
     for (const double value : values) {
         char expected[400];
         std::snprintf(expected, sizeof expected, "%7.2f", value);
-        ASSERT_EQ(FrequencyText(value), expected) << value;
+        ASSERT_EQ(frequencyText(value), expected) << value;
     }
 }
 

@@ -125,7 +125,7 @@ TEST_F(Spectrum, ReferencePowerByThePlainTransform) {
     }
     Normalise(frame);
     EXPECT_EQ(frame.gain, 1.0);
-    AnalyseReference(frame);
+    analyseReference(frame);
     EXPECT_EQ(*std::max_element(frame.power.get(), frame.power.get() + 512), 1054873);
     EXPECT_EQ(frame.power[510], 1054873);
 }
@@ -193,7 +193,7 @@ TEST(FastTransform, GivesTheSameBitsAsThePlainOne) {
         const auto length = static_cast<std::uint16_t>(size);
         AnalysisFrame frame;
         ASSERT_NE(FrameCreate(frame, length, WindowHann, 128, -128), nullptr);
-        EXPECT_EQ(frame.fftPlan.vectorised, VectorTransformAvailable() && length >= kVectorMinLength) << length;
+        EXPECT_EQ(frame.fftPlan.vectorised, vectorTransformAvailable() && length >= kVectorMinLength) << length;
         for (int trial = 0; trial < 20; ++trial) {
             const bool wild = trial % 2 == 0;
             const auto block =
@@ -203,7 +203,7 @@ TEST(FastTransform, GivesTheSameBitsAsThePlainOne) {
             RealFft(frame);
             std::vector<std::int16_t> fast(frame.samples.get(), frame.samples.get() + length);
             std::vector<std::int16_t> plain = block;
-            RealFftReference(plain.data(), length, frame.cosTable.get());
+            realFftReference(plain.data(), length, frame.cosTable.get());
             ASSERT_EQ(fast, plain) << "transform, length " << length << " trial " << trial;
 
             std::copy(block.begin(), block.end(), frame.samples.get());
@@ -211,7 +211,7 @@ TEST(FastTransform, GivesTheSameBitsAsThePlainOne) {
             fast.assign(frame.samples.get(), frame.samples.get() + length);
             const std::vector<std::int32_t> fastPower(frame.power.get(), frame.power.get() + length / 2);
             std::copy(block.begin(), block.end(), frame.samples.get());
-            AnalyseReference(frame);
+            analyseReference(frame);
             ASSERT_EQ(fast, std::vector<std::int16_t>(frame.samples.get(), frame.samples.get() + length))
                 << "analysis, length " << length << " trial " << trial;
             ASSERT_EQ(fastPower, std::vector<std::int32_t>(frame.power.get(), frame.power.get() + length / 2))

@@ -79,7 +79,7 @@ struct BlockPath {
 
     bool Run(const std::vector<std::int16_t>& block, HarmonicEstimator& harmonic, PitchResult& result) {
         if (!Prepare(block)) return false;
-        harmonic.KeepBlock({frame.samples.get(), kBlock});
+        harmonic.keepBlock({frame.samples.get(), kBlock});
         Analyse(frame);
         harmonic.EstimatePitch(frame, kCardRate, kBlock / 2, result);
         return true;

@@ -31,7 +31,7 @@ protected:
             }
             later(50 * machine::kMillisecond, [this, keyCodes] {
                 during = picture();
-                cursorShownDuring = mouse.CursorOnScreen();
+                cursorShownDuring = mouse.cursorOnScreen();
                 machine.bios().pushKey(keyCodes.back());
             });
         });
@@ -89,8 +89,8 @@ TEST_F(FileNamePromptScreen, EnterConfirmsNonameAndTheBoxIsRemoved) {
     EXPECT_EQ(count(*during, kX + 6, kY + 13, kX + 13, kY + 14, 15), 16);
     // The mouse cursor is off the screen meanwhile and back afterwards.
     EXPECT_FALSE(cursorShownDuring);
-    EXPECT_TRUE(mouse.CursorOnScreen());
-    EXPECT_EQ(mouse.CursorLevel(), 0);
+    EXPECT_TRUE(mouse.cursorOnScreen());
+    EXPECT_EQ(mouse.cursorLevel(), 0);
     mouse.HideCursor();
     expectBoxGoneAndSurroundingsKept(picture());
 }

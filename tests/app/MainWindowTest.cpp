@@ -125,13 +125,13 @@ TEST_F(MainWindowTest, TheWindowsAreCreatedWithTheCursorHiddenAndItComesBack) {
     int levelInside = 1;
     bool toolbarDrawn = false;
     window.drawMainWindow([&] {
-        levelInside = mouse.CursorLevel();
+        levelInside = mouse.cursorLevel();
         toolbarDrawn = picture().at(229, 328) == 15;
     });
     EXPECT_LT(levelInside, 0);
     EXPECT_TRUE(toolbarDrawn);
-    EXPECT_EQ(mouse.CursorLevel(), 0);
-    EXPECT_TRUE(mouse.CursorOnScreen());
+    EXPECT_EQ(mouse.cursorLevel(), 0);
+    EXPECT_TRUE(mouse.cursorOnScreen());
 }
 
 TEST_F(MainWindowTest, NothingIsDrawnOutsideTheMainWindow) {
@@ -166,26 +166,26 @@ TEST_F(MainWindowTest, TheCursorHookChoosesShapeColourAndTicking) {
         {false, 235, 335, platform::CursorPointing, 13, true, "button, no clock"},
     };
     startMouse(600, 20);
-    mouse.SetMoveHook(window.moveHook());
+    mouse.setMoveHook(window.moveHook());
     for (const Case& c : cases) {
         settings.ClockCursor = c.clockSetting;
         mouse.StartClock();
         moveMouse(c.x, c.y);
-        EXPECT_EQ(mouse.CursorShape(), c.shape) << c.where;
-        EXPECT_EQ(mouse.CursorColour(), c.colour) << c.where;
-        EXPECT_EQ(mouse.IsClockTicking(), c.ticking) << c.where;
+        EXPECT_EQ(mouse.cursorShape(), c.shape) << c.where;
+        EXPECT_EQ(mouse.cursorColour(), c.colour) << c.where;
+        EXPECT_EQ(mouse.isClockTicking(), c.ticking) << c.where;
     }
 }
 
 TEST_F(MainWindowTest, TheHookFollowsTheWindowAndItsToolbar) {
     startMouse(600, 20);
-    mouse.SetMoveHook(window.moveHook());
+    mouse.setMoveHook(window.moveHook());
     window.MainRect.move(-100, 100);
     window.toolbar.moveBy(-100, 100);
     moveMouse(135, 435);  // the run button's new place
-    EXPECT_EQ(mouse.CursorShape(), platform::CursorPointing);
+    EXPECT_EQ(mouse.cursorShape(), platform::CursorPointing);
     moveMouse(300, 200);  // above the moved window
-    EXPECT_EQ(mouse.CursorShape(), platform::CursorClock);
+    EXPECT_EQ(mouse.cursorShape(), platform::CursorClock);
 }
 
 }  // namespace

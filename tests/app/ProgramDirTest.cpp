@@ -11,7 +11,7 @@ struct ProgramDirCase {
 
 class ProgramDirTest : public ::testing::TestWithParam<ProgramDirCase> {};
 
-TEST_P(ProgramDirTest, FolderOfTheExecutable) { EXPECT_EQ(app::ProgramDirOf(GetParam().path), GetParam().dir); }
+TEST_P(ProgramDirTest, FolderOfTheExecutable) { EXPECT_EQ(app::programDirOf(GetParam().path), GetParam().dir); }
 
 INSTANTIATE_TEST_SUITE_P(DosAndLinuxPaths, ProgramDirTest,
                          ::testing::Values(ProgramDirCase{"C:\\APP.EXE", "C:\\"},
@@ -24,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(DosAndLinuxPaths, ProgramDirTest,
 
 TEST(ProgramDirLength, ALongFolderIsKeptWhole) {
     const std::string folder = "/" + std::string(300, 'x') + "/";
-    EXPECT_EQ(app::ProgramDirOf(folder + "koravel"), folder);
+    EXPECT_EQ(app::programDirOf(folder + "koravel"), folder);
 }
 
 }  // namespace

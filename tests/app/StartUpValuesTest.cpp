@@ -7,14 +7,14 @@
 namespace {
 
 TEST(StartUpValues, RateCorrectionOfASemitoneEitherWay) {
-    EXPECT_DOUBLE_EQ(app::CorrectedRate(10309, 0), 10309.0);
-    EXPECT_DOUBLE_EQ(app::CorrectedRate(10309, 100), 10309.0 * std::pow(2.0, 1.0 / 12.0));
-    EXPECT_DOUBLE_EQ(app::CorrectedRate(10309, -100), 10309.0 / std::pow(2.0, 1.0 / 12.0));
+    EXPECT_DOUBLE_EQ(app::correctedRate(10309, 0), 10309.0);
+    EXPECT_DOUBLE_EQ(app::correctedRate(10309, 100), 10309.0 * std::pow(2.0, 1.0 / 12.0));
+    EXPECT_DOUBLE_EQ(app::correctedRate(10309, -100), 10309.0 / std::pow(2.0, 1.0 / 12.0));
 }
 
 TEST(StartUpValues, SmoothingFactorFromTheTimeConstant) {
-    EXPECT_EQ(app::SmoothingFactorOf(0.0, 10309.0), 0.0);
-    EXPECT_NEAR(app::SmoothingFactorOf(0.1, 10309.0), 0.37035, 0.000005);
+    EXPECT_EQ(app::smoothingFactorOf(0.0, 10309.0), 0.0);
+    EXPECT_NEAR(app::smoothingFactorOf(0.1, 10309.0), 0.37035, 0.000005);
 }
 
 struct ToleranceCase {
@@ -26,7 +26,7 @@ struct ToleranceCase {
 class RateToleranceTest : public ::testing::TestWithParam<ToleranceCase> {};
 
 TEST_P(RateToleranceTest, AFifthOffStillPasses) {
-    EXPECT_EQ(app::RateWithinTolerance(GetParam().measured, GetParam().actual), GetParam().believed);
+    EXPECT_EQ(app::rateWithinTolerance(GetParam().measured, GetParam().actual), GetParam().believed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Deviations, RateToleranceTest,

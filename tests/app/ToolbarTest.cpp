@@ -202,11 +202,11 @@ TEST_F(ToolbarTest, WholeToolbarSitsInSunkenWellsWithBlackRims) {
 
 TEST_F(ToolbarTest, DrawingPutsTheCursorBack) {
     startMouse(kOriginX + 5, kOriginY + 5);
-    ASSERT_TRUE(mouse.CursorOnScreen());
+    ASSERT_TRUE(mouse.cursorOnScreen());
     toolbar.draw();
     toolbar.press(CmdRun);
-    EXPECT_TRUE(mouse.CursorOnScreen());
-    EXPECT_EQ(mouse.CursorLevel(), 0);
+    EXPECT_TRUE(mouse.cursorOnScreen());
+    EXPECT_EQ(mouse.cursorLevel(), 0);
 }
 
 // The icons as stored: a row of colour 6 is 0 on planes 3 and 0, 1 on planes 2 and 1.

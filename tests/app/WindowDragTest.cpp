@@ -140,7 +140,7 @@ protected:
         WindowDragTest::SetUp();
         window.drawMainWindow();
         startMouse(200, 130);  // on the title bar
-        mouse.SetMoveHook(window.moveHook());
+        mouse.setMoveHook(window.moveHook());
     }
     // Presses the left button now, then moves through the points and lets go. A step of the
     // drag takes the machine a while (it waits for a retrace, and every video access costs
@@ -153,7 +153,7 @@ protected:
             t += kStepApart;
             later(t, [this, x = x, y = y] {
                 machine.mouse().hostMove(static_cast<int16_t>(x), static_cast<int16_t>(y));
-                shapesSeen.push_back(mouse.CursorShape());
+                shapesSeen.push_back(mouse.cursorShape());
             });
         }
         later(t + kStepApart, [this] { machine.mouse().hostButton(0, false); });
@@ -201,9 +201,9 @@ TEST_F(MainWindowDragTest, TheMoveCursorShowsDuringTheDragAndTheHookReturnsAfter
     scriptDrag({{210, 130}, {220, 140}});
     dragMainWindow(window);
     for (const int shape : shapesSeen) EXPECT_EQ(shape, platform::CursorMove);
-    EXPECT_EQ(mouse.CursorShape(), platform::CursorArrow);
+    EXPECT_EQ(mouse.cursorShape(), platform::CursorArrow);
     moveMouse(10, 10);  // outside: the hook shows the clock again
-    EXPECT_EQ(mouse.CursorShape(), platform::CursorClock);
+    EXPECT_EQ(mouse.cursorShape(), platform::CursorClock);
 }
 
 TEST_F(MainWindowDragTest, ReleasingWithoutMovingMovesNothing) {

@@ -20,7 +20,7 @@ class BlasterText : public ::testing::TestWithParam<BlasterCase> {};
 
 TEST_P(BlasterText, GivesTheFieldsThatConvert) {
     const BlasterCase c = GetParam();
-    const BlasterFields fields = ParseBlaster(c.text);
+    const BlasterFields fields = parseBlaster(c.text);
     EXPECT_EQ(fields.basePort, c.base);
     EXPECT_EQ(fields.irq, c.irq);
     EXPECT_EQ(fields.dma, c.dma);
@@ -39,22 +39,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BlasterCase{"A1FFFF", -1, -1, -1, false}, BlasterCase{"I$A", -1, 10, -1, true}));
 
 TEST(BlasterToken, ConvertsDecimalOrDollarHexAndNothingElse) {
-    EXPECT_EQ(ConvertBlasterToken("5"), 5);
-    EXPECT_EQ(ConvertBlasterToken("$240"), 0x240);
-    EXPECT_EQ(ConvertBlasterToken("$FFFF"), 0xFFFF);
-    EXPECT_EQ(ConvertBlasterToken("65535"), 65535);
-    EXPECT_EQ(ConvertBlasterToken("65536"), -1);
-    EXPECT_EQ(ConvertBlasterToken("$"), -1);
-    EXPECT_EQ(ConvertBlasterToken(""), -1);
-    EXPECT_EQ(ConvertBlasterToken("5,"), -1);
-    EXPECT_EQ(ConvertBlasterToken("A"), -1);
-    EXPECT_EQ(ConvertBlasterToken("-1"), -1);
+    EXPECT_EQ(convertBlasterToken("5"), 5);
+    EXPECT_EQ(convertBlasterToken("$240"), 0x240);
+    EXPECT_EQ(convertBlasterToken("$FFFF"), 0xFFFF);
+    EXPECT_EQ(convertBlasterToken("65535"), 65535);
+    EXPECT_EQ(convertBlasterToken("65536"), -1);
+    EXPECT_EQ(convertBlasterToken("$"), -1);
+    EXPECT_EQ(convertBlasterToken(""), -1);
+    EXPECT_EQ(convertBlasterToken("5,"), -1);
+    EXPECT_EQ(convertBlasterToken("A"), -1);
+    EXPECT_EQ(convertBlasterToken("-1"), -1);
 }
 
 TEST(BlasterText, IsCutAt255Characters) {
     const std::string text = std::string(253, 'X') + " A240";
-    EXPECT_EQ(ParseBlaster(text).basePort, -1);
-    EXPECT_EQ(ParseBlaster(std::string(250, 'X') + " A24").basePort, 0x24);
+    EXPECT_EQ(parseBlaster(text).basePort, -1);
+    EXPECT_EQ(parseBlaster(std::string(250, 'X') + " A24").basePort, 0x24);
 }
 
 // What the card record holds after reading the variable, and whether it counted as set.

@@ -145,10 +145,10 @@ BlockRun runBlocks(bool awaitingDevice) {
             sb.SbStartBlock(kBlock);
             const auto done = [&] { return sb.BlockDone(); };
             const bool captured =
-                PollUntil(m, kBlockWaitLimit, done, awaitingDevice ? WaitFor::DeviceInterrupt : WaitFor::AnyInterrupt);
+                pollUntil(m, kBlockWaitLimit, done, awaitingDevice ? WaitFor::DeviceInterrupt : WaitFor::AnyInterrupt);
             EXPECT_TRUE(captured);
             run.seen.push_back({false, m.clock().now(), m.bios().ticks()});
-            const std::uint8_t* bytes = m.memory().data() + machine::Memory::physical(sb.Buffer().segment(), 0);
+            const std::uint8_t* bytes = m.memory().data() + machine::Memory::physical(sb.buffer().segment(), 0);
             run.blocks.insert(run.blocks.end(), bytes, bytes + kBlock);
         }
         run.sleeps = clock.sleeps - sleepsBefore;

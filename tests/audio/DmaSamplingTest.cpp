@@ -40,7 +40,7 @@ class PortSet : public ::testing::TestWithParam<PortSetCase> {};
 
 TEST_P(PortSet, FollowsTheChannel) {
     const PortSetCase c = GetParam();
-    const DmaPortSet set = DmaPortSetFor(c.channel);
+    const DmaPortSet set = dmaPortSetFor(c.channel);
     EXPECT_EQ(set.singleMaskPort, c.mask);
     EXPECT_EQ(set.modePort, c.mode);
     EXPECT_EQ(set.clearFlipFlopPort, c.flipFlop);
@@ -70,12 +70,12 @@ TEST_P(StartBlockPorts, ProgramTheChannelThenTheDsp) {
     std::uint8_t page = 0;
     ASSERT_EQ(rig.run([&] {
         rig.sb.SbOpen();
-        page = rig.sb.Buffer().page();
+        page = rig.sb.buffer().page();
         rig.log.clear();
         rig.sb.SbStartBlock(1024);
     }),
               0);
-    const DmaPortSet p = DmaPortSetFor(channel);
+    const DmaPortSet p = dmaPortSetFor(channel);
     const std::vector<PortAccess> expected = {out(p.singleMaskPort, p.maskValue),
                                               out(p.clearFlipFlopPort, 0),
                                               out(p.modePort, p.modeByte),
@@ -103,9 +103,9 @@ TEST(Buffer, StartsOnTheNext64KBoundaryAboveTheHeapTop) {
     AudioRig rig;  // the heap starts at 1234h
     ASSERT_EQ(rig.run([&] {
         rig.sb.SbOpen();
-        EXPECT_EQ(rig.sb.Buffer().segment(), 0x2000);
-        EXPECT_EQ(rig.sb.Buffer().page(), 2);
-        EXPECT_EQ(rig.sb.Buffer().gapSegment(), std::optional<std::uint16_t>(0x1234));
+        EXPECT_EQ(rig.sb.buffer().segment(), 0x2000);
+        EXPECT_EQ(rig.sb.buffer().page(), 2);
+        EXPECT_EQ(rig.sb.buffer().gapSegment(), std::optional<std::uint16_t>(0x1234));
         EXPECT_EQ(rig.m.dos().heap().heapTop(), 0x2200);
     }),
               0);
@@ -120,19 +120,19 @@ TEST(Buffer, AHeapTopOnABoundaryReservesNoGap) {
     AudioRig rig({}, around);
     ASSERT_EQ(rig.run([&] {
         rig.sb.SbOpen();
-        EXPECT_EQ(rig.sb.Buffer().segment(), 0x3000);
-        EXPECT_EQ(rig.sb.Buffer().page(), 3);
-        EXPECT_FALSE(rig.sb.Buffer().gapSegment().has_value());
+        EXPECT_EQ(rig.sb.buffer().segment(), 0x3000);
+        EXPECT_EQ(rig.sb.buffer().page(), 3);
+        EXPECT_FALSE(rig.sb.buffer().gapSegment().has_value());
         EXPECT_EQ(rig.m.dos().heap().allocatedBlocks(), 1u);
     }),
               0);
 }
 
 TEST(Buffer, GapBelowCountsTheBytesToTheBoundary) {
-    EXPECT_EQ(DmaBuffer::GapBelow(0x1234), 0xDCC0);
-    EXPECT_EQ(DmaBuffer::GapBelow(0x2000), 0);
-    EXPECT_EQ(DmaBuffer::GapBelow(0x2FFF), 0x10);
-    EXPECT_EQ(DmaBuffer::GapBelow(0x0001), 0xFFF0);
+    EXPECT_EQ(DmaBuffer::gapBelow(0x1234), 0xDCC0);
+    EXPECT_EQ(DmaBuffer::gapBelow(0x2000), 0);
+    EXPECT_EQ(DmaBuffer::gapBelow(0x2FFF), 0x10);
+    EXPECT_EQ(DmaBuffer::gapBelow(0x0001), 0xFFF0);
 }
 
 struct ShortHeap {

@@ -12,11 +12,11 @@ using test::AudioRig;
 TEST(EffectiveRate, FromTheCountLeftAfterTheTicks) {
     // After k of its 8192 bytes the channel's count reads 8191 - k: 8191 - 1440 = 6751 samples
     // moved in 12 ticks.
-    EXPECT_NEAR(RateCalibration::EffectiveRateFrom(1440, 12), 10242.67, 0.01);
-    EXPECT_DOUBLE_EQ(RateCalibration::EffectiveRateFrom(1440, 12), 6751 * 18.2065 / 12);
+    EXPECT_NEAR(RateCalibration::effectiveRateFrom(1440, 12), 10242.67, 0.01);
+    EXPECT_DOUBLE_EQ(RateCalibration::effectiveRateFrom(1440, 12), 6751 * 18.2065 / 12);
     // A finished transfer reads FFFFh: all 8192 moved.
-    EXPECT_DOUBLE_EQ(RateCalibration::EffectiveRateFrom(0xFFFF, 3), 8192 * 18.2065 / 3);
-    EXPECT_DOUBLE_EQ(RateCalibration::EffectiveRateFrom(8191, 12), 0.0);
+    EXPECT_DOUBLE_EQ(RateCalibration::effectiveRateFrom(0xFFFF, 3), 8192 * 18.2065 / 3);
+    EXPECT_DOUBLE_EQ(RateCalibration::effectiveRateFrom(8191, 12), 0.0);
 }
 
 struct TicksCase {
@@ -29,7 +29,7 @@ class MeasureTicks : public ::testing::TestWithParam<TicksCase> {};
 
 TEST_P(MeasureTicks, FollowTheRateTheCardRunsAt) {
     const TicksCase c = GetParam();
-    EXPECT_EQ(RateCalibration::TicksFor(c.actual, RateCalibration::kInitialTicks), c.ticks);
+    EXPECT_EQ(RateCalibration::ticksFor(c.actual, RateCalibration::kInitialTicks), c.ticks);
     // However many ticks, the 8192-sample transfer is still running when they have passed.
     EXPECT_LT(c.ticks * c.actual / 18.2065, 8192.0);
 }
@@ -44,9 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, MeasureTicks,
                                            TicksCase{48000, 50000, 2}));
 
 TEST(MeasureTicksKept, AtAndBelow12000TheKeptValueStays) {
-    EXPECT_EQ(RateCalibration::TicksFor(12000, 7), 7);
-    EXPECT_EQ(RateCalibration::TicksFor(5524, 12), 12);
-    EXPECT_EQ(RateCalibration::TicksFor(12001, 7), 12);
+    EXPECT_EQ(RateCalibration::ticksFor(12000, 7), 7);
+    EXPECT_EQ(RateCalibration::ticksFor(5524, 12), 12);
+    EXPECT_EQ(RateCalibration::ticksFor(12001, 7), 12);
 }
 
 class VirtualMeasurement : public ::testing::TestWithParam<std::uint16_t> {};
@@ -88,11 +88,11 @@ TEST(Measurement, StartsOnATickBoundaryAndLastsTheTicks) {
     ASSERT_EQ(rig.run([&] {
         rig.timer.TimerInit();
         rig.sb.SbOpen();
-        const std::uint32_t before = rig.timer.Ticks();
+        const std::uint32_t before = rig.timer.ticks();
         rig.calibration.SbMeasureRate(22050);
         // Two ticks to reach a boundary, six to measure; the transfer then ends within the
         // next tick.
-        const std::uint32_t passed = rig.timer.Ticks() - before;
+        const std::uint32_t passed = rig.timer.ticks() - before;
         EXPECT_GE(passed, 8u);
         EXPECT_LE(passed, 9u);
     }),

@@ -27,7 +27,7 @@ TEST_P(Conversion, SubtractsTheSilenceLevelModulo256) {
     // The byte under test sits in both halves of a pair.
     const std::array<std::uint8_t, 4> raw = {c.raw, 7, 7, c.raw};
     std::array<std::int16_t, 4> samples{};
-    ConvertSamples(raw.data(), samples.data(), 4, c.zeroLevel);
+    convertSamples(raw.data(), samples.data(), 4, c.zeroLevel);
     EXPECT_EQ(samples[0], c.sample);
     EXPECT_EQ(samples[3], c.sample);
 }
@@ -41,14 +41,14 @@ INSTANTIATE_TEST_SUITE_P(Examples, Conversion,
 TEST(Conversion, TouchesOnlyTheFirstNSamples) {
     const std::vector<std::uint8_t> raw(8, 129);
     std::vector<std::int16_t> samples(8, 99);
-    ConvertSamples(raw.data(), samples.data(), 6, 128);
+    convertSamples(raw.data(), samples.data(), 6, 128);
     EXPECT_EQ(samples, (std::vector<std::int16_t>{1, 1, 1, 1, 1, 1, 99, 99}));
 }
 
 TEST(Conversion, AnOddCountLeavesItsLastByteAlone) {
     const std::vector<std::uint8_t> raw(8, 129);
     std::vector<std::int16_t> samples(8, 99);
-    ConvertSamples(raw.data(), samples.data(), 7, 128);
+    convertSamples(raw.data(), samples.data(), 7, 128);
     EXPECT_EQ(samples, (std::vector<std::int16_t>{1, 1, 1, 1, 1, 1, 99, 99}));
 }
 
@@ -57,7 +57,7 @@ TEST(Conversion, ALongBlockConvertsEveryByteAtEveryLevel) {
     for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i * 37 + i / 256);
     for (const std::uint8_t zeroLevel : std::array<std::uint8_t, 6>{0, 1, 127, 128, 200, 255}) {
         std::vector<std::int16_t> samples(raw.size(), 999);
-        ConvertSamples(raw.data(), samples.data(), static_cast<std::uint16_t>(raw.size()), zeroLevel);
+        convertSamples(raw.data(), samples.data(), static_cast<std::uint16_t>(raw.size()), zeroLevel);
         for (std::size_t i = 0; i + 1 < raw.size(); ++i)
             ASSERT_EQ(samples[i], static_cast<std::int8_t>(static_cast<std::uint8_t>(raw[i] - zeroLevel))) << i;
         EXPECT_EQ(samples.back(), 999);
@@ -71,13 +71,13 @@ std::array<std::uint8_t, 1024> blockOf(std::uint8_t first24, std::uint8_t a, std
     return block;
 }
 
-TEST(SilenceLevel, SkipsTheFirst24BytesAndRoundsHalvesToEven) {
-    EXPECT_EQ(SilenceLevel(blockOf(255, 64, 64).data()), 64);
-    EXPECT_EQ(SilenceLevel(blockOf(0, 64, 65).data()), 64);     // 64.5
-    EXPECT_EQ(SilenceLevel(blockOf(0, 192, 193).data()), 192);  // -63.5 is 192.5
-    EXPECT_EQ(SilenceLevel(blockOf(0, 2, 3).data()), 2);        // 2.5
-    EXPECT_EQ(SilenceLevel(blockOf(0, 3, 4).data()), 4);        // 3.5
-    EXPECT_EQ(SilenceLevel(blockOf(0, 255, 255).data()), 255);  // -1
+TEST(silenceLevel, SkipsTheFirst24BytesAndRoundsHalvesToEven) {
+    EXPECT_EQ(silenceLevel(blockOf(255, 64, 64).data()), 64);
+    EXPECT_EQ(silenceLevel(blockOf(0, 64, 65).data()), 64);     // 64.5
+    EXPECT_EQ(silenceLevel(blockOf(0, 192, 193).data()), 192);  // -63.5 is 192.5
+    EXPECT_EQ(silenceLevel(blockOf(0, 2, 3).data()), 2);        // 2.5
+    EXPECT_EQ(silenceLevel(blockOf(0, 3, 4).data()), 4);        // 3.5
+    EXPECT_EQ(silenceLevel(blockOf(0, 255, 255).data()), 255);  // -1
 }
 
 // What a block of sound tells about the card's silence: only silence may move the level away
@@ -93,7 +93,7 @@ class LevelOfABlock : public ::testing::TestWithParam<BlockLevelCase> {};
 TEST_P(LevelOfABlock, MovesFrom128OnlyForSilence) {
     std::array<std::uint8_t, 1024> block{};
     for (int i = 0; i < 1024; ++i) block[static_cast<std::size_t>(i)] = GetParam().byteAt(i);
-    EXPECT_EQ(SilenceLevel(block.data()), GetParam().level) << GetParam().what;
+    EXPECT_EQ(silenceLevel(block.data()), GetParam().level) << GetParam().what;
 }
 
 std::uint8_t loudTone(int i, double amplitude) {

@@ -27,10 +27,10 @@ TEST(Timer, RunsChannel0AsARateGeneratorUntilTheExitChainPutsItBack) {
 TEST(Timer, TheTickStaysAt18Point2PerSecond) {
     AudioRig rig;
     rig.timer.TimerInit();
-    const std::uint32_t start = rig.timer.Ticks();
+    const std::uint32_t start = rig.timer.ticks();
     const machine::Nanos until = rig.now() + 10 * machine::kSecond;
     while (rig.now() < until) rig.m.poll();
-    EXPECT_EQ(rig.timer.Ticks() - start, 182u);
+    EXPECT_EQ(rig.timer.ticks() - start, 182u);
 }
 
 TEST(WaitTicks, EndsJustAfterTheNthTickBoundary) {
@@ -40,11 +40,11 @@ TEST(WaitTicks, EndsJustAfterTheNthTickBoundary) {
     const machine::Nanos until = rig.now() + kTickPeriod / 3;
     while (rig.now() < until) rig.m.poll();
     for (const std::uint16_t n : {std::uint16_t{1}, std::uint16_t{2}, std::uint16_t{5}}) {
-        const std::uint32_t before = rig.timer.Ticks();
+        const std::uint32_t before = rig.timer.ticks();
         const machine::Nanos start = rig.now();
         rig.timer.WaitTicks(n);
         const machine::Nanos spent = rig.now() - start;
-        EXPECT_EQ(rig.timer.Ticks() - before, n);
+        EXPECT_EQ(rig.timer.ticks() - before, n);
         EXPECT_LE(spent, n * kTickPeriod + 10 * machine::kMicrosecond) << n;
         EXPECT_GT(spent, (n - 1) * kTickPeriod - 10 * machine::kMicrosecond) << n;
     }
@@ -75,7 +75,7 @@ struct TickTimeCase {
 class TickTime : public ::testing::TestWithParam<TickTimeCase> {};
 
 TEST_P(TickTime, GivesTheTimeOfDay) {
-    EXPECT_EQ(SystemTimer::TickTimeAt(GetParam().ticks), GetParam().time);
+    EXPECT_EQ(SystemTimer::tickTimeAt(GetParam().ticks), GetParam().time);
     machine::MachineConfig config;
     config.soundCard.present = false;
     config.initialTicks = GetParam().ticks;

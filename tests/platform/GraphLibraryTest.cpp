@@ -21,7 +21,7 @@ class GraphLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         graph.installUserDriver("EGAVGA", [] { return VgaHiMode; });
-        ASSERT_EQ(graph.registerDriver(EgaVgaDriverImage()), VgaDriver);
+        ASSERT_EQ(graph.registerDriver(egaVgaDriverImage()), VgaDriver);
         int driver = DetectDriver, mode = VgaHiMode;
         graph.initGraph(driver, mode, "");
         ASSERT_EQ(graph.graphResult(), GrOk);
@@ -34,7 +34,7 @@ protected:
 constexpr Glyph8x8 kLetterA{0x38, 0x6C, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0x00};
 
 TEST(Font8x8Test, PrintableAsciiComesFromTheConsoleFontByCodePoint) {
-    const auto& font = Font8x8();
+    const auto& font = font8x8();
     EXPECT_EQ(font['A'], kLetterA);
     EXPECT_EQ(font[' '], Glyph8x8{});
     for (int c = 33; c < 127; ++c) EXPECT_NE(font[static_cast<size_t>(c)], Glyph8x8{}) << "character " << c;
@@ -94,7 +94,7 @@ TEST_P(ClippedTextTest, ShowsOnlyThePartOnTheScreen) {
     const std::string text = "AW#";
     graph.setColour(11);
     graph.outTextXY(c.x, c.y, text);
-    const auto& font = Font8x8();
+    const auto& font = font8x8();
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             const int column = x - c.x, row = y - c.y;
@@ -261,7 +261,7 @@ TEST(GraphLibraryStartTest, RefusedDisplayFailsWithTheDisplaysReason) {
     machine::Machine m;
     m.setDisplay(&display);
     GraphLibrary graph{m};
-    graph.registerDriver(EgaVgaDriverImage());
+    graph.registerDriver(egaVgaDriverImage());
     int driver = DetectDriver, mode = VgaHiMode;
     graph.initGraph(driver, mode, "");
     ASSERT_LT(driver, 0);

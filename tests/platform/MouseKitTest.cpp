@@ -22,7 +22,7 @@ using platform_test::pixelAt;
 class MouseKitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        graph.registerDriver(EgaVgaDriverImage());
+        graph.registerDriver(egaVgaDriverImage());
         int driver = DetectDriver, mode = VgaHiMode;
         graph.initGraph(driver, mode, "");
         ASSERT_EQ(driver, VgaDriver);
@@ -47,20 +47,20 @@ protected:
 
 TEST_F(MouseKitTest, HideAndShowNestAndNeverCountAboveShown) {
     moveTo(100, 100);
-    ASSERT_TRUE(kit.CursorOnScreen());
+    ASSERT_TRUE(kit.cursorOnScreen());
     EXPECT_NE(screen(), background);
     kit.HideCursor();
-    EXPECT_FALSE(kit.CursorOnScreen());
+    EXPECT_FALSE(kit.cursorOnScreen());
     EXPECT_EQ(screen(), background);
     kit.HideCursor();
     kit.ShowCursor();
-    EXPECT_FALSE(kit.CursorOnScreen());
+    EXPECT_FALSE(kit.cursorOnScreen());
     kit.ShowCursor();
-    EXPECT_TRUE(kit.CursorOnScreen());
+    EXPECT_TRUE(kit.cursorOnScreen());
     kit.ShowCursor();  // already shown: stays at "shown"
-    EXPECT_EQ(kit.CursorLevel(), 0);
+    EXPECT_EQ(kit.cursorLevel(), 0);
     kit.HideCursor();
-    EXPECT_FALSE(kit.CursorOnScreen());
+    EXPECT_FALSE(kit.cursorOnScreen());
 }
 
 TEST_F(MouseKitTest, SaveUnderPutsBackExactlyWhatWasThereAndTheRegistersAreNormal) {
@@ -91,7 +91,7 @@ TEST_F(MouseKitTest, ACursorDrawInTheMiddleOfASequenceLeavesTheControllerAsFound
     m.outb(0x3CE, 0x08);
     m.sti();
     moveTo(123, 45);
-    ASSERT_TRUE(kit.CursorOnScreen());
+    ASSERT_TRUE(kit.cursorOnScreen());
     EXPECT_EQ(vga.graphicsRegister(5), 0x01);
     EXPECT_EQ(vga.graphicsRegister(8), 0x3C);
     EXPECT_EQ(vga.graphicsRegister(3), 0x02);
@@ -154,7 +154,7 @@ TEST_F(MouseKitTest, GetEventTakesPendingThenMouseThenKeyThenNothing) {
     Event command;
     command.kind = EvCommand;
     command.command = 1;
-    kit.PutEvent(command);
+    kit.putEvent(command);
     m.bios().pushKey(machine::keys::kEsc);
     m.mouse().hostMove(10, 20);
     m.mouse().hostButton(0, true);
@@ -185,16 +185,16 @@ TEST_F(MouseKitTest, GetEventTakesPendingThenMouseThenKeyThenNothing) {
 
 TEST_F(MouseKitTest, MoveHookRunsBeforeTheRedrawAndMaySetTheWantedShape) {
     int calls = 0;
-    kit.SetMoveHook([&] {
+    kit.setMoveHook([&] {
         ++calls;
         EXPECT_EQ(kit.MousePos().x, 400);
-        kit.SetWantedShape(CursorPointing);
+        kit.setWantedShape(CursorPointing);
         kit.SetCursorColour(13);
     });
     moveTo(400, 300);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(kit.CursorShape(), CursorPointing);
-    EXPECT_EQ(kit.CursorColour(), 13);
+    EXPECT_EQ(kit.cursorShape(), CursorPointing);
+    EXPECT_EQ(kit.cursorColour(), 13);
     kit.HideCursor();
     EXPECT_EQ(screen(), background);
 }
@@ -214,7 +214,7 @@ TEST(TickTimeTest, TurnsTheBiosTickCountIntoTheTimeOfDay) {
 
 // Compares the screen at the cursor with the clock picture for the given time.
 bool showsClock(machine::Machine& m, int x0, int y0, const MouseKit::TimeOfDay& t, int colour) {
-    const CursorImage image = ClockCursorImage(t.hours, t.minutes, t.seconds);
+    const CursorImage image = clockCursorImage(t.hours, t.minutes, t.seconds);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const int expected = image.at(x, y) == CursorInk ? colour : 0;
@@ -228,7 +228,7 @@ TEST(ClockCursorTest, ShowsTheTimeAndRefreshesEveryEighteenTicks) {
     config.initialTicks = 12 * 65543 + 34 * 1092 + 995;  // shortly before 12:34:55
     machine::Machine m(config);
     GraphLibrary graph{m};
-    graph.registerDriver(EgaVgaDriverImage());
+    graph.registerDriver(egaVgaDriverImage());
     int driver = DetectDriver, mode = VgaHiMode;
     graph.initGraph(driver, mode, "");
     MouseKit kit{m};

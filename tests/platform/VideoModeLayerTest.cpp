@@ -15,15 +15,15 @@ TEST(VideoModeLayerTest, ActivationSetsModeTwelveAndDeactivationPutsBackTheModeF
     MouseKit kit{m};
     kit.InitMouseKit();
     VideoModeLayer layer{m, kit};
-    ASSERT_TRUE(layer.SelectMode(VideoModeLayer::Vga640x480Entry));
-    ASSERT_TRUE(layer.Activate());
-    EXPECT_TRUE(layer.Active());
+    ASSERT_TRUE(layer.selectMode(VideoModeLayer::Vga640x480Entry));
+    ASSERT_TRUE(layer.activate());
+    EXPECT_TRUE(layer.active());
     EXPECT_EQ(m.videoBios().mode(), 0x12);
-    EXPECT_TRUE(kit.CursorOnScreen());  // the kit was told the graphics mode is on
-    ASSERT_TRUE(layer.Activate());      // a second activation keeps the first mode found
-    layer.Deactivate();
-    EXPECT_FALSE(layer.Active());
-    EXPECT_FALSE(kit.CursorOnScreen());
+    EXPECT_TRUE(kit.cursorOnScreen());  // the kit was told the graphics mode is on
+    ASSERT_TRUE(layer.activate());      // a second activation keeps the first mode found
+    layer.deactivate();
+    EXPECT_FALSE(layer.active());
+    EXPECT_FALSE(kit.cursorOnScreen());
     EXPECT_EQ(m.videoBios().mode(), 0x03);
 }
 
@@ -31,8 +31,8 @@ TEST(VideoModeLayerTest, OnlyTheVgaEntryActivates) {
     machine::Machine m;
     MouseKit kit{m};
     VideoModeLayer layer{m, kit};
-    EXPECT_FALSE(layer.SelectMode(3));
-    EXPECT_FALSE(layer.Activate());
+    EXPECT_FALSE(layer.selectMode(3));
+    EXPECT_FALSE(layer.activate());
     EXPECT_EQ(m.videoBios().mode(), 0x03);
 }
 

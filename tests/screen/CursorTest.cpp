@@ -15,7 +15,7 @@ protected:
         kit.InitMouseKit();
         ASSERT_TRUE(kit.MouseActive());
         moveTo(100, 100);
-        ASSERT_TRUE(kit.CursorOnScreen());
+        ASSERT_TRUE(kit.cursorOnScreen());
     }
     void moveTo(int x, int y) {
         machine.mouse().hostMove(static_cast<int16_t>(x), static_cast<int16_t>(y));
@@ -48,10 +48,10 @@ TEST_F(CursorRig, HiddenCursorLeavesAnOverlappingBarWhole) {
     kit.HideCursor();
     machine.mouse().hostMove(110, 105);
     primitives.FillBar(50, 50, 200, 200, 4);
-    EXPECT_FALSE(kit.CursorOnScreen());
+    EXPECT_FALSE(kit.cursorOnScreen());
     EXPECT_TRUE(barIntact(50, 50, 200, 200, 4));
     kit.ShowCursor();
-    EXPECT_TRUE(kit.CursorOnScreen());
+    EXPECT_TRUE(kit.cursorOnScreen());
     EXPECT_FALSE(barIntact(50, 50, 200, 200, 4));
     moveTo(500, 400);
     EXPECT_TRUE(barIntact(50, 50, 200, 200, 4));

@@ -64,15 +64,15 @@ TEST(GraphicsModeStart, EnterSetsTheProgramPaletteAndLeaveGivesBackTheTextMode) 
     const machine::DacColour defaultTwenty = machine.vga().dacEntry(20);
 
     mode.Start();
-    ASSERT_TRUE(mode.Enter(layer, palette, false));
+    ASSERT_TRUE(mode.enter(layer, palette, false));
     EXPECT_EQ(machine.videoBios().mode(), 0x12);
     EXPECT_EQ(machine.vga().dacEntry(20), (machine::DacColour{32, 32, 32}));  // colour 6
-    EXPECT_EQ(palette.SavedColours()[18], defaultTwenty.red);
+    EXPECT_EQ(palette.savedColours()[18], defaultTwenty.red);
 
-    mode.Leave(layer, palette);
+    mode.leave(layer, palette);
     EXPECT_EQ(machine.videoBios().mode(), 0x03);
     EXPECT_FALSE(drawing.library.isOpen());
-    EXPECT_FALSE(layer.Active());
+    EXPECT_FALSE(layer.active());
 }
 
 TEST(GraphicsModeStart, GreyScaleEntersWithGreyColours) {
@@ -82,7 +82,7 @@ TEST(GraphicsModeStart, GreyScaleEntersWithGreyColours) {
     platform::VideoModeLayer layer(machine, drawing.mouse);
     screen::Palette palette(machine, drawing.library);
     mode.Start();
-    ASSERT_TRUE(mode.Enter(layer, palette, true));
+    ASSERT_TRUE(mode.enter(layer, palette, true));
     const machine::DacColour nine = machine.vga().dacEntry(57);  // colour 9: 25, 32, 54
     EXPECT_EQ(nine.red, nine.blue);
     EXPECT_EQ(nine.green, nine.blue);

@@ -237,20 +237,20 @@ TEST_F(PitchViewTest, DrawingUnderTheCursorHidesItAndDrawInsideAHiddenStretchKee
     ASSERT_TRUE(mouse.MouseActive());
     machine.mouse().hostMove(L + 3, T + 40);
     machine.poll();
-    ASSERT_TRUE(mouse.CursorOnScreen());
+    ASSERT_TRUE(mouse.cursorOnScreen());
     make();
-    EXPECT_TRUE(mouse.CursorOnScreen());
+    EXPECT_TRUE(mouse.cursorOnScreen());
     frame(49);
     frame(49);
-    EXPECT_TRUE(mouse.CursorOnScreen());
-    EXPECT_EQ(mouse.CursorLevel(), 0);
+    EXPECT_TRUE(mouse.cursorOnScreen());
+    EXPECT_EQ(mouse.cursorLevel(), 0);
     mouse.HideCursor();
     EXPECT_EQ(pixel(L + 3, T + 47), 10);  // the step went to the screen, not under the cursor image
     view->Draw();
-    EXPECT_FALSE(mouse.CursorOnScreen());
-    EXPECT_EQ(mouse.CursorLevel(), -1);
+    EXPECT_FALSE(mouse.cursorOnScreen());
+    EXPECT_EQ(mouse.cursorLevel(), -1);
     mouse.ShowCursor();
-    EXPECT_TRUE(mouse.CursorOnScreen());
+    EXPECT_TRUE(mouse.cursorOnScreen());
 }
 
 // Makes the pitch view when DOS's largest free block is `shortBy` bytes smaller than its buffer;

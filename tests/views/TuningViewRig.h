@@ -40,7 +40,7 @@ inline PixelSet bitmapPixels(std::span<const uint8_t> rows, int x, int y) {
 inline PixelSet textPixels(std::string_view text, int x, int y) {
     PixelSet set;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto& glyph = platform::Font8x8()[static_cast<uint8_t>(text[i])];
+        const auto& glyph = platform::font8x8()[static_cast<uint8_t>(text[i])];
         const PixelSet one = bitmapPixels(glyph, x + 8 * static_cast<int>(i), y);
         set.insert(one.begin(), one.end());
     }

@@ -20,7 +20,7 @@ public:
     }
     void Update() override {
         prepareToDraw();
-        hiddenDuringUpdate = !kit.mouse.CursorOnScreen();
+        hiddenDuringUpdate = !kit.mouse.cursorOnScreen();
         finishDrawing();
     }
     int draws = 0;
@@ -74,15 +74,15 @@ TEST_F(ViewBaseTest, UpdateHidesTheCursorOnlyWhereItOverlapsTheWindow) {
         moveMouse(c.x, c.y);
         window.Update();
         EXPECT_EQ(window.hiddenDuringUpdate, c.hidden) << c.x << "," << c.y;
-        EXPECT_TRUE(mouse.CursorOnScreen());
-        EXPECT_EQ(mouse.CursorLevel(), 0);
+        EXPECT_TRUE(mouse.cursorOnScreen());
+        EXPECT_EQ(mouse.cursorLevel(), 0);
     }
 }
 
 TEST_F(ViewBaseTest, WithoutTheMouseKitTheCursorIsLeftAlone) {
     CountingWindow window(kit, mainRect, ViewRelBounds, 15, 10);
     window.Update();
-    EXPECT_EQ(mouse.CursorLevel(), 0);
+    EXPECT_EQ(mouse.cursorLevel(), 0);
 }
 
 TEST_F(ViewBaseTest, ADataBufferIsOwnedAndZeroed) {
