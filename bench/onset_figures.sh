@@ -21,7 +21,7 @@
 # and a 25 ms latency over the same 20 s. Both tuners run throughout, so each pays for the
 # other's pictures on the X server only through the server, never in its own figure.
 #
-# Options after -- go to KORAVEL (for instance --set=BLOCKSTEP=256).
+# Options after -- go to KORAVEL (for instance --set=ESTIMATOR=HARMONIC).
 set -euo pipefail
 [[ $# -ge 1 ]] || { echo "usage: bench/onset_figures.sh KORAVEL [ONSETS] [--no-peer] [-- OPTIONS...]" >&2; exit 2; }
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
