@@ -8,9 +8,11 @@
 #      its threads, and the bare recorder, was woken over those 20 s (the voluntary context
 #      switches of /proc/PID/task/*/status: each is a sleep that something ended).
 #   2. Onset to reading: a watcher grabs the note staff of the window (XGetImage through
-#      Python's ctypes, about 1 ms a grab) while 440 Hz tones of one second are played after
-#      1.5 s of silence each; the time from starting paplay to the first grab that shows the A4
-#      note as it looks with a valid reading, for each onset, and their median.
+#      Python's ctypes, about 1 ms a grab) while 440 Hz tones of one second are played, each
+#      after a silence of 1-2 s drawn at random, so that the onsets fall at random phases of the
+#      block clock; the time from starting paplay to the first grab that shows the A4 note as it
+#      looks with a valid reading, for each onset, and their median. bench/onset_figures.sh
+#      dates each onset when its first sample reaches the sound server, beside gtkguitune.
 # The window is drawn by SDL into X11 shared memory (no GL renderer).
 # The tuner runs as a user tunes with it, and as the peers run: with no log. --log runs it with
 # its log of every block on standard output into a file, which is written a line at a time for
@@ -112,7 +114,7 @@ fi
 # ---- 2. onset to reading -------------------------------------------------------------------
 # The note staff box: (134, 162)-(160, 263) on the screen, twice that in the window.
 /usr/bin/python3 - "$id" "$work/onset.wav" "$KORAVEL_SINK" "$onsets" "$player" <<'PY'
-import ctypes, ctypes.util, os, signal, statistics, subprocess, sys, time
+import ctypes, ctypes.util, os, random, signal, statistics, subprocess, sys, time
 wid, tone, sink, onsets, steady = int(sys.argv[1]), sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
 X = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
 class XImage(ctypes.Structure):
@@ -151,7 +153,7 @@ delays = []
 for n in range(onsets):
     if wait_for(lambda img: img != reference, 3.0) is None:
         sys.exit("the reading did not grey out in the silence")
-    time.sleep(1.5)
+    time.sleep(random.uniform(1.0, 2.0))
     start = time.time()
     player = subprocess.Popen(["paplay", "--device=" + sink, tone])
     seen = wait_for(lambda img: img == reference, 3.0)

@@ -53,9 +53,11 @@ public:
 
     // How soon after a block a host-paced block must start to go on with the stream.
     static constexpr Nanos kContinuousGap = 50 * kMillisecond;
-    // How much of the host's stream heard before a fresh start is kept: more than the host's
-    // delivery can lag behind the clock.
-    static constexpr Nanos kStreamLead = 40 * kMillisecond;
+    // How much of the host's stream heard before a fresh start is kept: about one hand-over of
+    // a live capture (6 ms at 10309 Hz), so that a fresh block hears the sound of its own moments
+    // and not older. A hand-over that comes later than that is heard as silence for the moments
+    // it was late, and its samples for them are dropped, so the count stays on the crystal.
+    static constexpr Nanos kStreamLead = 10 * kMillisecond;
 
     AdcFeed();
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "machine/AdcFeed.h"
 #include "machine/SoundCardTestRig.h"
 
 namespace machine {
@@ -15,8 +16,8 @@ using soundcard_test::rampBytes;
 
 constexpr std::uint8_t kTenKilohertz = 156;  // a sample every 100 us
 constexpr Nanos kPeriod = 100 * kMicrosecond;
-// 40 ms of lead at 10 kHz.
-constexpr std::size_t kLead = 400;
+// The lead at 10 kHz.
+constexpr std::size_t kLead = AdcFeed::kStreamLead / kPeriod;
 
 // A live capture as the card sees it: the first `arrived` samples of a ramp (sample i converts
 // to the byte (i mod 250) + 3) have been delivered. While away it delivers nothing and paces

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "machine/AdcFeed.h"
 #include "machine/SoundCardTestRig.h"
 
 namespace machine::soundcard_test {
@@ -238,8 +239,8 @@ TEST(SoundCardTransfer, EachBlockKnowsWhereInTheStreamItBegan) {
     EXPECT_NEAR(rig.card.lastBlockPlace().secondsSince(first), 128 / 10000.0 + 100 / 20000.0, 1e-12);
 }
 
-// 40 ms of lead at 10 kHz.
-constexpr std::size_t kLeadAtTenKilohertz = 400;
+// The lead at 10 kHz.
+constexpr std::size_t kLeadAtTenKilohertz = AdcFeed::kStreamLead / kPeriod;
 
 TEST(SoundCardTransfer, HostPacedFreshStartTakesItsBytesOnTheCardClockFromTheNewestSound) {
     CardRig rig;

@@ -16,7 +16,7 @@ SdlCaptureDevice::~SdlCaptureDevice() {
 
 unsigned SdlCaptureDevice::bufferSamplesFor(unsigned rate) {
     unsigned samples = 64;
-    while (samples < 1024 && samples * 1000 < rate * 16) samples *= 2;
+    while (samples < 1024 && samples * 1000 < rate * 4) samples *= 2;
     return samples;
 }
 

@@ -30,9 +30,10 @@ public:
     void hold(std::uint32_t id) override;
     void release(std::uint32_t id) override;
 
-    // A power of two near 16 ms of sound: small enough that a block reaches the card soon after
-    // it was heard, large enough that the audio thread (and the sound server) work in few,
-    // larger steps.
+    // The smallest power of two, from 64, that holds 4 ms of sound (64 samples, 6.2 ms, at the
+    // tuner's 10309 Hz): a block's last sample waits for the rest of its buffer before SDL hands
+    // it over, half a buffer on average, and the sound server hands over in fragments of this
+    // size. Under full load on every core the capture still loses nothing.
     static unsigned bufferSamplesFor(unsigned rate);
 
 private:
