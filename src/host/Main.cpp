@@ -8,6 +8,7 @@
 
 #include "host/base/Messages.h"
 #include "host/base/Options.h"
+#include "host/batch/Batch.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/run/Host.h"
 #include "host/run/LiveParts.h"
@@ -91,6 +92,7 @@ int runMain(int argc, char** argv) {
     }
 
     try {
+        if (!options.batchInputs.empty()) return runBatch(options);
         return runHost(options, [&options](machine::Machine& machine, HostRun& host) {
             return std::make_unique<TunerRun>(machine, host, options);
         });
