@@ -357,6 +357,7 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioPro
     const bool virtualByDefault =
         options.headless && (options.input.kind != InputSpec::Kind::Capture || !options.batchInputs.empty());
     options.clock = table.clock().value_or(virtualByDefault ? machine::ClockKind::Virtual : machine::ClockKind::Live);
+    options.input.decodeOnCallersThread = options.headless && options.clock == machine::ClockKind::Virtual;
     return {std::move(options), 0, {}};
 }
 

@@ -45,7 +45,7 @@ int runFile(const HostOptions& options, const std::string& path, const FileRunTa
     own.input = InputSpec{};
     own.input.kind = InputSpec::Kind::File;
     own.input.path = path;
-    own.input.decodeOnCallersThread = targets.decodeOnCallersThread;
+    own.input.decodeOnCallersThread = options.input.decodeOnCallersThread;
     own.headless = true;
     own.logPath = targets.logPath;
     own.notesPath = targets.notesPath;

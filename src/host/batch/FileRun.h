@@ -13,8 +13,6 @@ struct FileRunTargets {
     std::string notesPath;
     // Seconds of the file heard so far, updated about ten times a second of the file; may be null.
     std::atomic<double>* heard = nullptr;
-    // Whether the file is decoded on the run's own thread (see InputSpec).
-    bool decodeOnCallersThread = false;
 };
 
 // Tunes one audio file headless on a machine of its own, built for it and gone after it, as
