@@ -44,6 +44,9 @@ struct HostOptions {
     // A run inside a caller that runs many (a batch): the caller watches the signals (a run
     // still ends at one) and has said what the settings are, so the run does neither.
     bool embedded = false;
+    // The settings' text (the file's lines, then the --set lines) as a caller found it once for
+    // all of its runs; unset: looked up by each run.
+    std::optional<std::string> settingsText;
     // Where the program's console lines go instead (a batch drops them); null: standard output,
     // or standard error when the log or the notes go to standard output.
     std::ostream* console = nullptr;

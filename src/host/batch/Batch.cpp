@@ -65,14 +65,17 @@ double audioSeconds(const std::string& path) {
     return info.samplerate > 0 && info.frames > 0 ? static_cast<double>(info.frames) / info.samplerate : 0.0;
 }
 
-// What the whole batch says once, before its files: the settings found and what they say, and
-// whether the script can be used. False (it has said why) when the batch cannot start.
-bool sayOnce(const HostOptions& options) {
+// What the whole batch says once, before its files: the settings found and what they say (kept
+// in the options for every file), and whether the script can be used. False (it has said why)
+// when the batch cannot start.
+bool sayOnce(HostOptions& options) {
     const FoundSettings settings = findSettings(options, [](const char* name) { return std::getenv(name); });
     if (!settings.error.empty()) {
         printError(settings.error);
         return false;
     }
+    // Looked up once: finding KORAVEL.INI reads the current folder, which may hold the archive.
+    options.settingsText = settings.text;
     if (!settings.notice.empty()) printNotice(settings.notice);
     for (const std::string& line : settingsReport(settings)) printNotice(line);
     if (!options.scriptPath.empty()) {
@@ -172,7 +175,8 @@ int runStandardInput(const HostOptions& options) {
 
 }  // namespace
 
-int runBatch(const HostOptions& options) {
+int runBatch(const HostOptions& given) {
+    HostOptions options = given;
     const BatchInputs inputs = expandBatchInputs(options.batchInputs, options.recursive);
     if (!inputs.labelled) return runStandardInput(options);
     for (const auto& [option, path] :
@@ -212,7 +216,8 @@ int runBatch(const HostOptions& options) {
             const std::size_t i = next.fetch_add(1);
             if (i >= count) return;
             Slot& slot = slots[i];
-            if (stopping.load()) {
+            // A file not yet begun when a signal came is not begun at all.
+            if (stopping.load() || SignalWatch::caught() != 0) {
                 slot.state.store(Slot::State::Skipped);
             } else {
                 HeldMessages held;

@@ -108,6 +108,11 @@ std::optional<ScriptParse> readScript(const HostOptions& options) {
 // The settings the program reads, and what was found said; nothing (it has said why) when the
 // file named cannot be read.
 std::optional<FoundSettings> reportedSettings(const HostOptions& options) {
+    if (options.settingsText) {
+        FoundSettings given;
+        given.text = *options.settingsText;
+        return given;
+    }
     FoundSettings settings = findSettings(options, [](const char* name) { return std::getenv(name); });
     if (!settings.error.empty()) {
         printError(settings.error);
