@@ -23,7 +23,7 @@ std::string lowered(std::string text) {
 // What libsndfile reads, by the extensions it gives its major formats, and the other names in use
 // for the same formats.
 std::set<std::string> audioExtensions() {
-    std::set<std::string> names = {"aif", "aiff", "aifc", "oga", "opus", "wave", "bwf"};
+    std::set<std::string> names = {"aif", "aiff", "aifc", "ogg", "oga", "opus", "wave", "bwf"};
     int count = 0;
     sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
     for (int i = 0; i < count; ++i) {
