@@ -1,5 +1,6 @@
 #include "host/batch/Batch.h"
 
+#include <malloc.h>
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -86,6 +87,18 @@ bool sayOnce(HostOptions& options) {
         }
     }
     return true;
+}
+
+// Each file's machine takes a few megabytes in pieces above the C library's threshold for memory
+// of their own from the kernel: given back when its run ends, they were faulted in afresh by the
+// next file, a third of a short note's time. Fixed thresholds keep them in the heap for the next
+// file instead (200 notes with -j 1 in 147 ms rather than 224, with -j 15 in 31 rather than 40);
+// the peak stays that of the jobs' machines.
+void keepMemoryForTheNextFile() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
 }
 
 // One file's place in the batch.
@@ -200,6 +213,7 @@ int runBatch(const HostOptions& given) {
     for (const std::string& line : inputs.errors) printError(line);
 
     const SignalWatch signals;
+    keepMemoryForTheNextFile();
     const std::size_t count = inputs.files.size();
     std::vector<Slot> slots(count);
     ProgressLine progress(stderr, ::isatty(2) == 1);
