@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -186,6 +187,197 @@ int runStandardInput(const HostOptions& options) {
         [&own](machine::Machine& machine, HostRun& host) { return std::make_unique<TunerRun>(machine, host, own); });
 }
 
+// The files of a batch under way: the jobs that run them, and the main thread that puts their
+// outputs out in order and draws the progress.
+class BatchRun {
+public:
+    BatchRun(const HostOptions& options, const BatchInputs& inputs, const ScratchFolder& scratch, BatchOutputs& outputs)
+        : options_(options),
+          inputs_(inputs),
+          scratch_(scratch),
+          outputs_(outputs),
+          slots_(inputs.files.size()),
+          progress_(stderr, ::isatty(2) == 1) {}
+
+    // Runs every file and puts each out in its turn; gives the exit code.
+    int run(bool anyFailed) {
+        anyFailed_ = anyFailed;
+        std::vector<std::thread> workers;
+        const int jobs = jobsFor(options_, slots_.size());
+        for (int j = 0; j < jobs; ++j) workers.emplace_back([this] { work(); });
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            waitFor(i);
+            putOut(i);
+            noteSignal();
+            progress_.update(standing(i + 1));
+        }
+        for (std::thread& worker : workers) worker.join();
+        progress_.clear();
+        return end();
+    }
+
+private:
+    std::string scratchFile(std::size_t i, const char* kind) const {
+        return scratch_.path() + "/" + std::to_string(i) + kind;
+    }
+
+    // A job: takes the next file not taken until there are none.
+    void work() {
+        for (;;) {
+            const std::size_t i = next_.fetch_add(1);
+            if (i >= slots_.size()) return;
+            // A file not yet begun when a signal came is not begun at all.
+            if (stopping_.load() || SignalWatch::caught() != 0)
+                slots_[i].state.store(Slot::State::Skipped);
+            else
+                runOne(i);
+            { const std::lock_guard lock(mutex_); }
+            finished_.notify_all();
+        }
+    }
+
+    void runOne(std::size_t i) {
+        Slot& slot = slots_[i];
+        HeldMessages held;
+        std::string path = inputs_.files[i].path;
+        std::string error;
+        if (path == "-") path = standardInputFile(scratch_.path(), error);
+        if (path.empty()) {
+            printError(error);
+            slot.exitCode = 1;
+        } else {
+            if (progress_.shown()) slot.seconds = audioSeconds(path);
+            slot.state.store(Slot::State::Running);
+            FileRunTargets targets;
+            if (outputs_.hasLog()) targets.logPath = scratchFile(i, ".log");
+            if (outputs_.hasNotes()) targets.notesPath = scratchFile(i, ".notes");
+            targets.heard = &slot.heard;
+            try {
+                slot.exitCode = runFile(options_, path, targets);
+            } catch (const std::exception& e) {
+                // The job goes on with the next file; this one failed, as a run of its own would.
+                printError(e.what());
+                slot.exitCode = 1;
+            }
+        }
+        slot.messages = held.take();
+        slot.state.store(Slot::State::Done);
+    }
+
+    static bool over(const Slot& slot) {
+        const Slot::State state = slot.state.load();
+        return state == Slot::State::Done || state == Slot::State::Skipped;
+    }
+
+    // Until file i is over, redrawing the progress meanwhile and looking for a signal.
+    void waitFor(std::size_t i) {
+        const Slot& slot = slots_[i];
+        while (!over(slot)) {
+            noteSignal();
+            progress_.update(standing(i));
+            std::unique_lock lock(mutex_);
+            finished_.wait_for(lock, ProgressLine::kRedrawEvery, [&slot] { return over(slot); });
+        }
+    }
+
+    // File i's messages, then its rows; a file that failed has none.
+    void putOut(std::size_t i) {
+        Slot& slot = slots_[i];
+        if (slot.state.load() == Slot::State::Skipped) return;
+        if (!slot.messages.empty()) {
+            progress_.clear();
+            std::fputs(slot.messages.c_str(), stderr);
+        }
+        const int code = slot.exitCode;
+        if (code > 128) {
+            if (signalled_ == 0) signalled_ = code - 128;
+            stopping_.store(true);
+        }
+        if (code != 0 && code <= 128) {
+            anyFailed_ = true;
+        } else if (outputFailure_.empty()) {
+            if (!outputs_.append(scratchFile(i, ".log"), scratchFile(i, ".notes"), inputs_.files[i].label)) {
+                outputFailure_ = outputs_.failure(readerGone_);
+                stopping_.store(true);
+            }
+            // A file heard to its end is as long as its header says; the last published is a
+            // tenth of a second of it behind.
+            heardDone_ += code == 0 && slot.seconds > 0.0 ? slot.seconds : std::max(0.0, slot.heard.load());
+        }
+        std::error_code ignored;
+        fs::remove(scratchFile(i, ".log"), ignored);
+        fs::remove(scratchFile(i, ".notes"), ignored);
+    }
+
+    void noteSignal() {
+        if (const int signal = SignalWatch::caught(); signal != 0 && !stopping_.load()) {
+            signalled_ = signal;
+            stopping_.store(true);
+        }
+    }
+
+    // With `done` files put out: the audio heard, and the whole batch's as far as the lengths of
+    // the files begun tell.
+    BatchStanding standing(std::size_t done) const {
+        BatchStanding s;
+        s.done = done;
+        s.total = slots_.size();
+        s.heard = heardDone_;
+        double known = 0.0;
+        std::size_t knownFiles = 0;
+        for (std::size_t i = done; i < slots_.size(); ++i) {
+            const Slot::State state = slots_[i].state.load();
+            if (state == Slot::State::Running) s.heard += std::max(0.0, slots_[i].heard.load());
+            if (state != Slot::State::Waiting && slots_[i].seconds > 0.0) {
+                known += slots_[i].seconds;
+                ++knownFiles;
+            }
+        }
+        const double doneAndKnown = heardDone_ + known;
+        const std::size_t seen = done + knownFiles;
+        if (seen > 0)
+            s.expected =
+                doneAndKnown + doneAndKnown / static_cast<double>(seen) * static_cast<double>(slots_.size() - seen);
+        s.elapsed = std::chrono::duration<double>(ProgressLine::Clock::now() - started_).count();
+        return s;
+    }
+
+    // The outputs completed, and the exit code: a failed output's, then the reader gone, then a
+    // signal's, then whether any file failed.
+    int end() {
+        const bool outputsFinished = outputs_.finish();
+        if (outputFailure_.empty() && !outputsFinished) outputFailure_ = outputs_.failure(readerGone_);
+        if (!outputFailure_.empty() && !readerGone_) {
+            printError(outputFailure_);
+            return 1;
+        }
+        if (readerGone_) return 128 + SIGPIPE;
+        if (signalled_ != 0) return 128 + signalled_;
+        return anyFailed_ ? 1 : 0;
+    }
+
+    const HostOptions& options_;
+    const BatchInputs& inputs_;
+    const ScratchFolder& scratch_;
+    BatchOutputs& outputs_;
+    std::vector<Slot> slots_;
+    ProgressLine progress_;
+    const ProgressLine::Clock::time_point started_ = ProgressLine::Clock::now();
+
+    // Shared with the jobs.
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::condition_variable finished_;
+
+    // The main thread's.
+    double heardDone_ = 0.0;
+    int signalled_ = 0;
+    bool anyFailed_ = false;
+    std::string outputFailure_;
+    bool readerGone_ = false;
+};
+
 }  // namespace
 
 int runBatch(const HostOptions& given) {
@@ -209,142 +401,10 @@ int runBatch(const HostOptions& given) {
         printError(why);
         return 2;
     }
-    bool anyFailed = !inputs.errors.empty();
     for (const std::string& line : inputs.errors) printError(line);
-
     const SignalWatch signals;
     keepMemoryForTheNextFile();
-    const std::size_t count = inputs.files.size();
-    std::vector<Slot> slots(count);
-    ProgressLine progress(stderr, ::isatty(2) == 1);
-    const auto scratchFile = [&scratch](std::size_t i, const char* kind) {
-        return scratch.path() + "/" + std::to_string(i) + kind;
-    };
-
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stopping{false};
-    std::mutex mutex;
-    std::condition_variable finished;
-    const auto work = [&] {
-        for (;;) {
-            const std::size_t i = next.fetch_add(1);
-            if (i >= count) return;
-            Slot& slot = slots[i];
-            // A file not yet begun when a signal came is not begun at all.
-            if (stopping.load() || SignalWatch::caught() != 0) {
-                slot.state.store(Slot::State::Skipped);
-            } else {
-                HeldMessages held;
-                std::string path = inputs.files[i].path;
-                std::string error;
-                if (path == "-") path = standardInputFile(scratch.path(), error);
-                if (path.empty()) {
-                    printError(error);
-                    slot.exitCode = 1;
-                } else {
-                    if (progress.shown()) slot.seconds = audioSeconds(path);
-                    slot.state.store(Slot::State::Running);
-                    FileRunTargets targets;
-                    if (outputs.hasLog()) targets.logPath = scratchFile(i, ".log");
-                    if (outputs.hasNotes()) targets.notesPath = scratchFile(i, ".notes");
-                    targets.heard = &slot.heard;
-                    slot.exitCode = runFile(options, path, targets);
-                }
-                slot.messages = held.take();
-                slot.state.store(Slot::State::Done);
-            }
-            { const std::lock_guard lock(mutex); }
-            finished.notify_all();
-        }
-    };
-    std::vector<std::thread> workers;
-    const int jobs = jobsFor(options, count);
-    for (int j = 0; j < jobs; ++j) workers.emplace_back(work);
-
-    const auto started = ProgressLine::Clock::now();
-    double heardDone = 0.0;
-    const auto standing = [&](std::size_t done) {
-        BatchStanding s;
-        s.done = done;
-        s.total = count;
-        s.heard = heardDone;
-        double known = 0.0;
-        std::size_t knownFiles = 0;
-        for (std::size_t i = done; i < count; ++i) {
-            const Slot::State state = slots[i].state.load();
-            if (state == Slot::State::Running) s.heard += std::max(0.0, slots[i].heard.load());
-            if (state != Slot::State::Waiting && slots[i].seconds > 0.0) {
-                known += slots[i].seconds;
-                ++knownFiles;
-            }
-        }
-        const double doneAndKnown = heardDone + known;
-        const std::size_t seen = done + knownFiles;
-        if (seen > 0)
-            s.expected = doneAndKnown + doneAndKnown / static_cast<double>(seen) * static_cast<double>(count - seen);
-        s.elapsed = std::chrono::duration<double>(ProgressLine::Clock::now() - started).count();
-        return s;
-    };
-
-    int signalled = 0;
-    std::string outputFailure;
-    bool readerGone = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Slot& slot = slots[i];
-        for (;;) {
-            const Slot::State state = slot.state.load();
-            if (state == Slot::State::Done || state == Slot::State::Skipped) break;
-            if (const int signal = SignalWatch::caught(); signal != 0 && !stopping.load()) {
-                signalled = signal;
-                stopping.store(true);
-            }
-            progress.update(standing(i));
-            std::unique_lock lock(mutex);
-            finished.wait_for(lock, ProgressLine::kRedrawEvery, [&slot] {
-                const Slot::State s = slot.state.load();
-                return s == Slot::State::Done || s == Slot::State::Skipped;
-            });
-        }
-        if (slot.state.load() == Slot::State::Skipped) continue;
-        if (!slot.messages.empty()) {
-            progress.clear();
-            std::fputs(slot.messages.c_str(), stderr);
-        }
-        const int code = slot.exitCode;
-        if (code > 128) {
-            if (signalled == 0) signalled = code - 128;
-            stopping.store(true);
-        }
-        if (code != 0 && code <= 128) {
-            anyFailed = true;
-        } else if (outputFailure.empty()) {
-            if (!outputs.append(scratchFile(i, ".log"), scratchFile(i, ".notes"), inputs.files[i].label)) {
-                outputFailure = outputs.failure(readerGone);
-                stopping.store(true);
-            }
-            heardDone += std::max(0.0, slot.heard.load());
-        }
-        std::error_code ignored;
-        fs::remove(scratchFile(i, ".log"), ignored);
-        fs::remove(scratchFile(i, ".notes"), ignored);
-        if (const int signal = SignalWatch::caught(); signal != 0 && !stopping.load()) {
-            signalled = signal;
-            stopping.store(true);
-        }
-        progress.update(standing(i + 1));
-    }
-    for (std::thread& worker : workers) worker.join();
-    progress.clear();
-
-    const bool outputsFinished = outputs.finish();
-    if (outputFailure.empty() && !outputsFinished) outputFailure = outputs.failure(readerGone);
-    if (!outputFailure.empty() && !readerGone) {
-        printError(outputFailure);
-        return 1;
-    }
-    if (readerGone) return 128 + SIGPIPE;
-    if (signalled != 0) return 128 + signalled;
-    return anyFailed ? 1 : 0;
+    return BatchRun(options, inputs, scratch, outputs).run(!inputs.errors.empty());
 }
 
 }  // namespace host
