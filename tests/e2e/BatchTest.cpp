@@ -163,5 +163,22 @@ TEST(Batch, WhatKeepsOneInputIsRefusedWithSeveral) {
     }
 }
 
+// SIGINT while standard input gives nothing: the files done are put out whole, no more begin.
+TEST(Batch, ASignalEndsTheBatchWithEveryOutputWhole) {
+    WorkDir dir;
+    writeNotes(dir);
+    const std::string command = "cd " + shellQuoted(dir.path().string()) + " && (sleep 5 | " +
+                                shellQuoted(KORAVEL_BINARY) +
+                                " --headless -j1 a.wav - take --notes=notes.tsv 2>err & pid=$!; sleep 1; kill -INT "
+                                "$pid; wait $pid; echo $? >code)";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(dir.read("code"), "130\n");
+    EXPECT_EQ(dir.read("err"), "");
+    const std::vector<std::string> lines = linesOf(dir.read("notes.tsv"));
+    ASSERT_EQ(lines.size(), 2u) << dir.read("notes.tsv");
+    EXPECT_TRUE(lines[0].starts_with("# file\t"));
+    EXPECT_TRUE(lines[1].starts_with("a.wav\t0.000\t"));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -242,7 +242,9 @@ private:
         std::string path = inputs_.files[i].path;
         std::string error;
         if (path == "-") path = standardInputFile(scratch_.path(), error);
-        if (path.empty()) {
+        if (path.empty() && error.empty()) {
+            slot.exitCode = 128 + SignalWatch::caught();  // a signal came while it was read
+        } else if (path.empty()) {
             printError(error);
             slot.exitCode = 1;
         } else {

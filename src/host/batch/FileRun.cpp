@@ -1,6 +1,7 @@
 #include "host/batch/FileRun.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "host/headless/HeadlessHost.h"
+#include "host/run/SignalWatch.h"
 #include "host/run/TunerRun.h"
 #include "machine/Machine.h"
 
@@ -21,6 +23,7 @@ namespace {
 // How often the part of the file heard is published, in machine time: the progress line's
 // redraws, at ten a second of the file, cost nothing beside its frames.
 constexpr machine::Nanos kHeardEvery = 100 * machine::kMillisecond;
+constexpr int kSignalLookMs = 100;
 
 // A stream that takes every character and keeps none.
 class DroppedLines : public std::streambuf {
@@ -75,6 +78,14 @@ std::string standardInputFile(const std::string& folder, std::string& error) {
     }
     std::vector<char> buffer(1 << 16);
     for (;;) {
+        // A pipe that gives nothing for a while is looked at again after a look for a signal:
+        // its read would be begun again after one.
+        pollfd input{0, POLLIN, 0};
+        if (::poll(&input, 1, kSignalLookMs) == 0) {
+            if (SignalWatch::caught() == 0) continue;
+            ::close(to);
+            return {};
+        }
         const ssize_t got = ::read(0, buffer.data(), buffer.size());
         if (got == 0) break;
         if (got < 0 && errno == EINTR) continue;

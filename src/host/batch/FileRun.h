@@ -29,7 +29,7 @@ int runFile(const HostOptions& options, const std::string& path, const FileRunTa
 
 // Where "-" is read from: standard input itself when it is a regular file; otherwise (a pipe,
 // which libsndfile cannot decode FLAC from) its bytes copied into `folder`. Empty, with the
-// reason, when that fails.
+// reason, when that fails; empty without one when a signal came first (SignalWatch).
 std::string standardInputFile(const std::string& folder, std::string& error);
 
 }  // namespace host
