@@ -19,13 +19,11 @@
 
 #include "host/base/Messages.h"
 #include "host/batch/BatchInputs.h"
+#include "host/batch/BatchOutputs.h"
 #include "host/batch/BatchProgress.h"
-#include "host/batch/BatchTable.h"
 #include "host/batch/FileRun.h"
+#include "host/batch/ScratchFolder.h"
 #include "host/headless/HeadlessHost.h"
-#include "host/outputs/FrameLog.h"
-#include "host/outputs/NoteLog.h"
-#include "host/outputs/TextOutput.h"
 #include "host/run/SignalWatch.h"
 #include "host/run/TunerRun.h"
 #include "host/script/Script.h"
@@ -36,27 +34,6 @@ namespace host {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A private folder for the files' own outputs until they are put out in order; gone with what
-// it holds when the batch ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/koravel-batch-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // The length of an audio file, for the progress line's time left; 0 when it cannot be told.
 double audioSeconds(const std::string& path) {
@@ -110,57 +87,6 @@ struct Slot {
     double seconds = 0.0;  // its length, once it has started (with a progress line only)
     int exitCode = 0;
     std::string messages;  // what its run said, put out in its turn
-};
-
-// The batch's outputs, the table of every file's rows in input order.
-class BatchOutputs {
-public:
-    explicit BatchOutputs(const HostOptions& options) : format_(options.logFormat) {
-        if (!options.logPath.empty())
-            log_ = std::make_unique<TextOutput>(options.logPath, labelledHeader(FrameLog::header(format_), format_));
-        if (!options.notesPath.empty())
-            notes_ = std::make_unique<TextOutput>(options.notesPath, labelledHeader(NoteLog::header(format_), format_));
-    }
-    // Why the outputs cannot start; every one made is then given up.
-    std::string startFailure() {
-        for (TextOutput* output : {log_.get(), notes_.get()}) {
-            if (output == nullptr || output->ok()) continue;
-            const std::string why = output->error();
-            for (TextOutput* made : {log_.get(), notes_.get()})
-                if (made != nullptr) made->abandon();
-            return why;
-        }
-        return {};
-    }
-    bool hasLog() const { return log_ != nullptr; }
-    bool hasNotes() const { return notes_ != nullptr; }
-    // False when a write failed: the batch then stops.
-    bool append(const std::string& logPath, const std::string& notesPath, const std::string& label) {
-        bool ok = true;
-        if (log_) ok = appendRows(logPath, label, format_, true, *log_) && ok;
-        if (notes_) ok = appendRows(notesPath, label, format_, true, *notes_) && ok;
-        return ok;
-    }
-    // The first failure's reason, empty for none; whether it was only the reader going away.
-    std::string failure(bool& readerGone) const {
-        for (const TextOutput* output : {log_.get(), notes_.get()}) {
-            if (output == nullptr || output->ok()) continue;
-            readerGone = output->readerGone();
-            return output->error();
-        }
-        return {};
-    }
-    bool finish() {
-        bool ok = true;
-        for (TextOutput* output : {log_.get(), notes_.get()})
-            if (output != nullptr) ok = output->finish() && ok;
-        return ok;
-    }
-
-private:
-    LogFormat format_;
-    std::unique_ptr<TextOutput> log_;
-    std::unique_ptr<TextOutput> notes_;
 };
 
 int jobsFor(const HostOptions& options, std::size_t files) {

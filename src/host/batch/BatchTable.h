@@ -9,9 +9,9 @@ class TextOutput;
 
 // A batch's log and notes are one table: each file's rows with the file's name in front, in a
 // leading `file` column, in the table's format. A name holding the format's separators is
-// written so the row still reads: tab-separated turns a tab, a line end and a backslash into
-// \t, \n, \r and \\; comma-separated quotes it as RFC 4180 does; JSON lines give it as a string
-// (bytes that are no UTF-8 as U+FFFD).
+// written so the row still reads: tab-separated writes a tab, a line feed, a carriage return and
+// a backslash as \t, \n, \r and \\; comma-separated quotes it as RFC 4180 does; JSON lines give
+// it as a string (bytes that are no UTF-8 as U+FFFD).
 std::string labelledHeader(const std::string& header, LogFormat format);
 std::string labelledRow(const std::string& row, const std::string& label, LogFormat format);
 
