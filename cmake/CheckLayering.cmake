@@ -30,6 +30,7 @@
 #                                   of the live parts
 #   headless/ live/                 the host without a window; the window, the capture devices,
 #                                   everything that calls SDL or X11 (the module koravel-live.so)
+#   batch/                          many inputs in one call: each file's headless run, in order
 #   host/ itself                    the command line
 set(layers
   "machine"
@@ -45,7 +46,8 @@ set(host_layers
   "base"
   "sources|outputs|settings|script"
   "run"
-  "headless|live")
+  "headless|live"
+  "batch")
 
 set(rank 0)
 foreach(line IN LISTS host_layers)

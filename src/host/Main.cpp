@@ -10,6 +10,7 @@
 #include "host/base/Messages.h"
 #include "host/base/Options.h"
 #include "host/base/StandardDescriptors.h"
+#include "host/batch/Batch.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/run/Host.h"
 #include "host/run/LiveParts.h"
@@ -95,6 +96,7 @@ int runMain(int argc, char** argv) {
     }
 
     try {
+        if (!options.batchInputs.empty()) return runBatch(options);
         return runHost(options, [&options](machine::Machine& machine, HostRun& host) {
             return std::make_unique<TunerRun>(machine, host, options);
         });

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "app/Version.h"
 #include "host/base/DataFileCheck.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kLargestScale = 16;
+constexpr int kMostJobs = 1024;
 // A crystal off by more than this is a broken card, not one to calibrate against.
 constexpr double kSlowestCardClock = -50.0;
 constexpr double kFastestCardClock = 100.0;
@@ -160,6 +163,15 @@ public:
                   if (v != "live" && v != "virtual") badValue("--clock", v, "expected live or virtual");
                   clock_ = v == "live" ? machine::ClockKind::Live : machine::ClockKind::Virtual;
               });
+        value("--jobs", "N", "tune N of several inputs at once (also -j N; default: the number of cores)",
+              [&options](const std::string& v) {
+                  const auto jobs = parseInteger<int>(v);
+                  if (!jobs || *jobs < 1 || *jobs > kMostJobs)
+                      badValue("--jobs", v, "expected a whole number from 1 to 1024");
+                  options.jobs = *jobs;
+              });
+        flag("--recursive", "a folder given as an input stands for the audio files of its subfolders too",
+             options.recursive);
         flag("--help", "print this list and exit (also -h)", help_);
         flag("--version", "print the version and exit (also -V)", version_);
     }
@@ -199,7 +211,9 @@ std::string helpText(const CLI::App& app) {
         "Runs the KORAVEL tuner. FILE, a " +
         views::dataFileExtensionList() +
         " data file, is shown at start-up; an audio\n"
-        "file is tuned, as with --input=FILE. Options take their value as --name=VALUE or --name VALUE.\n"
+        "file is tuned, as with --input=FILE. With --headless, several FILEs, a folder (its audio files, by\n"
+        "name) or - (a file on standard input) are tuned one after another, their logs and notes one\n"
+        "table with a leading file column. Options take their value as --name=VALUE or --name VALUE.\n"
         "Options:\n";
     std::vector<std::pair<std::string, std::string>> lines;
     std::size_t width = 0;
@@ -251,6 +265,10 @@ std::string sortArguments(const std::vector<std::string>& args, const CLI::App& 
         }
         if (arg == "-h") arg = "--help";
         if (arg == "-V") arg = "--version";
+        if (arg == "-j")
+            arg = "--jobs";
+        else if (arg.starts_with("-j"))
+            arg = "--jobs=" + arg.substr(2);
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const CLI::Option* option = arg.starts_with("--") && name.size() > 2 ? app.get_option_no_throw(name) : nullptr;
@@ -295,6 +313,24 @@ std::string takeAudioFileAsInput(HostOptions& options, bool inputGiven, const Au
     return {};
 }
 
+// Headless, several FILEs, a folder or "-" are a batch: every word is an input, tuned in turn, and the
+// program has no argument of its own. A first word that is a data file keeps the words the
+// program's, as they always were. Gives a usage error, or nothing.
+std::string takeBatchInputs(HostOptions& options, bool inputGiven) {
+    const std::vector<std::string>& words = options.programArguments;
+    // A window's run shows or tunes one input, as it always has.
+    if (!options.headless || words.empty() || views::dataFileKindOf(words.front()) != nullptr) return {};
+    const bool batch = words.size() > 1 || std::any_of(words.begin(), words.end(), [](const std::string& word) {
+                           std::error_code ignored;
+                           return word == "-" || std::filesystem::is_directory(word, ignored);
+                       });
+    if (!batch) return {};
+    if (inputGiven) return "both --input and \"" + words.front() + "\" name the input; give one";
+    options.batchInputs = words;
+    options.programArguments.clear();
+    return {};
+}
+
 }  // namespace
 
 OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioProbe& isAudio) {
@@ -315,12 +351,16 @@ OptionsOutcome parseOptions(const std::vector<std::string>& args, const AudioPro
     }
     options.mouse = !table.noMouse();
 
+    if (std::string error = takeBatchInputs(options, sorted.seen.contains("--input")); !error.empty())
+        return usageError(std::move(error));
     if (std::string error = takeAudioFileAsInput(options, sorted.seen.contains("--input"), isAudio); !error.empty())
         return usageError(std::move(error));
     // Decided once the first word may have become the input. A headless run that listens to a
     // device goes in real time: the device sets the pace, not the machine.
-    const bool virtualByDefault = options.headless && options.input.kind != InputSpec::Kind::Capture;
+    const bool virtualByDefault =
+        options.headless && (options.input.kind != InputSpec::Kind::Capture || !options.batchInputs.empty());
     options.clock = table.clock().value_or(virtualByDefault ? machine::ClockKind::Virtual : machine::ClockKind::Live);
+    options.input.decodeOnCallersThread = options.headless && options.clock == machine::ClockKind::Virtual;
     return {std::move(options), 0, {}};
 }
 

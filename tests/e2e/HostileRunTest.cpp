@@ -113,8 +113,8 @@ const std::vector<HostileCase> kCases{
     // A first word that names no data file names the input, whatever it is.
     {"a missing audio file", "$K missing.wav --headless --seconds=3", 1,
      "koravel: cannot open audio file \"missing.wav\": No such file or directory", ""},
-    {"a folder", "mkdir take && $K take --headless --seconds=3", 1,
-     "koravel: cannot open audio file \"take\": Is a directory", ""},
+    {"a folder without audio", "mkdir take && $K take --headless --seconds=3", 1,
+     "koravel: the folder take holds no audio file (--recursive also reads its subfolders)", ""},
     {"an endless device", "$K /dev/zero --headless --seconds=3", 1,
      "koravel: cannot decode audio file \"/dev/zero\": Format not recognised", ""},
     {"a text", "echo words >a.txt && $K a.txt --headless --seconds=3", 1,

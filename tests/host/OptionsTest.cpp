@@ -241,6 +241,8 @@ TEST(Options, HelpListsEveryOptionOnOneLine) {
                                          "--card-dsp=MAJOR.MINOR",
                                          "--card-clock=PERCENT",
                                          "--clock=live|virtual",
+                                         "--jobs=N",
+                                         "--recursive",
                                          "--help",
                                          "--version"};
     std::istringstream lines(optionsHelp());

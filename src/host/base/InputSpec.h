@@ -14,6 +14,11 @@ struct InputSpec {
     double frequency = 0.0;  // Tone: Hz
     double amplitude = 0.5;  // Tone: peak, 0..1
     std::string path;        // File
+    // File: decoded and converted on the machine's own thread rather than ahead on two of their
+    // own (the same samples either way). Headless on the virtual clock the machine never waits
+    // for sound, so the threads only add work: the machine's thread waiting for the converter's
+    // next chunk, and the hand-overs between them (see docs/host-threads.md for the figures).
+    bool decodeOnCallersThread = false;
 
     bool operator==(const InputSpec&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace host {
 
@@ -21,8 +22,23 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
+namespace {
+// The innermost holder of this thread's messages, or none.
+thread_local HeldMessages* heldHere = nullptr;
+}  // namespace
+
+HeldMessages::HeldMessages() : outer_(heldHere) { heldHere = this; }
+
+HeldMessages::~HeldMessages() { heldHere = outer_; }
+
+std::string HeldMessages::take() { return std::exchange(text_, {}); }
+
 void printError(std::string_view line) {
     const std::string shown = printable(line);
+    if (heldHere != nullptr) {
+        heldHere->text_ += "koravel: " + shown + "\n";
+        return;
+    }
     std::fprintf(stderr, "koravel: %s\n", shown.c_str());
 }
 

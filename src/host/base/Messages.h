@@ -14,4 +14,23 @@ void printError(std::string_view line);
 std::string printable(std::string_view text);
 inline void printNotice(std::string_view line) { printError(line); }
 
+// While it lives, what this thread prints through printError is kept, each line as it would have
+// been written, instead of going to standard error: a batch's jobs say their files' failures in
+// the order of the files, whichever finishes first.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+    // The lines kept, each with its line end, and none kept any more.
+    std::string take();
+
+private:
+    friend void printError(std::string_view line);
+
+    std::string text_;
+    HeldMessages* outer_;
+};
+
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,20 @@ struct HostOptions {
     std::string audioDriver;                // --audio-driver=, empty: SDL's choice
     // The arguments that do not start with "--", in order; the first is the program's own.
     std::vector<std::string> programArguments;
+    // Several FILEs, a folder or "-": every input named, in order (host/batch/ tunes them), and
+    // the program then has no argument of its own. Empty otherwise.
+    std::vector<std::string> batchInputs;
+    int jobs = 0;            // -j, --jobs: files tuned at once; 0 for the number of cores
+    bool recursive = false;  // --recursive: a folder's subfolders too
+    // A run inside a caller that runs many (a batch): the caller watches the signals (a run
+    // still ends at one) and has said what the settings are, so the run does neither.
+    bool embedded = false;
+    // The settings' text (the file's lines, then the --set lines) as a caller found it once for
+    // all of its runs; unset: looked up by each run.
+    std::optional<std::string> settingsText;
+    // Where the program's console lines go instead (a batch drops them); null: standard output,
+    // or standard error when the log or the notes go to standard output.
+    std::ostream* console = nullptr;
 
     // The program's first argument (a data file to show), or an empty text.
     std::string firstArgument() const { return programArguments.empty() ? std::string() : programArguments.front(); }

@@ -110,6 +110,11 @@ std::optional<ScriptParse> readScript(const HostOptions& options) {
 // The settings the program reads, and what was found said; nothing (it has said why) when the
 // file named cannot be read.
 std::optional<FoundSettings> reportedSettings(const HostOptions& options) {
+    if (options.settingsText) {
+        FoundSettings given;
+        given.text = *options.settingsText;
+        return given;
+    }
     FoundSettings settings = findSettings(options, [](const char* name) { return std::getenv(name); });
     if (!settings.error.empty()) {
         printError(settings.error);
@@ -119,6 +124,7 @@ std::optional<FoundSettings> reportedSettings(const HostOptions& options) {
         printError(why);
         return std::nullopt;
     }
+    if (options.embedded) return settings;  // the caller has said it
     if (!settings.notice.empty()) printNotice(settings.notice);
     for (const std::string& line : settingsReport(settings)) printNotice(line);
     return settings;
@@ -138,6 +144,7 @@ machine::MachineConfig machineConfig(const HostOptions& options, const FoundSett
     // With the log or the notes on standard output, the program's console lines go beside the
     // host's messages.
     if (options.logPath == "-" || options.notesPath == "-") config.dos.console = &std::cerr;
+    if (options.console != nullptr) config.dos.console = options.console;
     // The program keeps its data files beside itself, so it must be told where it really is.
     if (const std::string self = executablePath(); !self.empty()) config.dos.programPath = self;
     return config;
@@ -147,9 +154,13 @@ machine::MachineConfig machineConfig(const HostOptions& options, const FoundSett
 
 int Host::run(const ProgramMaker& makeProgram) {
     // Ctrl+C, a termination request or a closed terminal end the run as Esc does.
-    const SignalWatch signals;
-    // A FIFO's other end is waited for no longer than the run may last.
-    limitFifoWaits(options_.seconds);
+    // An embedded run leaves them to its caller, which watches them for all of its runs.
+    std::optional<SignalWatch> signals;
+    if (!options_.embedded) {
+        signals.emplace();
+        // A FIFO's other end is waited for no longer than the run may last.
+        limitFifoWaits(options_.seconds);
+    }
     const std::optional<ScriptParse> script = readScript(options_);
     if (!script || !prepareSnapshots(*script)) return 2;
     const std::optional<FoundSettings> settings = reportedSettings(options_);

@@ -26,7 +26,8 @@ OpenedSource openSource(const InputSpec& spec, std::function<void()> wakeUp, boo
     case InputSpec::Kind::Demo:
         return {std::make_unique<DemoSource>(), {}};
     case InputSpec::Kind::File:
-        return FileSource::open(spec.path);
+        return FileSource::open(spec.path, spec.decodeOnCallersThread ? FileSource::Decoding::OnTheCallersThread
+                                                                      : FileSource::Decoding::Ahead);
     }
     return OpenedSource::failure("unknown kind of input");
 }

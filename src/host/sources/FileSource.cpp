@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "host/base/FifoWait.h"
@@ -57,14 +58,21 @@ OpenedSource FileSource::open(const std::string& path, Decoding decoding) {
     // A regular file is read in large pieces of our own; anything else (a pipe) as it comes.
     std::unique_ptr<FileSourceReader> reader;
     SNDFILE* file = nullptr;
-    if (S_ISREG(status.st_mode)) {
-        reader = std::make_unique<FileSourceReader>(fd);
-        file = reader->open(info);
-    } else {
-        file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    std::string reason;
+    {
+        // libsndfile keeps why an open failed in one place for the whole process: files opened
+        // on several threads at once (a batch's jobs) take turns until it is read.
+        static std::mutex opening;
+        const std::lock_guard lock(opening);
+        if (S_ISREG(status.st_mode)) {
+            reader = std::make_unique<FileSourceReader>(fd);
+            file = reader->open(info);
+        } else {
+            file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+        }
+        if (file == nullptr) reason = withoutFinalStop(sf_strerror(nullptr));
     }
     if (file == nullptr) {
-        const std::string reason = withoutFinalStop(sf_strerror(nullptr));
         ::close(fd);
         return OpenedSource::failure("cannot decode audio file " + quoted(path) + ": " + reason);
     }
