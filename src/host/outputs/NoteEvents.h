@@ -65,8 +65,18 @@ private:
     };
 
     void keep(const NoteFrame& frame, std::span<const std::int16_t> samples);
+    void emitParts(const NoteEvent& note, const std::vector<NoteFrame>& frames, const std::vector<SoundEvent>& changes,
+                   std::vector<NoteEvent>& ended);
+    [[nodiscard]] static NoteEvent partOf(const NoteEvent& note, double onset, double end,
+                                          const std::vector<NoteFrame>& frames);
     void emit(NoteEvent note, std::vector<NoteEvent>& ended);
     void release(std::vector<NoteEvent>& ended);
+    struct Gathered {
+        std::vector<std::int16_t> samples;
+        double start = 0.0;
+        double rate = 0.0;
+    };
+    bool gather(double from, double to, Gathered& out) const;
     [[nodiscard]] double legatoOnset(const NoteEvent& note, const NoteEvent& before) const;
     void process(const NoteFrame& frame, std::vector<NoteEvent>& ended);
     void apply(const SoundEvent& event, std::vector<NoteEvent>& ended);
