@@ -36,8 +36,9 @@ struct NoteEvent {
 // it. A note of a single block is a note when an attack starts it and the frame reads a note.
 // Inside one attack's sound, a change to another note read by two frames or more (one odd frame
 // bridged) starts a new note, as a slur does; a single odd frame does only in a fast run whose
-// flux marks it. Frames after the sound fell away, such as a decay's stray low readings, are no
-// note.
+// flux marks it. A weaker flux peak inside a note where the sound briefly stopped being
+// periodic and the note's harmonics dipped (ReAttack) is the pitch played again without a gap.
+// Frames after the sound fell away, such as a decay's stray low readings, are no note.
 class NoteTracker {
 public:
     static constexpr std::size_t kSlurFrames = 2;  // frames of another note that make a slur
