@@ -104,6 +104,7 @@ TEST(NoteTracker, EveryNotePlayedOnceFromItsAttack) {
         {"re-attacks of one pitch",
          {{0.31, 0.28, 46, false}, {0.61, 0.28, 46, false}, {0.91, 0.28, 46, false}, {1.21, 0.5, 46, false}},
          2.2},
+        {"one pitch played again without a gap", {{0.3, 0.5, 47, false}, {0.8, 0.5, 47, false}}, 1.8},
         {"a fast run",
          {{0.25, 0.14, 46, false},
           {0.40, 0.14, 48, false},

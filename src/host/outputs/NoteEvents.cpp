@@ -4,6 +4,7 @@
 #include <map>
 
 #include "host/outputs/PartialRise.h"
+#include "host/outputs/ReAttack.h"
 
 namespace host {
 
@@ -16,6 +17,10 @@ constexpr double kLegatoBack = 0.12;   // how far before its attack a legato not
 constexpr double kShortestNote = 0.04;
 constexpr double kKeptBefore = 0.2;  // seconds of samples kept before the note sounding
 constexpr std::size_t kBlocksKept = 80;
+constexpr double kProbeBack = 0.16;  // seconds of samples a probe looks at before the peak
+constexpr double kProbeAhead = 0.1;
+constexpr double kAgainAfter = 0.15;  // seconds after the note's onset, the earliest it is played again
+constexpr double kAttackOver = 0.04;  // the note's own attack has grown by then
 
 bool soundsANote(const NoteFrame& frame) { return frame.inRange && frame.note >= 1 && frame.note <= 108; }
 
@@ -139,27 +144,66 @@ void NoteTracker::keep(const NoteFrame& frame, std::span<const std::int16_t> sam
         blocks_.pop_front();
 }
 
-double NoteTracker::legatoOnset(const NoteEvent& note, const NoteEvent& before) const {
-    // The samples from the earliest the note may begin to a little after its attack, if the
-    // blocks kept hold them without a gap.
-    const double earliest = std::max(before.onset + kShortestNote, note.onset - kLegatoBack);
-    std::vector<std::int16_t> samples;
-    double start = 0.0, rate = 0.0, next = 0.0;
+bool NoteTracker::gather(double from, double to, Gathered& out) const {
+    // The kept blocks' samples from `from` to `to`, if they hold them without a gap.
+    out.samples.clear();
+    double next = 0.0;
     for (const Block& block : blocks_) {
         const double blockEnd = block.time + static_cast<double>(block.samples.size()) / block.rate;
-        if (blockEnd <= earliest - 0.03) continue;
-        if (block.time > note.onset + 0.1) break;
-        if (samples.empty()) {
-            start = block.time;
-            rate = block.rate;
-        } else if (block.rate != rate || std::abs(block.time - next) * rate > 0.5) {
-            return note.onset;
+        if (blockEnd <= from) continue;
+        if (block.time > to) break;
+        if (out.samples.empty()) {
+            out.start = block.time;
+            out.rate = block.rate;
+        } else if (block.rate != out.rate || std::abs(block.time - next) * out.rate > 0.5) {
+            return false;
         }
-        samples.insert(samples.end(), block.samples.begin(), block.samples.end());
+        out.samples.insert(out.samples.end(), block.samples.begin(), block.samples.end());
         next = blockEnd;
     }
-    if (samples.empty()) return note.onset;
-    return partialsRise({samples, start, rate, note.frequency, before.frequency, earliest, note.onset});
+    return !out.samples.empty();
+}
+
+double NoteTracker::legatoOnset(const NoteEvent& note, const NoteEvent& before) const {
+    // The samples from the earliest the note may begin to a little after its attack.
+    const double earliest = std::max(before.onset + kShortestNote, note.onset - kLegatoBack);
+    Gathered g;
+    if (!gather(earliest - 0.03, note.onset + 0.1, g)) return note.onset;
+    return partialsRise({g.samples, g.start, g.rate, note.frequency, before.frequency, earliest, note.onset});
+}
+
+void NoteTracker::emitParts(const NoteEvent& note, const std::vector<NoteFrame>& frames,
+                            const std::vector<SoundEvent>& changes, std::vector<NoteEvent>& ended) {
+    // Where a held note was played again without a gap: neither an attack's flux nor a dip
+    // of the whole sound showed it, but its own partials and how periodic it is do.
+    double onset = note.onset;
+    for (const SoundEvent& change : changes) {
+        if (change.time < onset + kAgainAfter || change.time > note.end - kShortestNote) continue;
+        Gathered g;
+        if (!gather(change.time - kProbeBack, change.time + kProbeAhead, g)) continue;
+        if (!playedAgain(reAttackCue({g.samples, g.start, g.rate, note.frequency, change.time, onset + kAttackOver})))
+            continue;
+        emit(partOf(note, onset, change.time, frames), ended);
+        onset = change.time;
+    }
+    emit(partOf(note, onset, note.end, frames), ended);
+}
+
+NoteEvent NoteTracker::partOf(const NoteEvent& note, double onset, double end, const std::vector<NoteFrame>& frames) {
+    if (onset == note.onset && end == note.end) return note;
+    // The frames whose block lies at least half inside the part, else those of the whole note.
+    std::vector<NoteFrame> inside;
+    for (const NoteFrame& f : frames) {
+        const double overlap = std::min(end, f.time + f.blockSeconds) - std::max(onset, f.time);
+        if (f.note == note.note && overlap >= kCountedShare * f.blockSeconds) inside.push_back(f);
+    }
+    if (inside.empty()) {
+        NoteEvent part = note;
+        part.onset = onset;
+        part.end = end;
+        return part;
+    }
+    return eventOf(note.note, onset, end, inside);
 }
 
 void NoteTracker::emit(NoteEvent note, std::vector<NoteEvent>& ended) {
@@ -256,7 +300,7 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
         int best = counted.back().note;
         for (auto f = counted.rbegin(); f != counted.rend(); ++f)
             if (weight[f->note] > weight[best]) best = f->note;
-        emit(eventOf(best, sounding.onset, end, counted), ended);
+        emitParts(eventOf(best, sounding.onset, end, counted), counted, sounding.changes, ended);
         return;
     }
     // The first such run is the attack's note; a later one of another note is a slur.
@@ -268,7 +312,7 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
         const Run& run = runs[i];
         if (isNote[i] && note != 0 && run.note != note) {
             const double slur = slurTime(sounding.changes, *lastOfNote, run.frames.front());
-            emit(eventOf(note, onset, slur, frames), ended);
+            emitParts(eventOf(note, onset, slur, frames), frames, sounding.changes, ended);
             onset = slur;
             frames.clear();
             note = 0;
@@ -278,7 +322,7 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
         for (const NoteFrame& f : run.frames)
             if (f.note == note) lastOfNote = &f;
     }
-    emit(eventOf(note, onset, end, frames), ended);
+    emitParts(eventOf(note, onset, end, frames), frames, sounding.changes, ended);
 }
 
 }  // namespace host

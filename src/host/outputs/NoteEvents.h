@@ -36,8 +36,9 @@ struct NoteEvent {
 // it. A note of a single block is a note when an attack starts it and the frame reads a note.
 // Inside one attack's sound, a change to another note read by two frames or more (one odd frame
 // bridged) starts a new note, as a slur does; a single odd frame does only in a fast run whose
-// flux marks it. Frames after the sound fell away, such as a decay's stray low readings, are no
-// note.
+// flux marks it. A weaker flux peak inside a note where the sound briefly stopped being
+// periodic and the note's harmonics dipped (ReAttack) is the pitch played again without a gap.
+// Frames after the sound fell away, such as a decay's stray low readings, are no note.
 class NoteTracker {
 public:
     static constexpr std::size_t kSlurFrames = 2;  // frames of another note that make a slur
@@ -65,8 +66,18 @@ private:
     };
 
     void keep(const NoteFrame& frame, std::span<const std::int16_t> samples);
+    void emitParts(const NoteEvent& note, const std::vector<NoteFrame>& frames, const std::vector<SoundEvent>& changes,
+                   std::vector<NoteEvent>& ended);
+    [[nodiscard]] static NoteEvent partOf(const NoteEvent& note, double onset, double end,
+                                          const std::vector<NoteFrame>& frames);
     void emit(NoteEvent note, std::vector<NoteEvent>& ended);
     void release(std::vector<NoteEvent>& ended);
+    struct Gathered {
+        std::vector<std::int16_t> samples;
+        double start = 0.0;
+        double rate = 0.0;
+    };
+    bool gather(double from, double to, Gathered& out) const;
     [[nodiscard]] double legatoOnset(const NoteEvent& note, const NoteEvent& before) const;
     void process(const NoteFrame& frame, std::vector<NoteEvent>& ended);
     void apply(const SoundEvent& event, std::vector<NoteEvent>& ended);
