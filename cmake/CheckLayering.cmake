@@ -30,6 +30,7 @@
 #                                   of the live parts
 #   headless/ live/                 the host without a window; the window, the capture devices,
 #                                   everything that calls SDL or X11 (the module koravel-live.so)
+#   embed/                          a headless run inside another program (the Python module)
 #   host/ itself                    the command line
 set(layers
   "machine"
@@ -45,7 +46,8 @@ set(host_layers
   "base"
   "sources|outputs|settings|script"
   "run"
-  "headless|live")
+  "headless|live"
+  "embed")
 
 set(rank 0)
 foreach(line IN LISTS host_layers)
