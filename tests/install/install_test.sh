@@ -23,9 +23,20 @@ need() {
 files_under() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
 # The library folder as the build was configured (lib, or lib/<multiarch> under /usr).
 libdir() { sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt"; }
+# The Python module's folder under the prefix, when the build has the module.
+pythondir() { grep -q '^KORAVEL_PYTHON:BOOL=ON' "$build/CMakeCache.txt" && sed -n 's/^KORAVEL_PYTHON_DIR:STRING=//p' "$build/CMakeCache.txt"; }
+python_files() {
+  local dir
+  dir=$(pythondir) || return 0
+  echo "$dir/koravel/__init__.py"
+  (cd "$build/python" && ls koravel/_koravel.*.so) | sed "s|^|$dir/|"
+}
 expected_files() {
-  if [[ -f "$build/data/koravel.1" ]]; then cat "$source/tests/install/expected-files.txt"
-  else grep -v '^share/man/' "$source/tests/install/expected-files.txt"; fi | sed "s|@LIBDIR@|$(libdir)|" | LC_ALL=C sort
+  {
+    if [[ -f "$build/data/koravel.1" ]]; then cat "$source/tests/install/expected-files.txt"
+    else grep -v '^share/man/' "$source/tests/install/expected-files.txt"; fi
+    python_files
+  } | sed "s|@LIBDIR@|$(libdir)|" | LC_ALL=C sort
 }
 # A fresh folder for one check, under the work folder.
 scratch() { local dir="$work/$check"; chmod -R u+w "$dir" 2>/dev/null || true; rm -rf "$dir"; mkdir -p "$dir"; echo "$dir"; }
@@ -223,6 +234,22 @@ window-icon)
   wait "$program" || fail "the program failed: $(cat err.txt)"
   [[ -n $window ]] || fail "no window named Koravel"
   grep -q "Icon (48 x 48)" <<<"$icon" || fail "the window's icon: $(head -c 300 <<<"$icon")"
+  ;;
+
+python)
+  # The installed Python module, from another folder, with nothing of the build around it.
+  dir=$(pythondir) || fail "the build has no Python module"
+  here=$(scratch)
+  cd "$here"
+  python=$(sed -n "s/^Python_EXECUTABLE:[A-Z]*=//p" "$build/CMakeCache.txt")
+  PYTHONPATH="$prefix/$dir" "${python:-python3}" -c '
+import numpy as np, koravel
+assert koravel.__file__.startswith("'"$prefix"'"), koravel.__file__
+t = np.arange(44100 * 2) / 44100
+f = koravel.frames(np.sin(2 * np.pi * 440 * t) / 2, 44100)
+assert (f["name"] == "A4").sum() >= 15, f
+print(koravel.__version__)
+' >out.txt 2>err.txt || fail "the installed module: $(cat err.txt)"
   ;;
 
 package)
