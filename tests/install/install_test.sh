@@ -260,8 +260,20 @@ package)
   (cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log") || fail "cpack: $(cat "$out/cpack.log")"
   deb=$(ls "$out"/koravel_*.deb)
   listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
-  installed=$(sed "s|^$prefix/||" "$work/manifest.txt" | LC_ALL=C sort)
+  # The Python module is a package of its own.
+  python=$(python_files | LC_ALL=C sort)
+  installed=$(sed "s|^$prefix/||" "$work/manifest.txt" | LC_ALL=C sort | comm -23 - <(echo "$python"))
   [[ $listed == "$installed" ]] || fail "the package holds other files than the install:"$'\n'"$(diff <(echo "$installed") <(echo "$listed"))"
+  if [[ -n $python ]]; then
+    module=$(ls "$out"/python3-koravel_*.deb)
+    listed=$(dpkg-deb -c "$module" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
+    [[ $listed == "$python" ]] || fail "python3-koravel holds other files than the module:"$'\n'"$(diff <(echo "$python") <(echo "$listed"))"
+    depends=$(dpkg-deb -f "$module" Depends)
+    for needed in python3 python3-numpy libsndfile1 libsoxr0 libstdc++6; do
+      grep -q "\b$needed\b" <<<"$depends" || fail "python3-koravel's Depends: $depends has no $needed"
+    done
+    [[ $(dpkg-deb -f "$module" Section) == python ]] || fail "python3-koravel's section $(dpkg-deb -f "$module" Section)"
+  fi
   depends=$(dpkg-deb -f "$deb" Depends)
   for library in libsdl2-2.0-0 libx11-6 libsndfile1 libsoxr0 libpng16-16 libc6 libstdc++6; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends: $depends has no $library"
