@@ -81,16 +81,19 @@ const char* failureName(host::EmbeddedResult::Failure failure) {
 py::dict run(const std::string& kind, const py::object& source, unsigned rate, const std::vector<std::string>& lines) {
     host::EmbeddedInput input;
     input.rate = rate;
+    // The arrays stay alive, held here, while the run reads them without the lock.
+    py::array_t<float, py::array::c_style> floats;
+    py::array_t<std::int16_t, py::array::c_style> pcm16;
     if (kind == "file") {
         input.path = source.cast<std::string>();
     } else if (kind == "float32") {
-        const auto samples = source.cast<py::array_t<float, py::array::c_style>>();
+        floats = source.cast<py::array_t<float, py::array::c_style>>();
         input.kind = host::EmbeddedInput::Kind::Floats;
-        input.floats.assign(samples.data(), samples.data() + samples.size());
+        input.floats = {floats.data(), static_cast<std::size_t>(floats.size())};
     } else {
-        const auto samples = source.cast<py::array_t<std::int16_t, py::array::c_style>>();
+        pcm16 = source.cast<py::array_t<std::int16_t, py::array::c_style>>();
         input.kind = host::EmbeddedInput::Kind::Pcm16;
-        input.pcm16.assign(samples.data(), samples.data() + samples.size());
+        input.pcm16 = {pcm16.data(), static_cast<std::size_t>(pcm16.size())};
     }
     host::EmbeddedResult result;
     {

@@ -24,12 +24,18 @@ std::vector<float> notesOf(const std::vector<double>& frequencies, unsigned rate
     return samples;
 }
 
-EmbeddedInput floats(std::vector<float> samples, unsigned rate) {
+EmbeddedInput floats(const std::vector<float>& samples, unsigned rate) {
     EmbeddedInput input;
     input.kind = EmbeddedInput::Kind::Floats;
-    input.floats = std::move(samples);
+    input.floats = samples;
     input.rate = rate;
     return input;
+}
+
+// Runs over the samples of those notes.
+EmbeddedResult runOver(const std::vector<double>& frequencies, const std::vector<std::string>& settings = {}) {
+    const std::vector<float> samples = notesOf(frequencies, 11025);
+    return runEmbedded(floats(samples, 11025), settings);
 }
 
 bool sameFrames(const std::vector<EmbeddedFrame>& a, const std::vector<EmbeddedFrame>& b) {
@@ -66,11 +72,11 @@ TEST(EmbeddedRun, SamplesInMemoryAreTheSameSamplesInAWavFile) {
 TEST(EmbeddedRun, RunsOnThreadsAtOnceGiveWhatEachGivesAlone) {
     const std::vector<std::vector<double>> phrases = {{220.0, 440.0}, {330.0}, {523.25, 659.26, 784.0}, {110.0}};
     std::vector<EmbeddedResult> alone;
-    for (const auto& phrase : phrases) alone.push_back(runEmbedded(floats(notesOf(phrase, 11025), 11025), {}));
+    for (const auto& phrase : phrases) alone.push_back(runOver(phrase));
     std::vector<EmbeddedResult> together(phrases.size());
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < phrases.size(); ++i)
-        threads.emplace_back([&, i] { together[i] = runEmbedded(floats(notesOf(phrases[i], 11025), 11025), {}); });
+        threads.emplace_back([&, i] { together[i] = runOver(phrases[i]); });
     for (std::thread& t : threads) t.join();
     for (std::size_t i = 0; i < phrases.size(); ++i) {
         EXPECT_TRUE(sameFrames(alone[i].frames, together[i].frames)) << i;
@@ -79,13 +85,13 @@ TEST(EmbeddedRun, RunsOnThreadsAtOnceGiveWhatEachGivesAlone) {
 }
 
 TEST(EmbeddedRun, SettingsAreReadAsSetLinesAndWhatIsNotTakenIsSaid) {
-    const EmbeddedResult plain = runEmbedded(floats(notesOf({440.0}, 11025), 11025), {});
-    const EmbeddedResult sharp = runEmbedded(floats(notesOf({440.0}, 11025), 11025), {"STANDARDPITCH=430"});
+    const EmbeddedResult plain = runOver({440.0});
+    const EmbeddedResult sharp = runOver({440.0}, {"STANDARDPITCH=430"});
     ASSERT_FALSE(sharp.notes.empty());
     EXPECT_EQ(plain.notes.front().cents, 0.0);
     EXPECT_GT(sharp.notes.front().cents, 30.0);
     EXPECT_TRUE(sharp.warnings.empty());
-    const EmbeddedResult odd = runEmbedded(floats(notesOf({440.0}, 11025), 11025), {"NOSUCHKEY=1"});
+    const EmbeddedResult odd = runOver({440.0}, {"NOSUCHKEY=1"});
     ASSERT_EQ(odd.warnings.size(), 1u);
     EXPECT_EQ(odd.warnings[0], "--set NOSUCHKEY=1: no setting is called NOSUCHKEY; the line is ignored");
 }
@@ -102,13 +108,14 @@ TEST(EmbeddedRun, WhatCannotBeRunSaysWhy) {
     missing.path = dir.file("missing.wav");
     EmbeddedInput folder;
     folder.path = dir.path().string();
+    const std::vector<float> two = {0.0f, 0.1f};
     const std::vector<Case> cases = {
         {missing,
          {},
          Failure::NoSuchFile,
          "cannot open audio file \"" + missing.path + "\": No such file or directory"},
         {folder, {}, Failure::CannotRead, "cannot open audio file"},
-        {floats({0.0f, 0.1f}, 8000), {"DATADIR=a\nb"}, Failure::BadValue, "holds a line end"},
+        {floats(two, 8000), {"DATADIR=a\nb"}, Failure::BadValue, "holds a line end"},
     };
     for (const Case& c : cases) {
         const EmbeddedResult result = runEmbedded(c.input, c.settings);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@ struct EmbeddedInput {
 
     Kind kind = Kind::File;
     std::string path;
-    std::vector<float> floats;  // -1..1
-    std::vector<std::int16_t> pcm16;
+    // The caller's samples, which must stay for the whole run.
+    std::span<const float> floats;  // -1..1
+    std::span<const std::int16_t> pcm16;
     unsigned rate = 0;  // the samples' rate, Hz
 };
 

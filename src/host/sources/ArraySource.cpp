@@ -25,11 +25,10 @@ void put32(std::string& bytes, std::uint32_t value) {
 }
 
 template <typename Sample>
-std::string wavBytes(std::span<const Sample> samples, unsigned rate, std::uint16_t format) {
+std::string wavHeader(std::size_t count, unsigned rate, std::uint16_t format) {
     constexpr std::uint16_t kBytes = sizeof(Sample);
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * kBytes);
+    const auto dataBytes = static_cast<std::uint32_t>(count * kBytes);
     std::string bytes;
-    bytes.reserve(44 + dataBytes);
     bytes += "RIFF";
     put32(bytes, 36 + dataBytes);
     bytes += "WAVEfmt ";
@@ -42,28 +41,38 @@ std::string wavBytes(std::span<const Sample> samples, unsigned rate, std::uint16
     put16(bytes, kBytes * 8);
     bytes += "data";
     put32(bytes, dataBytes);
-    // The file is little-endian, as this machine is.
-    bytes.append(reinterpret_cast<const char*>(samples.data()), dataBytes);
     return bytes;
+}
+
+// The samples as the file holds them, which is little-endian, as this machine is.
+template <typename Sample>
+std::span<const char> dataBytes(std::span<const Sample> samples) {
+    return {reinterpret_cast<const char*>(samples.data()), samples.size_bytes()};
 }
 
 std::string systemError(const char* doing) { return std::string(doing) + ": " + std::strerror(errno); }
 
-// The file input reads the bytes from a file in memory that has no name in any folder: the
-// source is then exactly the file input over the same WAV file, and nothing is left behind.
-OpenedSource openBytes(const std::string& bytes) {
-    const int descriptor = ::memfd_create("koravel-samples", MFD_CLOEXEC);
-    if (descriptor < 0) return OpenedSource::failure(systemError("cannot hold the samples"));
+bool writeAll(int descriptor, std::span<const char> bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const std::string why = systemError("cannot hold the samples");
-            ::close(descriptor);
-            return OpenedSource::failure(why);
-        }
+        if (n <= 0) return false;
         written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The file input reads the WAV file from a file in memory that has no name in any folder: the
+// source is then exactly the file input over the same WAV file, and nothing is left behind. The
+// samples are written to it straight from the caller's memory.
+OpenedSource openWav(const std::string& header, std::span<const char> data) {
+    const int descriptor = ::memfd_create("koravel-samples", MFD_CLOEXEC);
+    if (descriptor < 0) return OpenedSource::failure(systemError("cannot hold the samples"));
+    if (!writeAll(descriptor, header) || !writeAll(descriptor, data)) {
+        const std::string why = systemError("cannot hold the samples");
+        ::close(descriptor);
+        return OpenedSource::failure(why);
     }
     OpenedSource opened =
         FileSource::open("/proc/self/fd/" + std::to_string(descriptor), FileSource::Decoding::OnTheCallersThread);
@@ -74,16 +83,22 @@ OpenedSource openBytes(const std::string& bytes) {
 
 }  // namespace
 
-std::string wavFileBytes(std::span<const float> samples, unsigned rate) { return wavBytes(samples, rate, kIeeeFloat); }
+std::string wavFileBytes(std::span<const float> samples, unsigned rate) {
+    const std::span<const char> data = dataBytes(samples);
+    return wavHeader<float>(samples.size(), rate, kIeeeFloat).append(data.data(), data.size());
+}
 
-std::string wavFileBytes(std::span<const std::int16_t> samples, unsigned rate) { return wavBytes(samples, rate, kPcm); }
+std::string wavFileBytes(std::span<const std::int16_t> samples, unsigned rate) {
+    const std::span<const char> data = dataBytes(samples);
+    return wavHeader<std::int16_t>(samples.size(), rate, kPcm).append(data.data(), data.size());
+}
 
 OpenedSource openArraySource(std::span<const float> samples, unsigned rate) {
-    return openBytes(wavFileBytes(samples, rate));
+    return openWav(wavHeader<float>(samples.size(), rate, kIeeeFloat), dataBytes(samples));
 }
 
 OpenedSource openArraySource(std::span<const std::int16_t> samples, unsigned rate) {
-    return openBytes(wavFileBytes(samples, rate));
+    return openWav(wavHeader<std::int16_t>(samples.size(), rate, kPcm), dataBytes(samples));
 }
 
 }  // namespace host
