@@ -77,8 +77,10 @@ const char* failureName(host::EmbeddedResult::Failure failure) {
     return "run failed";
 }
 
-// kind is "file" (source a path), "float32" or "int16" (source a 1-D array of that type).
-py::dict run(const std::string& kind, const py::object& source, unsigned rate, const std::vector<std::string>& lines) {
+// kind is "file" (source a path), "float32" or "int16" (source a 1-D array of that type); table is
+// "frames" or "notes", the one the caller wants.
+py::dict run(const std::string& kind, const py::object& source, unsigned rate, const std::vector<std::string>& lines,
+             const std::string& table) {
     host::EmbeddedInput input;
     input.rate = rate;
     // The arrays stay alive, held here, while the run reads them without the lock.
@@ -104,8 +106,10 @@ py::dict run(const std::string& kind, const py::object& source, unsigned rate, c
     out["failure"] = failureName(result.failure);
     out["error"] = result.error;
     out["warnings"] = result.warnings;
-    out["frames"] = frameColumns(result.frames);
-    out["notes"] = noteColumns(result.notes);
+    // Only the table asked for is made while the lock is held, so that the threads of a pool wait
+    // for it as briefly as they can.
+    if (result.failure == host::EmbeddedResult::Failure::None)
+        out["table"] = table == "frames" ? frameColumns(result.frames) : noteColumns(result.notes);
     return out;
 }
 
@@ -113,8 +117,8 @@ py::dict run(const std::string& kind, const py::object& source, unsigned rate, c
 
 PYBIND11_MODULE(_koravel, module) {
     module.doc() = "The tuner's headless run, for the koravel package.";
-    module.def("run", &run, py::arg("kind"), py::arg("source"), py::arg("rate"), py::arg("lines"),
-               "Runs the tuner over a file or samples; gives the failure, the error, the warnings, and "
-               "the frames' and the notes' columns.");
+    module.def("run", &run, py::arg("kind"), py::arg("source"), py::arg("rate"), py::arg("lines"), py::arg("table"),
+               "Runs the tuner over a file or samples; gives the failure, the error, the warnings and "
+               "the columns of the table asked for.");
     module.attr("version") = KORAVEL_VERSION;
 }

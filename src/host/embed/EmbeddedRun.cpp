@@ -1,11 +1,14 @@
 #include "host/embed/EmbeddedRun.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/Program.h"
 #include "host/headless/HeadlessHost.h"
@@ -108,6 +111,15 @@ OpenedSource openInput(const EmbeddedInput& input, EmbeddedResult& result) {
     return opened;
 }
 
+// The result of a run that ended with that exit code.
+EmbeddedResult& finished(int code, EmbeddedResult& result) {
+    if (code != 0 && result.failure == EmbeddedResult::Failure::None) {
+        result.failure = EmbeddedResult::Failure::RunFailed;
+        result.error = "the run ended with exit code " + std::to_string(code);
+    }
+    return result;
+}
+
 }  // namespace
 
 EmbeddedResult runEmbedded(const EmbeddedInput& input, const std::vector<std::string>& settingLines) {
@@ -120,17 +132,33 @@ EmbeddedResult runEmbedded(const EmbeddedInput& input, const std::vector<std::st
             return result;
         }
     }
-    OpenedSource source = openInput(input, result);
-    if (!source) return result;
-    EmbeddedHost host(std::move(source), settingLines, result);
-    const int code = host.run([&result](machine::Machine& machine, HostRun& run) {
-        return std::make_unique<EmbeddedProgram>(machine, run.input(), result);
-    });
-    if (code != 0 && result.failure == EmbeddedResult::Failure::None) {
-        result.failure = EmbeddedResult::Failure::RunFailed;
-        result.error = "the run ended with exit code " + std::to_string(code);
+    int code = 0;
+    const auto body = [&] {
+        OpenedSource source = openInput(input, result);
+        if (!source) return;
+        EmbeddedHost host(std::move(source), settingLines, result);
+        code = host.run([&result](machine::Machine& machine, HostRun& run) {
+            return std::make_unique<EmbeddedProgram>(machine, run.input(), result);
+        });
+    };
+    // The process's main thread allocates from glibc's main heap, whose top glibc gives back to
+    // the system at the end of each run when the caller's objects lie below it (an interpreter's),
+    // so that every run faulted the 1.7 MB it takes (most of it the file input's room) in again, half of a short run's
+    // time. From there the run goes on a thread of its own, whose per-thread heap keeps them for the next.
+    if (::gettid() != ::getpid()) {
+        body();
+        return finished(code, result);
     }
-    return result;
+    std::exception_ptr failed;
+    std::thread([&] {
+        try {
+            body();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    }).join();
+    if (failed) std::rethrow_exception(failed);
+    return finished(code, result);
 }
 
 }  // namespace host

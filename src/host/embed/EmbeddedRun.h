@@ -32,11 +32,11 @@ struct EmbeddedResult {
     std::vector<EmbeddedNote> notes;
 };
 
-// Runs the tuner headless on a machine of its own, in the caller's thread, over the input, with
-// the settings lines ("KEY=VALUE", read as --set lines are, and no settings file), and gives what
-// --log and --notes would have written. Nothing is shared between runs: runs on several threads
-// at once are independent, and the process's signals, standard output and standard error are
-// left alone.
+// Runs the tuner headless on a machine of its own, on a thread of its own that the caller waits
+// for, over the input, with the settings lines ("KEY=VALUE", read as --set lines are, and no
+// settings file), and gives what --log and --notes would have written. Nothing is shared between
+// runs: runs on several threads at once are independent, and the process's signals, standard
+// output and standard error are left alone.
 EmbeddedResult runEmbedded(const EmbeddedInput& input, const std::vector<std::string>& settingLines);
 
 }  // namespace host
