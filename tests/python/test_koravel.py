@@ -158,7 +158,8 @@ def test_the_tables_columns_are_the_logs():
 
 def test_help_reads_like_the_manual_page():
     text = pydoc.render_doc(koravel, renderer=pydoc.plaintext)
-    for section in ["NAME", "SYNOPSIS", "DESCRIPTION", "FRAMES", "NOTES", "SETTINGS", "ERRORS", "EXAMPLES"]:
+    assert "NAME\n    koravel - tune audio files and numpy arrays of samples" in text
+    for section in ["SYNOPSIS", "FRAMES", "NOTES", "SETTINGS", "ERRORS", "EXAMPLES", "SEE ALSO"]:
         assert f"\n    {section}\n" in text
     for function in [koravel.frames, koravel.notes]:
         assert len(function.__doc__) > 200
