@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "host/sources/FileSource.h"
 
@@ -67,6 +68,9 @@ bool writeAll(int descriptor, std::span<const char> bytes) {
 // source is then exactly the file input over the same WAV file, and nothing is left behind. The
 // samples are written to it straight from the caller's memory.
 OpenedSource openWav(const std::string& header, std::span<const char> data) {
+    // The WAV file's sizes are 32-bit.
+    if (data.size() > std::numeric_limits<std::uint32_t>::max() - header.size())
+        return OpenedSource::failure("the samples are more than a WAV file holds (4 GB)");
     const int descriptor = ::memfd_create("koravel-samples", MFD_CLOEXEC);
     if (descriptor < 0) return OpenedSource::failure(systemError("cannot hold the samples"));
     if (!writeAll(descriptor, header) || !writeAll(descriptor, data)) {
