@@ -30,7 +30,8 @@
 #                                   of the live parts
 #   headless/ live/                 the host without a window; the window, the capture devices,
 #                                   everything that calls SDL or X11 (the module koravel-live.so)
-#   batch/                          many inputs in one call: each file's headless run, in order
+#   batch/  embed/                  many inputs in one call: each file's headless run, in order;
+#                                   a headless run inside another program (the Python module)
 #   host/ itself                    the command line
 set(layers
   "machine"
@@ -47,7 +48,7 @@ set(host_layers
   "sources|outputs|settings|script"
   "run"
   "headless|live"
-  "batch")
+  "batch|embed")
 
 set(rank 0)
 foreach(line IN LISTS host_layers)

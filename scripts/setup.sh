@@ -6,13 +6,14 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config gzip
   libsdl2-dev libx11-dev libsndfile1-dev libsoxr-dev libpng-dev libcli11-dev nlohmann-json3-dev
-  console-setup-linux
+  console-setup-linux python3-dev python3-pybind11 python3-numpy
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libkissfft-dev
     clang clang-format libclang-rt-14-dev xvfb xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
     help2man desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db groff-base dpkg-dev util-linux
+    python3-pytest python3-matplotlib
   )
 fi
 if [[ "${1:-}" == "--package" ]]; then

@@ -23,9 +23,20 @@ need() {
 files_under() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
 # The library folder as the build was configured (lib, or lib/<multiarch> under /usr).
 libdir() { sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt"; }
+# The Python module's folder under the prefix, when the build has the module.
+pythondir() { grep -q '^KORAVEL_PYTHON:BOOL=ON' "$build/CMakeCache.txt" && sed -n 's/^KORAVEL_PYTHON_DIR:STRING=//p' "$build/CMakeCache.txt"; }
+python_files() {
+  local dir
+  dir=$(pythondir) || return 0
+  echo "$dir/koravel/__init__.py"
+  (cd "$build/python" && ls koravel/_koravel.*.so) | sed "s|^|$dir/|"
+}
 expected_files() {
-  if [[ -f "$build/data/koravel.1" ]]; then cat "$source/tests/install/expected-files.txt"
-  else grep -v '^share/man/' "$source/tests/install/expected-files.txt"; fi | sed "s|@LIBDIR@|$(libdir)|" | LC_ALL=C sort
+  {
+    if [[ -f "$build/data/koravel.1" ]]; then cat "$source/tests/install/expected-files.txt"
+    else grep -v '^share/man/' "$source/tests/install/expected-files.txt"; fi
+    python_files
+  } | sed "s|@LIBDIR@|$(libdir)|" | LC_ALL=C sort
 }
 # save_script FILE [LINE]: a script, readable by all, that runs the pitch view, then presses the
 # save button; "take1" typed over "noname", the "e" left deleted; Enter. LINE (at 3.5 s) goes
@@ -329,6 +340,22 @@ window-icon)
   grep -q "= \"[^\"]*\", \"$wm_class\"$" <<<"$class" || fail "the window's class is $class, the entry's $wm_class"
   ;;
 
+python)
+  # The installed Python module, from another folder, with nothing of the build around it.
+  dir=$(pythondir) || fail "the build has no Python module"
+  here=$(scratch)
+  cd "$here"
+  python=$(sed -n "s/^Python_EXECUTABLE:[A-Z]*=//p" "$build/CMakeCache.txt")
+  PYTHONPATH="$prefix/$dir" "${python:-python3}" -c '
+import numpy as np, koravel
+assert koravel.__file__.startswith("'"$prefix"'"), koravel.__file__
+t = np.arange(44100 * 2) / 44100
+f = koravel.frames(np.sin(2 * np.pi * 440 * t) / 2, 44100)
+assert (f["name"] == "A4").sum() >= 15, f
+print(koravel.__version__)
+' >out.txt 2>err.txt || fail "the installed module: $(cat err.txt)"
+  ;;
+
 package)
   # The Debian package holds what the install rules put, under /usr, and depends on the
   # runtime libraries.
@@ -337,8 +364,20 @@ package)
   (cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log") || fail "cpack: $(cat "$out/cpack.log")"
   deb=$(ls "$out"/koravel_*.deb)
   listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
-  installed=$(sed "s|^$prefix/||" "$work/manifest.txt" | LC_ALL=C sort)
+  # The Python module is a package of its own.
+  python=$(python_files | LC_ALL=C sort)
+  installed=$(sed "s|^$prefix/||" "$work/manifest.txt" | LC_ALL=C sort | comm -23 - <(echo "$python"))
   [[ $listed == "$installed" ]] || fail "the package holds other files than the install:"$'\n'"$(diff <(echo "$installed") <(echo "$listed"))"
+  if [[ -n $python ]]; then
+    module=$(ls "$out"/python3-koravel_*.deb)
+    listed=$(dpkg-deb -c "$module" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
+    [[ $listed == "$python" ]] || fail "python3-koravel holds other files than the module:"$'\n'"$(diff <(echo "$python") <(echo "$listed"))"
+    depends=$(dpkg-deb -f "$module" Depends)
+    for needed in python3 python3-numpy libsndfile1 libsoxr0 libstdc++6; do
+      grep -q "\b$needed\b" <<<"$depends" || fail "python3-koravel's Depends: $depends has no $needed"
+    done
+    [[ $(dpkg-deb -f "$module" Section) == python ]] || fail "python3-koravel's section $(dpkg-deb -f "$module" Section)"
+  fi
   depends=$(dpkg-deb -f "$deb" Depends)
   for library in libsdl2-2.0-0 libx11-6 libsndfile1 libsoxr0 libpng16-16 libc6 libstdc++6; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends: $depends has no $library"

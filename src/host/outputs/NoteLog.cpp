@@ -29,8 +29,8 @@ std::string NoteLog::line(const NoteEvent& event, LogFormat format) {
 
 bool NoteLog::put(const NoteEvent& event) { return output_.writeLine(line(event, format_)); }
 
-bool NoteLog::frame(const app::FrameReport& report, double inputTime) {
-    if (report.result == nullptr) return output_.ok();
+std::optional<NoteFrame> NoteLog::noteFrame(const app::FrameReport& report, double inputTime) {
+    if (report.result == nullptr) return std::nullopt;
     NoteFrame frame;
     frame.time = inputTime;
     frame.blockSeconds = report.effectiveRate > 0 ? 1024.0 / report.effectiveRate : 0.0;
@@ -38,7 +38,13 @@ bool NoteLog::frame(const app::FrameReport& report, double inputTime) {
     frame.frequency = report.result->frequency;
     frame.cents = report.result->cents;
     frame.inRange = !report.result->outOfRange;
-    for (const NoteEvent& ended : tracker_.add(frame, block_))
+    return frame;
+}
+
+bool NoteLog::frame(const app::FrameReport& report, double inputTime) {
+    const std::optional<NoteFrame> frame = noteFrame(report, inputTime);
+    if (!frame) return output_.ok();
+    for (const NoteEvent& ended : tracker_.add(*frame, block_))
         if (!put(ended)) return false;
     block_.clear();
     return output_.ok();

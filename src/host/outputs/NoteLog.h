@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ public:
 
     [[nodiscard]] static std::string line(const NoteEvent& event, LogFormat format);
     [[nodiscard]] static std::string header(LogFormat format);
+    // What a frame tells the notes: nothing for a frame without a reading.
+    [[nodiscard]] static std::optional<NoteFrame> noteFrame(const app::FrameReport& report, double inputTime);
 
 private:
     bool put(const NoteEvent& event);

@@ -156,16 +156,18 @@ int Host::run(const ProgramMaker& makeProgram) {
     // Ctrl+C, a termination request or a closed terminal end the run as Esc does.
     // An embedded run leaves them to its caller, which watches them for all of its runs.
     std::optional<SignalWatch> signals;
-    if (!options_.embedded) {
+    if (!options_.embedded && watchesSignals()) {
         signals.emplace();
         // A FIFO's other end is waited for no longer than the run may last.
         limitFifoWaits(options_.seconds);
     }
     const std::optional<ScriptParse> script = readScript(options_);
     if (!script || !prepareSnapshots(*script)) return 2;
-    const std::optional<FoundSettings> settings = reportedSettings(options_);
+    const std::optional<FoundSettings> settings = readSettings();
     if (!settings) return 2;
-    const std::unique_ptr<machine::Machine> machine = buildMachine(machineConfig(options_, *settings));
+    machine::MachineConfig config = machineConfig(options_, *settings);
+    configure(config);
+    const std::unique_ptr<machine::Machine> machine = buildMachine(config);
     if (!openInput(*machine)) return SignalWatch::caught() != 0 ? 128 + SignalWatch::caught() : 1;
     machine_ = machine.get();
     machine->setDisplay(this);
@@ -180,6 +182,12 @@ int Host::run(const ProgramMaker& makeProgram) {
     machine->detach(endOnSignal);
     tearDown(*machine);
     return code;
+}
+
+std::optional<FoundSettings> Host::readSettings() { return reportedSettings(options_); }
+
+OpenedSource Host::openInputSource(std::function<void()> wakeUp) {
+    return openSource(options_.input, std::move(wakeUp), options_.headless);
 }
 
 bool Host::prepareSnapshots(const ScriptParse& script) {
@@ -204,8 +212,7 @@ std::unique_ptr<machine::Machine> Host::buildMachine(const machine::MachineConfi
 
 bool Host::openInput(machine::Machine& machine) {
     // The source goes before the machine does, so its thread never wakes a clock that is gone.
-    OpenedSource opened = openSource(
-        options_.input, [&clock = machine.clock()] { clock.wake(); }, options_.headless);
+    OpenedSource opened = openInputSource([&clock = machine.clock()] { clock.wake(); });
     if (!opened) {
         printError(opened.error);
         return false;

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "host/base/OpenedSource.h"
 #include "host/base/Options.h"
 #include "host/run/InputClock.h"
 #include "host/run/SnapshotPictures.h"
+#include "host/settings/SettingsLookup.h"
 #include "machine/AudioSource.h"
 #include "machine/Clock.h"
 #include "machine/DisplaySink.h"
@@ -87,6 +89,14 @@ protected:
     // After the machine is built, before the program starts; and after the program ended.
     virtual void starting(machine::Machine& machine) = 0;
     virtual void ended(machine::Machine&) {}
+    // What a host running inside another program changes: whether the run watches the process's
+    // signals, where the settings come from (found as the options say and reported on standard
+    // error; nothing when they cannot be read, which has been said), what else the machine is
+    // given, and the card's input (opened as the options say).
+    virtual bool watchesSignals() const { return true; }
+    virtual std::optional<FoundSettings> readSettings();
+    virtual void configure(machine::MachineConfig&) {}
+    virtual OpenedSource openInputSource(std::function<void()> wakeUp);
 
     // Ends the run as if Esc had been pressed; a program that has not ended kEndGrace later is
     // terminated.

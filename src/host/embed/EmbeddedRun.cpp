@@ -1,0 +1,171 @@
+#include "host/embed/EmbeddedRun.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "app/Program.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/outputs/NoteEvents.h"
+#include "host/outputs/NoteLog.h"
+#include "host/settings/SettingsReport.h"
+#include "host/sources/ArraySource.h"
+#include "host/sources/FileSource.h"
+#include "machine/Machine.h"
+
+namespace host {
+
+namespace {
+
+// The tuner, with what --log and --notes would hear of it kept as rows.
+class EmbeddedProgram : public HostedProgram {
+public:
+    EmbeddedProgram(machine::Machine& machine, InputClock& input, EmbeddedResult& result)
+        : program_(std::make_unique<app::Program>(machine, std::string())), result_(result) {
+        program_->hooks.listening = [&input] { input.listening(); };
+        // The notes hear each block's samples before its frame, as --notes does.
+        program_->hooks.blockCaptured = [this](std::span<const std::int16_t> block, double) {
+            block_.assign(block.begin(), block.end());
+        };
+        program_->hooks.frameShown = [this, &input](const app::FrameReport& report) {
+            const double time = input.lastBlockTime();
+            result_.frames.push_back(embeddedFrame(report, time));
+            if (const std::optional<NoteFrame> heard = NoteLog::noteFrame(report, time)) {
+                for (const NoteEvent& ended : notes_.add(*heard, block_)) result_.notes.push_back(embeddedNote(ended));
+                block_.clear();
+            }
+        };
+    }
+
+    void run() override { program_->run(); }
+    bool finish() override {
+        for (const NoteEvent& last : notes_.finish()) result_.notes.push_back(embeddedNote(last));
+        return true;
+    }
+
+private:
+    std::unique_ptr<app::Program> program_;
+    EmbeddedResult& result_;
+    NoteTracker notes_;
+    std::vector<std::int16_t> block_;
+};
+
+// The headless host with the settings, the input and the console of its caller, and none of the
+// process's signals.
+class EmbeddedHost : public HeadlessHost {
+public:
+    EmbeddedHost(OpenedSource source, const std::vector<std::string>& settingLines, EmbeddedResult& result)
+        : HeadlessHost(headlessOptions()), source_(std::move(source)), settingLines_(settingLines), result_(result) {}
+
+protected:
+    bool watchesSignals() const override { return false; }
+    std::optional<FoundSettings> readSettings() override {
+        FoundSettings found;
+        for (const std::string& line : settingLines_) found.text += line + "\n";
+        for (std::string& line : settingsReport(found)) result_.warnings.push_back(std::move(line));
+        return found;
+    }
+    void configure(machine::MachineConfig& config) override { config.dos.console = &console_; }
+    OpenedSource openInputSource(std::function<void()>) override { return std::move(source_); }
+
+private:
+    static HostOptions headlessOptions() {
+        HostOptions options;
+        options.headless = true;
+        options.clock = machine::ClockKind::Virtual;
+        options.input.kind = InputSpec::Kind::File;
+        return options;
+    }
+
+    OpenedSource source_;
+    const std::vector<std::string>& settingLines_;
+    EmbeddedResult& result_;
+    std::ostringstream console_;  // the program's console lines, which nobody reads
+};
+
+// The input opened, or the reason it cannot be, with the kind of failure.
+OpenedSource openInput(const EmbeddedInput& input, EmbeddedResult& result) {
+    OpenedSource opened;
+    switch (input.kind) {
+    case EmbeddedInput::Kind::File: {
+        struct stat status {};
+        if (::stat(input.path.c_str(), &status) != 0) {
+            result.failure = errno == ENOENT || errno == ENOTDIR ? EmbeddedResult::Failure::NoSuchFile
+                                                                 : EmbeddedResult::Failure::CannotRead;
+            result.error = "cannot open audio file \"" + input.path + "\": " + std::strerror(errno);
+            return opened;
+        }
+        opened = FileSource::open(input.path, FileSource::Decoding::OnTheCallersThread);
+        if (!opened) result.failure = EmbeddedResult::Failure::CannotRead;
+        break;
+    }
+    case EmbeddedInput::Kind::Floats:
+        opened = openArraySource(input.floats, input.rate);
+        if (!opened) result.failure = EmbeddedResult::Failure::BadValue;
+        break;
+    case EmbeddedInput::Kind::Pcm16:
+        opened = openArraySource(input.pcm16, input.rate);
+        if (!opened) result.failure = EmbeddedResult::Failure::BadValue;
+        break;
+    }
+    if (!opened) result.error = opened.error;
+    return opened;
+}
+
+// The result of a run that ended with that exit code.
+EmbeddedResult& finished(int code, EmbeddedResult& result) {
+    if (code != 0 && result.failure == EmbeddedResult::Failure::None) {
+        result.failure = EmbeddedResult::Failure::RunFailed;
+        result.error = "the run ended with exit code " + std::to_string(code);
+    }
+    return result;
+}
+
+}  // namespace
+
+EmbeddedResult runEmbedded(const EmbeddedInput& input, const std::vector<std::string>& settingLines) {
+    EmbeddedResult result;
+    for (const std::string& line : settingLines) {
+        // The settings are read line by line: a line end inside one would be a second setting.
+        if (line.find_first_of("\r\n") != std::string::npos) {
+            result.failure = EmbeddedResult::Failure::BadValue;
+            result.error = line + ": a setting is one line; this one holds a line end";
+            return result;
+        }
+    }
+    int code = 0;
+    const auto body = [&] {
+        OpenedSource source = openInput(input, result);
+        if (!source) return;
+        EmbeddedHost host(std::move(source), settingLines, result);
+        code = host.run([&result](machine::Machine& machine, HostRun& run) {
+            return std::make_unique<EmbeddedProgram>(machine, run.input(), result);
+        });
+    };
+    // The process's main thread allocates from glibc's main heap, whose top glibc gives back to
+    // the system at the end of each run when the caller's objects lie below it (an interpreter's),
+    // so that every run faulted the 1.7 MB it takes (most of it the file input's room) in again, half of a short run's
+    // time. From there the run goes on a thread of its own, whose per-thread heap keeps them for the next.
+    if (::gettid() != ::getpid()) {
+        body();
+        return finished(code, result);
+    }
+    std::exception_ptr failed;
+    std::thread([&] {
+        try {
+            body();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    }).join();
+    if (failed) std::rethrow_exception(failed);
+    return finished(code, result);
+}
+
+}  // namespace host
