@@ -12,13 +12,17 @@
 namespace views {
 
 namespace {
-constexpr int kPanelColour = 5;
-constexpr int kGreyedText = 7;
-constexpr int kTextColour = 4;
-constexpr int kTextShadow = 0;
-// The cents stand right of the widest name ("C#4") and share its bottom row.
-constexpr int kCentsLeft = 3 * 8 * NoteNameDisplay::kNameScale + 12;
-constexpr int kCentsTop = 8 * (NoteNameDisplay::kNameScale - NoteNameDisplay::kCentsScale);
+// The display's colours, and where its cents stand beside the name.
+struct DisplayLook {
+    int panelColour = 5;
+    int greyedText = 7;
+    int textColour = 4;
+    int textShadow = 0;
+    // The cents stand right of the widest name ("C#4") and share its bottom row.
+    int centsLeft = 3 * 8 * NoteNameDisplay::kNameScale + 12;
+    int centsTop = 8 * (NoteNameDisplay::kNameScale - NoteNameDisplay::kCentsScale);
+};
+constexpr DisplayLook kLook{};
 
 bool namesANote(const analysis::PitchResult& reading) {
     return reading.note >= 1 && reading.note <= analysis::kNoteCount;
@@ -27,7 +31,7 @@ bool namesANote(const analysis::PitchResult& reading) {
 
 NoteNameDisplay::NoteNameDisplay(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect,
                                  const analysis::PitchResult& current, const analysis::PitchResult& previous)
-    : ViewBase(drawingKit, ownerRect, NoteNameRelBounds, kPanelColour, kTextColour),
+    : ViewBase(drawingKit, ownerRect, NoteNameRelBounds, kLook.panelColour, kLook.textColour),
       current_(current),
       previous_(previous) {}
 
@@ -45,11 +49,11 @@ std::string NoteNameDisplay::centsText(const analysis::PitchResult& reading) {
 
 void NoteNameDisplay::Update() {
     prepareToDraw();
-    kit.primitives.FillBar(bounds.x1, bounds.y1, bounds.x2, bounds.y2, kPanelColour);
+    kit.primitives.FillBar(bounds.x1, bounds.y1, bounds.x2, bounds.y2, kLook.panelColour);
     if (current_.outOfRange) {
-        drawReading(previous_, -1, kGreyedText);
+        drawReading(previous_, -1, kLook.greyedText);
     } else {
-        drawReading(current_, kTextShadow, kTextColour);
+        drawReading(current_, kLook.textShadow, kLook.textColour);
     }
     finishDrawing();
 }
@@ -66,7 +70,7 @@ void NoteNameDisplay::drawTexts(const std::string& name, const std::string& cent
     const int x = bounds.x1 + offset;
     const int y = bounds.y1 + offset;
     drawScaledText(x, y, kNameScale, name, colour);
-    drawScaledText(x + kCentsLeft, y + kCentsTop, kCentsScale, cents, colour);
+    drawScaledText(x + kLook.centsLeft, y + kLook.centsTop, kCentsScale, cents, colour);
 }
 
 void NoteNameDisplay::drawScaledText(int x, int y, int scale, const std::string& text, int colour) {

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/base/NonCopyable.h"
+
 namespace host {
 
 // One line on standard error, after the program's name: every failure the host reports goes
@@ -17,12 +19,10 @@ inline void printNotice(std::string_view line) { printError(line); }
 // While it lives, what this thread prints through printError is kept, each line as it would have
 // been written, instead of going to standard error: a batch's jobs say their files' failures in
 // the order of the files, whichever finishes first.
-class HeldMessages {
+class HeldMessages : NonCopyable {
 public:
     HeldMessages();
     ~HeldMessages();
-    HeldMessages(const HeldMessages&) = delete;
-    HeldMessages& operator=(const HeldMessages&) = delete;
     // The lines kept, each with its line end, and none kept any more.
     std::string take();
 

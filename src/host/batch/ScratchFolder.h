@@ -1,17 +1,17 @@
 #pragma once
 #include <string>
 
+#include "host/base/NonCopyable.h"
+
 namespace host {
 
 // A private folder in $TMPDIR (/tmp without it) for a batch's files' own outputs until they are
 // put out in order; gone with what it holds when the batch ends. path() is empty when it could
 // not be made.
-class ScratchFolder {
+class ScratchFolder : NonCopyable {
 public:
     ScratchFolder();
     ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::string& path() const { return path_; }
 

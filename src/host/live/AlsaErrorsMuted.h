@@ -1,4 +1,5 @@
 #pragma once
+#include "host/base/NonCopyable.h"
 
 namespace host {
 
@@ -8,12 +9,10 @@ namespace host {
 // away prints its overrun and failed recovery. The capture says what went wrong in one line of
 // its own. ALSA keeps one handler for the whole process, so only one of these should live at a
 // time. Without ALSA on the system this does nothing.
-class AlsaErrorsMuted {
+class AlsaErrorsMuted : NonCopyable {
 public:
     AlsaErrorsMuted();
     ~AlsaErrorsMuted();
-    AlsaErrorsMuted(const AlsaErrorsMuted&) = delete;
-    AlsaErrorsMuted& operator=(const AlsaErrorsMuted&) = delete;
 
 private:
     void* library_ = nullptr;  // libasound, kept loaded while its handler is ours

@@ -1,6 +1,8 @@
 #pragma once
 #include <csignal>
 
+#include "host/base/NonCopyable.h"
+
 namespace host {
 
 // The signals that would end the process by their default action while a run is under way
@@ -15,12 +17,10 @@ namespace host {
 // them (kill), never when the terminal does. SIGPIPE and SIGXFSZ are ignored meanwhile: a reader
 // that went away or a file past the size limit shows as a failed write (EPIPE, EFBIG), which
 // ends the run. The dispositions before the watch are back when it goes.
-class SignalWatch {
+class SignalWatch : NonCopyable {
 public:
     SignalWatch();
     ~SignalWatch();
-    SignalWatch(const SignalWatch&) = delete;
-    SignalWatch& operator=(const SignalWatch&) = delete;
 
     // The first signal caught since the watch began, or 0.
     static int caught();

@@ -21,12 +21,14 @@ namespace {
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 
-struct NamedKey {
+// One word of a script and what it stands for.
+template <typename Value>
+struct Named {
     std::string_view name;
-    std::uint16_t code;
+    Value value;
 };
 
-constexpr std::array<NamedKey, 19> kNamedKeys{{
+constexpr std::array<Named<std::uint16_t>, 19> kNamedKeys{{
     {"esc", machine::keys::kEsc},
     {"escape", machine::keys::kEsc},
     {"enter", machine::keys::kEnter},
@@ -98,12 +100,7 @@ std::optional<int> parseCoordinate(std::string_view text) {
     return value;
 }
 
-struct ActionName {
-    std::string_view name;
-    ScriptEvent::Action action;
-};
-
-constexpr std::array<ActionName, 9> kActions{{
+constexpr std::array<Named<ScriptEvent::Action>, 9> kActions{{
     {"click", ScriptEvent::Action::Click},
     {"right-click", ScriptEvent::Action::RightClick},
     {"press", ScriptEvent::Action::Press},
@@ -179,17 +176,17 @@ std::string readLine(std::string_view content, std::optional<double> previous, S
     const auto actionName = nextWord(content);
     if (actionName.empty()) return "\"at " + std::string(timeText) + "\" needs an action";
     const auto known =
-        std::find_if(kActions.begin(), kActions.end(), [&](const ActionName& a) { return a.name == actionName; });
+        std::find_if(kActions.begin(), kActions.end(), [&](const auto& a) { return a.name == actionName; });
     if (known == kActions.end()) return "unknown action " + quote(actionName);
-    event.action = known->action;
+    event.action = known->value;
     return readArguments(actionName, content, event);
 }
 
 }  // namespace
 
 std::optional<std::uint16_t> keyCodeForName(std::string_view name) {
-    for (const NamedKey& key : kNamedKeys)
-        if (sameLetters(name, key.name)) return key.code;
+    for (const auto& key : kNamedKeys)
+        if (sameLetters(name, key.name)) return key.value;
     if (name.size() == 1 && name[0] != ' ') {
         const auto code = machine::keyCodeForChar(name[0]);
         if (code != 0) return code;

@@ -1,7 +1,7 @@
 #include "host/sources/BlockReadAhead.h"
 
-#include "host/sources/BriefSpin.h"
 #include "host/sources/MarkedSleep.h"
+#include "host/sources/ReaderWait.h"
 #include "host/sources/WorkerSignals.h"
 
 #include <utility>
@@ -32,12 +32,10 @@ void BlockReadAhead::start() {
 
 std::size_t BlockReadAhead::next(std::vector<float>& block) {
     start();
-    spinBriefly([this] { return readyHint_.load(std::memory_order_acquire); }, kReaderSpin);
     bool wakeWorker = false;
     {
-        std::unique_lock lock(mutex_);
-        if (ready_.empty() && !ended_)
-            sleepMarked(lock, readerWakes_, readerAsleep_, [this] { return !ready_.empty() || ended_; });
+        std::unique_lock lock = waitForWorker(mutex_, readyHint_, kReaderSpin, readerWakes_, readerAsleep_,
+                                              [this] { return !ready_.empty() || ended_; });
         if (ready_.empty()) {
             if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
             return 0;

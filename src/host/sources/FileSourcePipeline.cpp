@@ -1,7 +1,7 @@
 #include "host/sources/FileSourcePipeline.h"
 
-#include "host/sources/BriefSpin.h"
 #include "host/sources/MarkedSleep.h"
+#include "host/sources/ReaderWait.h"
 #include "host/sources/WorkerSignals.h"
 
 #include <algorithm>
@@ -134,12 +134,10 @@ void FileSourcePipeline::changeRate(unsigned rate) {
 
 bool FileSourcePipeline::nextChunk() {
     if (runEnded_) return false;
-    spinBriefly([this] { return readyHint_.load(std::memory_order_acquire); }, kReaderSpin);
     bool wakeWorker = false;
     {
-        std::unique_lock lock(mutex_);
-        if (ready_.empty() && !readyEnded_)
-            sleepMarked(lock, readerWakes_, readerAsleep_, [this] { return !ready_.empty() || readyEnded_; });
+        std::unique_lock lock = waitForWorker(mutex_, readyHint_, kReaderSpin, readerWakes_, readerAsleep_,
+                                              [this] { return !ready_.empty() || readyEnded_; });
         if (ready_.empty()) {
             if (failure_) std::rethrow_exception(failure_);
             runEnded_ = true;
