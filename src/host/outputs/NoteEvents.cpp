@@ -94,6 +94,60 @@ double slurTime(const std::vector<SoundEvent>& changes, const NoteFrame& before,
     return time;
 }
 
+// Which runs are notes of their own: a run of another note is one when two frames or more read
+// it, or when, in a fast run, the sound changed (a flux peak) where it begins and where it ends.
+std::vector<bool> notesAmong(const std::vector<Run>& runs, const std::vector<SoundEvent>& changes) {
+    const auto changedBetween = [&](double from, double to) {
+        return std::any_of(changes.begin(), changes.end(), [&](const SoundEvent& c) {
+            return c.time > from && c.time < to && c.strength >= kMarkedChange;
+        });
+    };
+    const auto middleOf = [](const Run& run) { return run.frames.front().time + run.frames.front().blockSeconds / 2; };
+    // A single frame an octave from the run beside it is more often a misreading than a note.
+    const auto octaves = [&](std::size_t i, std::size_t j) { return (runs[i].note - runs[j].note) % 12 == 0; };
+    std::vector<bool> isNote(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const bool first = i == 0, last = i + 1 == runs.size();
+        isNote[i] = runs[i].frames.size() >= NoteTracker::kSlurFrames ||
+                    (runs.size() > 1 &&
+                     (first || (changedBetween(middleOf(runs[i - 1]), middleOf(runs[i])) && !octaves(i, i - 1))) &&
+                     (last || (changedBetween(middleOf(runs[i]), middleOf(runs[i + 1])) && !octaves(i, i + 1))));
+    }
+    return isNote;
+}
+
+// A note and the frames it was read from.
+struct Part {
+    NoteEvent event;
+    std::vector<NoteFrame> frames;
+};
+
+// The notes the runs of one sounding make, from `onset` to `end`: the first run that is a note
+// is the attack's note; a later one of another note is a slur.
+std::vector<Part> partsOf(const std::vector<Run>& runs, const std::vector<bool>& isNote, double onset, double end,
+                          const std::vector<SoundEvent>& changes) {
+    std::vector<Part> parts;
+    int note = 0;
+    std::vector<NoteFrame> frames;
+    const NoteFrame* lastOfNote = nullptr;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        if (isNote[i] && note != 0 && run.note != note) {
+            const double slur = slurTime(changes, *lastOfNote, run.frames.front());
+            parts.push_back({eventOf(note, onset, slur, frames), frames});
+            onset = slur;
+            frames.clear();
+            note = 0;
+        }
+        if (isNote[i] && note == 0) note = run.note;
+        frames.insert(frames.end(), run.frames.begin(), run.frames.end());
+        for (const NoteFrame& f : run.frames)
+            if (f.note == note) lastOfNote = &f;
+    }
+    parts.push_back({eventOf(note, onset, end, frames), frames});
+    return parts;
+}
+
 }  // namespace
 
 std::vector<NoteEvent> NoteTracker::add(const NoteFrame& frame, std::span<const std::int16_t> samples) {
@@ -256,14 +310,10 @@ void NoteTracker::apply(const SoundEvent& event, std::vector<NoteEvent>& ended) 
     }
 }
 
-void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
-    if (!sounding_) return;
-    Sounding sounding = std::move(*sounding_);
-    sounding_.reset();
+std::vector<NoteFrame> NoteTracker::countedOf(const Sounding& sounding, std::map<int, double>& weight) {
     // Steady frames, whose block lies nearly all inside the note, hold neither its attack nor
     // the next: they say what the note is when there are any.
     std::vector<NoteFrame> counted;
-    std::map<int, double> weight;  // of each note: the shares of its frames' blocks inside the note
     for (const double least : {kSteadyShare, kCountedShare}) {
         for (const Vote& vote : sounding.votes) {
             if (vote.share < least || !soundsANote(vote.frame)) continue;
@@ -272,27 +322,19 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
         }
         if (!counted.empty()) break;
     }
+    return counted;
+}
+
+void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
+    if (!sounding_) return;
+    Sounding sounding = std::move(*sounding_);
+    sounding_.reset();
+    std::map<int, double> weight;  // of each note: the shares of its frames' blocks inside the note
+    const std::vector<NoteFrame> counted = countedOf(sounding, weight);
     if (counted.empty()) return;
 
     const std::vector<Run> runs = runsOf(counted);
-    // A run of another note is a note of its own when two frames or more read it, or when, in
-    // a fast run, the sound changed (a flux peak) where it begins and where it ends.
-    const auto changedBetween = [&](double from, double to) {
-        return std::any_of(sounding.changes.begin(), sounding.changes.end(), [&](const SoundEvent& c) {
-            return c.time > from && c.time < to && c.strength >= kMarkedChange;
-        });
-    };
-    const auto middleOf = [](const Run& run) { return run.frames.front().time + run.frames.front().blockSeconds / 2; };
-    // A single frame an octave from the run beside it is more often a misreading than a note.
-    const auto octaves = [&](std::size_t i, std::size_t j) { return (runs[i].note - runs[j].note) % 12 == 0; };
-    std::vector<bool> isNote(runs.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const bool first = i == 0, last = i + 1 == runs.size();
-        isNote[i] = runs[i].frames.size() >= kSlurFrames ||
-                    (runs.size() > 1 &&
-                     (first || (changedBetween(middleOf(runs[i - 1]), middleOf(runs[i])) && !octaves(i, i - 1))) &&
-                     (last || (changedBetween(middleOf(runs[i]), middleOf(runs[i + 1])) && !octaves(i, i + 1))));
-    }
+    const std::vector<bool> isNote = notesAmong(runs, sounding.changes);
     if (std::none_of(isNote.begin(), isNote.end(), [](bool b) { return b; })) {
         // A short note: the note its frames read most, each by how much of its block lies
         // inside; of equals the later, since the note before still rings in a note's first
@@ -303,26 +345,8 @@ void NoteTracker::close(double end, std::vector<NoteEvent>& ended) {
         emitParts(eventOf(best, sounding.onset, end, counted), counted, sounding.changes, ended);
         return;
     }
-    // The first such run is the attack's note; a later one of another note is a slur.
-    int note = 0;
-    double onset = sounding.onset;
-    std::vector<NoteFrame> frames;
-    const NoteFrame* lastOfNote = nullptr;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const Run& run = runs[i];
-        if (isNote[i] && note != 0 && run.note != note) {
-            const double slur = slurTime(sounding.changes, *lastOfNote, run.frames.front());
-            emitParts(eventOf(note, onset, slur, frames), frames, sounding.changes, ended);
-            onset = slur;
-            frames.clear();
-            note = 0;
-        }
-        if (isNote[i] && note == 0) note = run.note;
-        frames.insert(frames.end(), run.frames.begin(), run.frames.end());
-        for (const NoteFrame& f : run.frames)
-            if (f.note == note) lastOfNote = &f;
-    }
-    emitParts(eventOf(note, onset, end, frames), frames, sounding.changes, ended);
+    for (const Part& part : partsOf(runs, isNote, sounding.onset, end, sounding.changes))
+        emitParts(part.event, part.frames, sounding.changes, ended);
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -81,6 +82,8 @@ private:
     [[nodiscard]] double legatoOnset(const NoteEvent& note, const NoteEvent& before) const;
     void process(const NoteFrame& frame, std::vector<NoteEvent>& ended);
     void apply(const SoundEvent& event, std::vector<NoteEvent>& ended);
+    // The frames that say what a sounding note is, and each note's weight among them.
+    [[nodiscard]] static std::vector<NoteFrame> countedOf(const Sounding& sounding, std::map<int, double>& weight);
     void close(double end, std::vector<NoteEvent>& ended);
 
     OnsetDetector detector_;
