@@ -42,8 +42,9 @@ struct HostOptions {
     std::vector<std::string> batchInputs;
     int jobs = 0;            // -j, --jobs: files tuned at once; 0 for the number of cores
     bool recursive = false;  // --recursive: a folder's subfolders too
-    // A run inside a caller that runs many (a batch): the caller watches the signals (a run
-    // still ends at one) and has said what the settings are, so the run does neither.
+    // A run inside a caller (a batch's file, a call of the Python module): the caller watches the
+    // signals (a batch's run still ends at one) and has said what the settings are, so the run
+    // does neither.
     bool embedded = false;
     // The settings' text (the file's lines, then the --set lines) as a caller found it once for
     // all of its runs; unset: looked up by each run.

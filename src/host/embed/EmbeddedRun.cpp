@@ -57,36 +57,36 @@ private:
 };
 
 // The headless host with the settings, the input and the console of its caller, and none of the
-// process's signals.
+// process's signals: an embedded run, as a batch's file is, whose settings are read and reported
+// here, once, into the caller's warnings.
 class EmbeddedHost : public HeadlessHost {
 public:
     EmbeddedHost(OpenedSource source, const std::vector<std::string>& settingLines, EmbeddedResult& result)
-        : HeadlessHost(headlessOptions()), source_(std::move(source)), settingLines_(settingLines), result_(result) {}
+        : HeadlessHost(embeddedOptions(settingLines, result, console_)), source_(std::move(source)) {}
 
 protected:
-    bool watchesSignals() const override { return false; }
-    std::optional<FoundSettings> readSettings() override {
-        FoundSettings found;
-        for (const std::string& line : settingLines_) found.text += line + "\n";
-        for (std::string& line : settingsReport(found)) result_.warnings.push_back(std::move(line));
-        return found;
-    }
-    void configure(machine::MachineConfig& config) override { config.dos.console = &console_; }
     OpenedSource openInputSource(std::function<void()>) override { return std::move(source_); }
 
 private:
-    static HostOptions headlessOptions() {
+    static HostOptions embeddedOptions(const std::vector<std::string>& settingLines, EmbeddedResult& result,
+                                       std::ostream& console) {
         HostOptions options;
         options.headless = true;
         options.clock = machine::ClockKind::Virtual;
         options.input.kind = InputSpec::Kind::File;
+        options.embedded = true;
+        options.console = &console;
+        FoundSettings found;
+        for (const std::string& line : settingLines) found.text += line + "\n";
+        for (std::string& line : settingsReport(found)) result.warnings.push_back(std::move(line));
+        options.settingsText = found.text;
         return options;
     }
 
+    // The program's console lines, which nobody reads; the host's options point at it, and it
+    // is written only once the run has begun.
+    std::ostringstream console_;
     OpenedSource source_;
-    const std::vector<std::string>& settingLines_;
-    EmbeddedResult& result_;
-    std::ostringstream console_;  // the program's console lines, which nobody reads
 };
 
 // The input opened, or the reason it cannot be, with the kind of failure.

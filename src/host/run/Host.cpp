@@ -156,18 +156,16 @@ int Host::run(const ProgramMaker& makeProgram) {
     // Ctrl+C, a termination request or a closed terminal end the run as Esc does.
     // An embedded run leaves them to its caller, which watches them for all of its runs.
     std::optional<SignalWatch> signals;
-    if (!options_.embedded && watchesSignals()) {
+    if (!options_.embedded) {
         signals.emplace();
         // A FIFO's other end is waited for no longer than the run may last.
         limitFifoWaits(options_.seconds);
     }
     const std::optional<ScriptParse> script = readScript(options_);
     if (!script || !prepareSnapshots(*script)) return 2;
-    const std::optional<FoundSettings> settings = readSettings();
+    const std::optional<FoundSettings> settings = reportedSettings(options_);
     if (!settings) return 2;
-    machine::MachineConfig config = machineConfig(options_, *settings);
-    configure(config);
-    const std::unique_ptr<machine::Machine> machine = buildMachine(config);
+    const std::unique_ptr<machine::Machine> machine = buildMachine(machineConfig(options_, *settings));
     if (!openInput(*machine)) return SignalWatch::caught() != 0 ? 128 + SignalWatch::caught() : 1;
     machine_ = machine.get();
     machine->setDisplay(this);
@@ -183,8 +181,6 @@ int Host::run(const ProgramMaker& makeProgram) {
     tearDown(*machine);
     return code;
 }
-
-std::optional<FoundSettings> Host::readSettings() { return reportedSettings(options_); }
 
 OpenedSource Host::openInputSource(std::function<void()> wakeUp) {
     return openSource(options_.input, std::move(wakeUp), options_.headless);

@@ -89,13 +89,8 @@ protected:
     // After the machine is built, before the program starts; and after the program ended.
     virtual void starting(machine::Machine& machine) = 0;
     virtual void ended(machine::Machine&) {}
-    // What a host running inside another program changes: whether the run watches the process's
-    // signals, where the settings come from (found as the options say and reported on standard
-    // error; nothing when they cannot be read, which has been said), what else the machine is
-    // given, and the card's input (opened as the options say).
-    virtual bool watchesSignals() const { return true; }
-    virtual std::optional<FoundSettings> readSettings();
-    virtual void configure(machine::MachineConfig&) {}
+    // The card's input, opened as the options say; a host running inside another program hands
+    // over one it opened itself (an array of samples).
     virtual OpenedSource openInputSource(std::function<void()> wakeUp);
 
     // Ends the run as if Esc had been pressed; a program that has not ended kEndGrace later is
