@@ -26,20 +26,10 @@ fi
 [[ $# -ge 1 ]] || { echo "usage: bench/live_figures.sh [--log] KORAVEL [ONSETS]" >&2; exit 2; }
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 onsets=${2:-10}
-here=$(cd "$(dirname "$0")" && pwd)
-session_script=$here/../tests/e2e/live_session.sh
 work=$(mktemp -d /tmp/koravel-live-figures.XXXXXX)
-app=""
-recorder=""
-cleanup() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  [[ -n $recorder ]] && kill "$recorder" 2>/dev/null || true
-  "$session_script" down "$work/session" || true
-}
-trap cleanup EXIT
-"$session_script" up "$work/session"
-# shellcheck disable=SC1091
-. "$work/session/env"
+# The private X and sound servers the live tests run under, stopped with everything started here.
+# shellcheck source=../tests/e2e/live_common.sh
+. "$(dirname "$0")/../tests/e2e/live_common.sh" "$bin" "$work"
 
 sox -D -n -r 48000 -c 1 -b 16 "$work/steady.wav" synth 40 sine 440 vol 0.5 fade t 0.01 40 0.01
 sox -D -n -r 48000 -c 1 -b 16 "$work/onset.wav" synth 1 sine 440 vol 0.5 fade t 0.005 1 0.01
@@ -51,8 +41,7 @@ log_option=()
 ((with_log)) && log_option=(--log=-)
 SDL_AUDIODRIVER=pulseaudio "$bin" "${log_option[@]}" >"$work/frames.log" 2>"$work/live.out" &
 app=$!
-id=$(timeout 20 xdotool search --sync --name '^Koravel$' | head -n 1)
-[[ -n $id ]] || { echo "no Koravel window within 20 s" >&2; exit 1; }
+wait_window
 sleep 1.5
 xdotool mousemove --window "$id" 477 675 click 1
 # The cursor off the window, so that nothing but the program draws in it.
@@ -65,6 +54,7 @@ player=$!
 # rate and buffer (256 samples at 10309 per second, 25 ms), measured over the same 20 s.
 pacat --record --rate=10309 --channels=1 --format=float32le --latency-msec=25 >/dev/null &
 recorder=$!
+also_stop+=("$recorder")
 sleep 5
 # Time on a CPU in nanoseconds, summed over a process's threads, from the scheduler's own
 # accounting (/proc/PID/task/TID/schedstat): the user and system times of /proc/PID/stat count

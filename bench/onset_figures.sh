@@ -42,27 +42,14 @@ command -v gtkguitune >/dev/null || peer=0
 dsp=/usr/lib/x86_64-linux-gnu/pulseaudio/libpulsedsp.so
 [[ -f $dsp ]] || peer=0
 
-here=$(cd "$(dirname "$0")" && pwd)
-session_script=$here/../tests/e2e/live_session.sh
 work=$(mktemp -d /tmp/koravel-onset-figures.XXXXXX)
-app=""
-peer_pid=""
-cleanup() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  [[ -n $peer_pid ]] && kill "$peer_pid" 2>/dev/null || true
-  "$session_script" down "$work/session" || true
-}
-trap cleanup EXIT
-"$session_script" up "$work/session"
-# shellcheck disable=SC1091
-. "$work/session/env"
-
-cd "$work"
+# The private X and sound servers the live tests run under, stopped with everything started here.
+# shellcheck source=../tests/e2e/live_common.sh
+. "$(dirname "$0")/../tests/e2e/live_common.sh" "$bin" "$work"
 sox -D -n -r 48000 -c 1 -b 16 "$work/steady.wav" synth 40 sine 440 vol 0.5 fade t 0.01 40 0.01
 SDL_AUDIODRIVER=pulseaudio "$bin" "${koravel_options[@]}" >"$work/koravel.out" 2>&1 &
 app=$!
-id=$(timeout 20 xdotool search --sync --name '^Koravel$' | head -n 1)
-[[ -n $id ]] || { echo "no Koravel window within 20 s" >&2; exit 1; }
+wait_window
 sleep 1.5
 xdotool mousemove --window "$id" 477 675 click 1
 xdotool mousemove 5 5
@@ -71,6 +58,7 @@ if ((peer)); then
   # gtkguitune reads /dev/dsp; PulseAudio's OSS emulation gives it the server's default source.
   LD_PRELOAD=$dsp gtkguitune >"$work/gtkguitune.out" 2>&1 &
   peer_pid=$!
+  also_stop+=("$peer_pid")
   peer_id=$(timeout 20 xdotool search --sync --onlyvisible --name '^gtkguitune$' | head -n 1)
   [[ -n $peer_id ]] || { echo "no gtkguitune window within 20 s" >&2; exit 1; }
   # Its window opens at 0,0, above KORAVEL's (which SDL centres): its tune read-out stays clear of

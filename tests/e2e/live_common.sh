@@ -2,7 +2,7 @@
 # $bin (the program by its absolute path), $here (this folder) and $out (the output folder,
 # made and absolute), starts the private X and sound servers of tests/e2e/live_session.sh, loads
 # their environment, makes $out the current folder, and stops the program ($app), the player
-# ($player) and the servers on exit.
+# ($player), whatever else is in $also_stop, and the servers on exit.
 # shellcheck shell=bash
 bin=$1
 out=$2
@@ -16,9 +16,12 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPT
 session=$out/session
 app=""
 player=""
+also_stop=()  # further processes the script started (a peer, a recorder), stopped with the rest
 cleanup() {
   [[ -n $player ]] && kill "$player" 2>/dev/null || true
   [[ -n $app ]] && kill "$app" 2>/dev/null || true
+  local pid
+  for pid in "${also_stop[@]}"; do kill "$pid" 2>/dev/null || true; done
   "$here/live_session.sh" down "$session" || true
 }
 trap cleanup EXIT
