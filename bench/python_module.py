@@ -4,10 +4,10 @@ memory stays flat over many calls. Not a test: it prints figures.
 
     PYTHONPATH=build/release/python bench/python_module.py build/release/koravel [CALLS]
 
-1. 200 short notes (0.5 s each, 22050 Hz 16-bit WAV files): koravel.notes() in a Python loop;
-   the program run once for each file; the program run once over all of them (when it takes
-   several files); koravel.notes() over them three times on thread pools of up to the machine's
-   cores.
+1. 200 short notes (0.5 s each, 22050 Hz 16-bit WAV files): koravel.notes() and
+   koravel.frames() in a Python loop; the program run once for each file; the program run once
+   over all of them, with -j 1 (one thread, as the loop) and with -j at the number of cores;
+   koravel.notes() over them three times on thread pools of up to the machine's cores.
 2. The resident memory over CALLS calls (10,000 by default) of koravel.frames() on an array.
 """
 
@@ -54,22 +54,23 @@ with tempfile.TemporaryDirectory() as folder:
             w.writeframes(note(i).tobytes())
         paths.append(path)
 
-    loop = best(5, lambda: [koravel.notes(p) for p in paths])
-    cpu = time.process_time()
-    [koravel.notes(p) for p in paths]
-    cpu = time.process_time() - cpu
-    print(f"koravel.notes() in a loop over 200 files: {loop * 1000:.0f} ms ({loop * 5:.2f} ms a file; "
-          f"{cpu * 1000:.0f} ms of processor time)")
-    separate = best(3, lambda: [subprocess.run([program, "--headless", f"--input={p}", "--notes=-"],
-                                               capture_output=True, check=True) for p in paths])
-    print(f"200 separate runs of the program: {separate * 1000:.0f} ms; the loop takes {loop / separate:.3f} of it")
-    together = subprocess.run([program, "--headless", "--notes=-", *paths[:2]], capture_output=True)
-    heard = [line for line in together.stdout.splitlines() if line and not line.startswith(b"#")]
-    if together.returncode == 0 and len(heard) >= 2:
-        one = best(3, lambda: subprocess.run([program, "--headless", "--notes=-", *paths], capture_output=True, check=True))
-        print(f"one run of the program over the 200 files: {one * 1000:.0f} ms; the loop takes {loop / one:.2f} of it")
-    else:
-        print("one run of the program over several files: this program takes one file a run")
+    for what, call, output in (("notes", koravel.notes, "--notes=-"), ("frames", koravel.frames, "--log=-")):
+        loop = best(5, lambda: [call(p) for p in paths])
+        cpu = time.process_time()
+        [call(p) for p in paths]
+        cpu = time.process_time() - cpu
+        print(f"koravel.{what}() in a loop over 200 files: {loop * 1000:.0f} ms ({loop * 5:.2f} ms a file; "
+              f"{cpu * 1000:.0f} ms of processor time)")
+        separate = best(3, lambda: [subprocess.run([program, "--headless", f"--input={p}", output],
+                                                   capture_output=True, check=True) for p in paths])
+        print(f"  200 separate runs of the program ({output}): {separate * 1000:.0f} ms; "
+              f"the loop takes {loop / separate:.3f} of it")
+        # The loop is one thread: beside it, one call on one job, and one on every core.
+        for jobs in ("1", str(os.cpu_count())):
+            one = best(3, lambda: subprocess.run([program, "--headless", output, "-j", jobs, *paths],
+                                                 capture_output=True, check=True))
+            print(f"  one run of the program over the 200 files, -j {jobs}: {one * 1000:.0f} ms; "
+                  f"the loop takes {loop / one:.2f} of it")
     cores = os.cpu_count()
     many = paths * 3
     for workers in sorted({1, 2, 4, 8, cores}):

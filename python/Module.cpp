@@ -5,6 +5,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <unistd.h>
+
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,12 +80,28 @@ const char* failureName(host::EmbeddedResult::Failure failure) {
     return "run failed";
 }
 
+// The thread the interpreter's main thread runs its calls on (host::RunnerThread says why). A
+// child made by fork() has none of its parent's threads: it makes its own, and leaves the
+// parent's, whose locks it may hold copied mid-use, alone. Called with the interpreter's lock
+// held, so that no two threads make one.
+host::RunnerThread& mainThreadRunner() {
+    static std::unique_ptr<host::RunnerThread> runner;
+    static pid_t madeIn = 0;
+    if (!runner || madeIn != ::getpid()) {
+        if (runner) (void)runner.release();
+        runner = std::make_unique<host::RunnerThread>();
+        madeIn = ::getpid();
+    }
+    return *runner;
+}
+
 // kind is "file" (source a path), "float32" or "int16" (source a 1-D array of that type); table is
 // "frames" or "notes", the one the caller wants.
 py::dict run(const std::string& kind, const py::object& source, unsigned rate, const std::vector<std::string>& lines,
              const std::string& table) {
     host::EmbeddedInput input;
     input.rate = rate;
+    input.wantNotes = table == "notes";
     // The arrays stay alive, held here, while the run reads them without the lock.
     py::array_t<float, py::array::c_style> floats;
     py::array_t<std::int16_t, py::array::c_style> pcm16;
@@ -98,9 +117,10 @@ py::dict run(const std::string& kind, const py::object& source, unsigned rate, c
         input.pcm16 = {pcm16.data(), static_cast<std::size_t>(pcm16.size())};
     }
     host::EmbeddedResult result;
+    host::RunnerThread& runner = mainThreadRunner();
     {
         const py::gil_scoped_release unlocked;
-        result = host::runEmbedded(input, lines);
+        result = host::runEmbedded(input, lines, &runner);
     }
     py::dict out;
     out["failure"] = failureName(result.failure);

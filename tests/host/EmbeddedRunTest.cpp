@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 #include <thread>
 
 #include "host/SoundFileFixtures.h"
@@ -82,6 +83,30 @@ TEST(EmbeddedRun, RunsOnThreadsAtOnceGiveWhatEachGivesAlone) {
         EXPECT_TRUE(sameFrames(alone[i].frames, together[i].frames)) << i;
         EXPECT_EQ(alone[i].notes.size(), together[i].notes.size()) << i;
     }
+}
+
+TEST(EmbeddedRun, ARunnerThreadAndFramesAloneGiveTheSameFrames) {
+    const std::vector<float> samples = notesOf({220.0, 330.0}, 11025);
+    const EmbeddedResult here = runEmbedded(floats(samples, 11025), {});
+    RunnerThread runner;
+    for (int round = 0; round < 2; ++round) {
+        const EmbeddedResult there = runEmbedded(floats(samples, 11025), {}, &runner);
+        EXPECT_TRUE(sameFrames(here.frames, there.frames));
+        EXPECT_EQ(here.notes.size(), there.notes.size());
+    }
+    EmbeddedInput framesOnly = floats(samples, 11025);
+    framesOnly.wantNotes = false;
+    const EmbeddedResult frames = runEmbedded(framesOnly, {}, &runner);
+    EXPECT_TRUE(sameFrames(here.frames, frames.frames));
+    EXPECT_TRUE(frames.notes.empty());
+}
+
+TEST(EmbeddedRun, ARunnerThreadGivesBackWhatItsJobThrew) {
+    RunnerThread runner;
+    EXPECT_THROW(runner.run([] { throw std::runtime_error("no"); }), std::runtime_error);
+    int ran = 0;
+    runner.run([&ran] { ++ran; });
+    EXPECT_EQ(ran, 1);
 }
 
 TEST(EmbeddedRun, SettingsAreReadAsSetLinesAndWhatIsNotTakenIsSaid) {

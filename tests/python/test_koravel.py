@@ -3,6 +3,7 @@ the same input and settings; arrays against the same samples in WAV files; the e
 warnings; runs on several threads at once."""
 
 import concurrent.futures
+import multiprocessing
 import pydoc
 import subprocess
 import warnings
@@ -147,6 +148,28 @@ def test_threads_give_what_one_thread_gives(fixtures):
     with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
         together = list(pool.map(koravel.frames, paths))
     assert all((a == b).all() for a, b in zip(alone, together))
+
+
+def frames_in_a_child(path, answers):
+    answers.put(koravel.frames(path).tolist())
+
+
+def test_a_forked_child_runs_as_its_parent(fixtures):
+    # The parent's calls ran on a thread of its own, which a child made by fork() does not have.
+    path = fixtures[sorted(fixtures)[0]]
+    here = koravel.frames(path)
+    context = multiprocessing.get_context("fork")
+    answers = context.Queue()
+    child = context.Process(target=frames_in_a_child, args=(path, answers))
+    child.start()
+    try:
+        there = answers.get(timeout=60)
+        child.join(timeout=60)
+    finally:
+        if child.is_alive():
+            child.kill()
+    assert child.exitcode == 0
+    assert here.tolist() == there
 
 
 def test_the_tables_columns_are_the_logs():

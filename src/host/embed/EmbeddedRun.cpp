@@ -5,10 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "app/Program.h"
 #include "host/headless/HeadlessHost.h"
@@ -26,16 +24,18 @@ namespace {
 // The tuner, with what --log and --notes would hear of it kept as rows.
 class EmbeddedProgram : public HostedProgram {
 public:
-    EmbeddedProgram(machine::Machine& machine, InputClock& input, EmbeddedResult& result)
+    EmbeddedProgram(machine::Machine& machine, InputClock& input, EmbeddedResult& result, bool wantNotes)
         : program_(std::make_unique<app::Program>(machine, std::string())), result_(result) {
         program_->hooks.listening = [&input] { input.listening(); };
         // The notes hear each block's samples before its frame, as --notes does.
-        program_->hooks.blockCaptured = [this](std::span<const std::int16_t> block, double) {
-            block_.assign(block.begin(), block.end());
-        };
-        program_->hooks.frameShown = [this, &input](const app::FrameReport& report) {
+        if (wantNotes)
+            program_->hooks.blockCaptured = [this](std::span<const std::int16_t> block, double) {
+                block_.assign(block.begin(), block.end());
+            };
+        program_->hooks.frameShown = [this, &input, wantNotes](const app::FrameReport& report) {
             const double time = input.lastBlockTime();
             result_.frames.push_back(embeddedFrame(report, time));
+            if (!wantNotes) return;
             if (const std::optional<NoteFrame> heard = NoteLog::noteFrame(report, time)) {
                 for (const NoteEvent& ended : notes_.add(*heard, block_)) result_.notes.push_back(embeddedNote(ended));
                 block_.clear();
@@ -129,7 +129,8 @@ EmbeddedResult& finished(int code, EmbeddedResult& result) {
 
 }  // namespace
 
-EmbeddedResult runEmbedded(const EmbeddedInput& input, const std::vector<std::string>& settingLines) {
+EmbeddedResult runEmbedded(const EmbeddedInput& input, const std::vector<std::string>& settingLines,
+                           RunnerThread* runner) {
     EmbeddedResult result;
     for (const std::string& line : settingLines) {
         // The settings are read line by line: a line end inside one would be a second setting.
@@ -144,27 +145,14 @@ EmbeddedResult runEmbedded(const EmbeddedInput& input, const std::vector<std::st
         OpenedSource source = openInput(input, result);
         if (!source) return;
         EmbeddedHost host(std::move(source), settingLines, result);
-        code = host.run([&result](machine::Machine& machine, HostRun& run) {
-            return std::make_unique<EmbeddedProgram>(machine, run.input(), result);
+        code = host.run([&result, &input](machine::Machine& machine, HostRun& run) {
+            return std::make_unique<EmbeddedProgram>(machine, run.input(), result, input.wantNotes);
         });
     };
-    // The process's main thread allocates from glibc's main heap, whose top glibc gives back to
-    // the system at the end of each run when the caller's objects lie below it (an interpreter's),
-    // so that every run faulted the 1.7 MB it takes (most of it the file input's room) in again, half of a short run's
-    // time. From there the run goes on a thread of its own, whose per-thread heap keeps them for the next.
-    if (::gettid() != ::getpid()) {
+    if (runner != nullptr && ::gettid() == ::getpid())
+        runner->run(body);
+    else
         body();
-        return finished(code, result);
-    }
-    std::exception_ptr failed;
-    std::thread([&] {
-        try {
-            body();
-        } catch (...) {
-            failed = std::current_exception();
-        }
-    }).join();
-    if (failed) std::rethrow_exception(failed);
     return finished(code, result);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/embed/EmbeddedRows.h"
+#include "host/embed/RunnerThread.h"
 
 namespace host {
 
@@ -18,6 +19,9 @@ struct EmbeddedInput {
     std::span<const float> floats;  // -1..1
     std::span<const std::int16_t> pcm16;
     unsigned rate = 0;  // the samples' rate, Hz
+    // The notes cost several times the frames' analysis: a caller that wants only the frames
+    // does not pay for them.
+    bool wantNotes = true;
 };
 
 struct EmbeddedResult {
@@ -32,11 +36,12 @@ struct EmbeddedResult {
     std::vector<EmbeddedNote> notes;
 };
 
-// Runs the tuner headless on a machine of its own, on a thread of its own that the caller waits
-// for, over the input, with the settings lines ("KEY=VALUE", read as --set lines are, and no
-// settings file), and gives what --log and --notes would have written. Nothing is shared between
-// runs: runs on several threads at once are independent, and the process's signals, standard
+// Runs the tuner headless on a machine of its own, on the calling thread (or, called from the
+// process's main thread, on `runner` when one is given: see RunnerThread), over the input, with the settings lines
+// ("KEY=VALUE", read as --set lines are, and no settings file), and gives what --log and --notes would have written.
+// Nothing is shared between runs: runs on several threads at once are independent, and the process's signals, standard
 // output and standard error are left alone.
-EmbeddedResult runEmbedded(const EmbeddedInput& input, const std::vector<std::string>& settingLines);
+EmbeddedResult runEmbedded(const EmbeddedInput& input, const std::vector<std::string>& settingLines,
+                           RunnerThread* runner = nullptr);
 
 }  // namespace host
