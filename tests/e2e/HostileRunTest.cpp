@@ -139,6 +139,13 @@ const std::vector<HostileCase> kCases{
      "koravel: --record=song.wav and the input song.wav are one file; an output may not replace what the run "
      "reads",
      "cmp -s song.wav kept.wav"},
+    {"a batch's output over one of its inputs",
+     "$K --headless --input=tone:440 --seconds=1.5 --record=a.wav >/dev/null && mkdir take && cp a.wav take/b.wav && "
+     "cp a.wav kept.wav && $K --headless a.wav take --log=take/b.wav",
+     2,
+     "koravel: --log=take/b.wav and the input take/b.wav are one file; an output may not replace what the run "
+     "reads",
+     "cmp -s take/b.wav kept.wav"},
     {"an output over the script", "echo 'at 1 quit' >s.txt && $K --headless --input=silence --log=s.txt --script=s.txt",
      2, "koravel: --log=s.txt and --script=s.txt are one file; an output may not replace what the run reads",
      "grep -q quit s.txt"},

@@ -24,6 +24,7 @@
 #include "host/batch/FileRun.h"
 #include "host/batch/ScratchFolder.h"
 #include "host/headless/HeadlessHost.h"
+#include "host/run/NamedFiles.h"
 #include "host/run/SignalWatch.h"
 #include "host/run/TunerRun.h"
 #include "host/script/Script.h"
@@ -77,6 +78,15 @@ void keepMemoryForTheNextFile() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
+}
+
+// The batch's outputs and script beside each of its inputs, so that no output replaces an
+// input (or another output) before it is read.
+std::vector<NamedFile> batchNamedFiles(const HostOptions& options, const BatchInputs& inputs) {
+    std::vector<NamedFile> files = namedFiles(options, {});
+    for (const BatchFile& file : inputs.files)
+        if (file.path != "-") files.push_back({"the input " + file.label, file.path, false});
+    return files;
 }
 
 // One file's place in the batch.
@@ -318,6 +328,10 @@ int runBatch(const HostOptions& given) {
             printError(std::string(option) + " keeps what one input did; with several inputs, give one FILE");
             return 2;
         }
+    if (const std::string why = sharedFile(batchNamedFiles(options, inputs)); !why.empty()) {
+        printError(why);
+        return 2;
+    }
     if (!sayOnce(options)) return 2;
     const ScratchFolder scratch;
     if (scratch.path().empty()) {

@@ -47,15 +47,30 @@ std::optional<Identity> identityOf(const std::string& path) {
 
 std::string sharedFile(const std::vector<NamedFile>& files) {
     std::vector<std::optional<Identity>> identities;
-    for (const NamedFile& file : files) identities.push_back(file.path.empty() ? std::nullopt : identityOf(file.path));
+    std::vector<std::size_t> written;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        for (std::size_t j = i + 1; j < files.size(); ++j) {
-            if (!files[i].written && !files[j].written) continue;
-            if (!identities[i] || !identities[j] || !identities[i]->sameFileAs(*identities[j])) continue;
+        identities.push_back(files[i].path.empty() ? std::nullopt : identityOf(files[i].path));
+        if (files[i].written) written.push_back(i);
+    }
+    // Only a pair with an output in it can clash: a batch of ten thousand inputs and two outputs
+    // is twenty thousand comparisons, not fifty million.
+    const auto clash = [&](std::size_t i, std::size_t j) {
+        return identities[i] && identities[j] && identities[i]->sameFileAs(*identities[j]);
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto against = [&](std::size_t j) -> std::string {
+            if (j <= i || !clash(i, j)) return {};
             const NamedFile& first = files[i].written ? files[i] : files[j];
             const NamedFile& second = files[i].written ? files[j] : files[i];
             return first.name + " and " + second.name + " are one file; " +
                    (second.written ? "give each output its own" : "an output may not replace what the run reads");
+        };
+        if (files[i].written) {
+            for (std::size_t j = i + 1; j < files.size(); ++j)
+                if (std::string why = against(j); !why.empty()) return why;
+        } else {
+            for (const std::size_t j : written)
+                if (std::string why = against(j); !why.empty()) return why;
         }
     }
     return {};
