@@ -30,15 +30,16 @@ public:
         : program_(std::make_unique<app::Program>(machine, std::string())), result_(result) {
         program_->hooks.listening = [&input] { input.listening(); };
         // The notes hear each block's samples before its frame, as --notes does.
-        program_->hooks.blockCaptured = [this](std::span<const std::int16_t> block, double) {
-            block_.assign(block.begin(), block.end());
-        };
+        program_->hooks.blockCaptured = [this](std::span<const std::int16_t> block, double) { heard_.add(block); };
         program_->hooks.frameShown = [this, &input](const app::FrameReport& report) {
-            const double time = input.lastBlockTime();
+            const double time = input.lastBlockTime() - report.heardBefore;
             result_.frames.push_back(embeddedFrame(report, time));
             if (const std::optional<NoteFrame> heard = NoteLog::noteFrame(report, time)) {
-                for (const NoteEvent& ended : notes_.add(*heard, block_)) result_.notes.push_back(embeddedNote(ended));
-                block_.clear();
+                for (const NoteEvent& ended : notes_.add(*heard, heard_.block()))
+                    result_.notes.push_back(embeddedNote(ended));
+                heard_.used();
+            } else {
+                heard_.clear();
             }
         };
     }
@@ -53,7 +54,7 @@ private:
     std::unique_ptr<app::Program> program_;
     EmbeddedResult& result_;
     NoteTracker notes_;
-    std::vector<std::int16_t> block_;
+    HeardBlocks heard_;
 };
 
 // The headless host with the settings, the input and the console of its caller, and none of the
