@@ -34,7 +34,10 @@ public:
         program_->hooks.frameShown = [this, &input](const app::FrameReport& report) {
             const double time = input.lastBlockTime() - report.heardBefore;
             result_.frames.push_back(embeddedFrame(report, time));
-            if (const std::optional<NoteFrame> heard = NoteLog::noteFrame(report, time)) {
+            const std::optional<NoteFrame> heard = NoteLog::noteFrame(report, time);
+            // The frames between two whole blocks of a shorter step are not heard (HeardBlocks).
+            if (heard && heard_.block().empty()) return;
+            if (heard) {
                 for (const NoteEvent& ended : notes_.add(*heard, heard_.block()))
                     result_.notes.push_back(embeddedNote(ended));
                 heard_.used();

@@ -47,6 +47,8 @@ bool NoteLog::frame(const app::FrameReport& report, double inputTime) {
         heard_.clear();
         return output_.ok();
     }
+    // The frames between two whole blocks of a shorter step are not heard: see HeardBlocks.
+    if (heard_.block().empty()) return output_.ok();
     for (const NoteEvent& ended : tracker_.add(*frame, heard_.block()))
         if (!put(ended)) return false;
     heard_.used();

@@ -12,10 +12,11 @@
 
 namespace host {
 
-// The samples the card handed over since the notes last heard a block, so that the notes hear the
-// input once, a block at a time and without overlap: with back-to-back blocks each frame's, with
-// a shorter analysis step the frame whose latest block the steps since the last one have made up
-// (every 1024 / step frames). The frames between them are heard without samples.
+// The samples the card handed over since the notes last heard a block. The notes hear the input
+// once, a block at a time, and frames whose blocks do not overlap, since a frame's share of a note
+// is that of its block: with back-to-back blocks every frame, with a shorter analysis step the
+// frames whose latest block the steps since the last one have made up (every 1024 / step), which
+// are the very blocks and readings of back-to-back frames. The frames between them are not heard.
 class HeardBlocks {
 public:
     static constexpr std::size_t kBlockSamples = 1024;
