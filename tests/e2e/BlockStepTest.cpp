@@ -159,5 +159,25 @@ TEST(BlockStepNotes, AMelodyGivesTheNotesOfBackToBackBlocks) {
     EXPECT_EQ(texts[2], texts[0]);
 }
 
+// The pitch view of a melody at a step of 256: a column a step, four times as wide a line as of
+// back-to-back blocks, and the ticks of the time axis a second apart (40 columns).
+TEST(BlockStepScreens, AMelodyInThePitchView) {
+    WorkDir dir;
+    CardSound()
+        .silence(0.2)
+        .tone(220.0, 60.0, 0.6)
+        .tone(329.63, 60.0, 0.6)
+        .tone(440.0, 60.0, 0.6)
+        .tone(392.0, 60.0, 0.6)
+        .silence(0.3)
+        .tone(261.63, 60.0, 1.0)
+        .write(dir.file("melody.wav"));
+    const std::string script =
+        scriptLine(1.2, "click 238 337") + scriptLine(1.5, "move 560 440") + snapshotLine(4.9, dir, "melody.png");
+    const ProgramRun run = runScripted(dir, dir.file("melody.wav"), script, 5.0, {"--set=BLOCKSTEP=256"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    expectMatchesGolden(dir.file("melody.png"), "tuner_block_step.png");
+}
+
 }  // namespace
 }  // namespace e2e
