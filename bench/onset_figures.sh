@@ -21,7 +21,9 @@
 # and a 25 ms latency over the same 20 s. Both tuners run throughout, so each pays for the
 # other's pictures on the X server only through the server, never in its own figure.
 #
-# Options after -- go to KORAVEL (for instance --set=ESTIMATOR=HARMONIC).
+# Options after -- go to KORAVEL (for instance --set=ESTIMATOR=HARMONIC). STEPS lists the analysis
+# steps to measure one after another in the run, each with gtkguitune beside it afresh (for
+# instance STEPS="1024 256 128"; 1024, the default, runs KORAVEL without BLOCKSTEP).
 set -euo pipefail
 [[ $# -ge 1 ]] || { echo "usage: bench/onset_figures.sh KORAVEL [ONSETS] [--no-peer] [-- OPTIONS...]" >&2; exit 2; }
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -47,26 +49,7 @@ work=$(mktemp -d /tmp/koravel-onset-figures.XXXXXX)
 # shellcheck source=../tests/e2e/live_common.sh
 . "$(dirname "$0")/../tests/e2e/live_common.sh" "$bin" "$work"
 sox -D -n -r 48000 -c 1 -b 16 "$work/steady.wav" synth 40 sine 440 vol 0.5 fade t 0.01 40 0.01
-SDL_AUDIODRIVER=pulseaudio "$bin" "${koravel_options[@]}" >"$work/koravel.out" 2>&1 &
-app=$!
-wait_window
-sleep 1.5
-xdotool mousemove --window "$id" 477 675 click 1
-xdotool mousemove 5 5
-peer_id=0
-if ((peer)); then
-  # gtkguitune reads /dev/dsp; PulseAudio's OSS emulation gives it the server's default source.
-  LD_PRELOAD=$dsp gtkguitune >"$work/gtkguitune.out" 2>&1 &
-  peer_pid=$!
-  also_stop+=("$peer_pid")
-  peer_id=$(timeout 20 xdotool search --sync --onlyvisible --name '^gtkguitune$' | head -n 1)
-  [[ -n $peer_id ]] || { echo "no gtkguitune window within 20 s" >&2; exit 1; }
-  # Its window opens at 0,0, above KORAVEL's (which SDL centres): its tune read-out stays clear of
-  # KORAVEL's note staff.
-  sleep 1
-fi
-
-/usr/bin/python3 - "$id" "$peer_id" "$KORAVEL_SINK" "$onsets" "$app" "${peer_pid:-0}" "$work/steady.wav" <<'PY'
+cat >"$work/measure.py" <<'PY'
 import ctypes, ctypes.util, math, os, random, statistics, struct, subprocess, sys, threading, time
 wid, peer_wid, sink, onsets, app_pid, peer_pid = (int(sys.argv[1]), int(sys.argv[2]), sys.argv[3],
                                                   int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6]))
@@ -210,10 +193,41 @@ for k, (name, _, _) in enumerate(tuners):
             continue
         delays.append(1000 * (first - start))
     if delays:
+        deciles = statistics.quantiles(delays, n=10) if len(delays) > 1 else delays * 9
         print(f"{name}: onset to the right note on screen: median {statistics.median(delays):.0f} ms, "
+              f"mean {statistics.mean(delays):.0f}, 10 % {deciles[0]:.0f}, 90 % {deciles[-1]:.0f}, "
               f"min {min(delays):.0f}, max {max(delays):.0f} ({len(delays)} onsets): "
               + " ".join(f"{x:.0f}" for x in delays))
 PY
-xdotool mousemove --window "$id" 20 20 key Escape
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-app=""
+steps=${STEPS:-1024}
+for step in $steps; do
+  step_options=()
+  [[ $step == 1024 ]] || step_options=(--set "BLOCKSTEP=$step")
+  echo "== BLOCKSTEP=$step"
+  SDL_AUDIODRIVER=pulseaudio "$bin" "${step_options[@]}" "${koravel_options[@]}" >"$work/koravel.out" 2>&1 &
+  app=$!
+  wait_window
+  sleep 1.5
+  xdotool mousemove --window "$id" 477 675 click 1
+  xdotool mousemove 5 5
+  peer_id=0
+  if ((peer)); then
+    # gtkguitune reads /dev/dsp; PulseAudio's OSS emulation gives it the server's default source.
+    LD_PRELOAD=$dsp gtkguitune >"$work/gtkguitune.out" 2>&1 &
+    peer_pid=$!
+    also_stop+=("$peer_pid")
+    peer_id=$(timeout 20 xdotool search --sync --onlyvisible --name '^gtkguitune$' | head -n 1)
+    [[ -n $peer_id ]] || { echo "no gtkguitune window within 20 s" >&2; exit 1; }
+    # Its window opens at 0,0, above KORAVEL's (which SDL centres): its tune read-out stays clear of
+    # KORAVEL's note staff.
+    sleep 1
+  fi
+  /usr/bin/python3 "$work/measure.py" "$id" "$peer_id" "$KORAVEL_SINK" "$onsets" "$app" "${peer_pid:-0}" "$work/steady.wav"
+  xdotool mousemove --window "$id" 20 20 key Escape
+  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  app=""
+  if ((peer)); then
+    kill "$peer_pid" 2>/dev/null || true
+    wait "$peer_pid" 2>/dev/null || true
+  fi
+done

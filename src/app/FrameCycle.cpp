@@ -14,12 +14,11 @@ namespace app {
 
 void Program::frameCycle() {
     if (framesRun == 0 && hooks.listening) hooks.listening();
-    // The card captures the next block while this one is analysed.
-    soundCard.SbGetBlock(samples, kBlockLength);
+    const std::span<const std::int16_t> handed = fetchBlock();
     ++framesRun;
     const machine::Nanos handOver = machine.clock().now();
     const std::span<const std::int16_t> block(samples, kBlockLength);
-    if (hooks.blockCaptured) hooks.blockCaptured(block, values.EffectiveRate);
+    if (hooks.blockCaptured) hooks.blockCaptured(handed, values.EffectiveRate);
     if (viewWantsRawBlock()) std::copy(block.begin(), block.end(), scopeSamples.values.begin());
 
     analysis::Normalise(frame);
@@ -47,12 +46,33 @@ void Program::frameCycle() {
     if (!stopped) CurrentView->Update();
     if (hooks.inputUnavailable) showInputNotice(hooks.inputUnavailable());
     if (hooks.frameShown) {
-        hooks.frameShown(
-            FrameReport{framesRun, handOver, frame.peakMax, frame.gain, values.EffectiveRate, &PitchResult});
+        hooks.frameShown(FrameReport{framesRun, handOver, frame.peakMax, frame.gain, values.EffectiveRate, &PitchResult,
+                                     heardBefore_});
     }
 
     // The next frame starts from the last result that was in range.
     if (PitchResult.outOfRange) PitchResult = savedResult;
+}
+
+std::span<const std::int16_t> Program::fetchBlock() {
+    // The card captures the next block while this one is analysed.
+    if (Settings.blockStep >= kBlockLength) {
+        soundCard.SbGetBlock(samples, kBlockLength);
+        return {samples, kBlockLength};
+    }
+    // The first frame hands over what start-up left in the buffer, which does not go on into the
+    // input, and starts a whole block; the second takes that block whole; each later one slides
+    // the block by a step and puts the step's transfer at its end. The analysis overwrites the
+    // frame's samples, so the block is kept apart.
+    const std::uint16_t n = transferLength_;
+    const std::uint16_t next = framesRun == 0 ? kBlockLength : Settings.blockStep;
+    std::copy(latestBlock_.begin() + n, latestBlock_.end(), latestBlock_.begin());
+    std::int16_t* const handed = latestBlock_.data() + (kBlockLength - n);
+    soundCard.SbGetBlock(handed, n, next);
+    transferLength_ = next;
+    std::copy(latestBlock_.begin(), latestBlock_.end(), samples);
+    heardBefore_ = static_cast<double>(kBlockLength - n) / values.EffectiveRate;
+    return {handed, n};
 }
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -92,6 +94,10 @@ public:
     void executeCommand(std::uint16_t command);
     // Capture, analysis and display of one block.
     void frameCycle();
+    // The frame's block from the card into the frame's samples: the samples handed over, which
+    // are the whole block but in the frames of a step shorter than a block (BLOCKSTEP), where
+    // they are the step's that end it.
+    std::span<const std::int16_t> fetchBlock();
     // What the frame cycle shows of an input that gives no sound (why, as the hook tells it): the
     // title bar says "no sound input" and a line at the top of the view names the device and the
     // reason, for as long as it lasts; empty takes both away, the view drawn afresh.
@@ -177,6 +183,12 @@ private:
     [[nodiscard]] bool viewWantsRawBlock() const;
     // A data file's view shown at start-up: paused, with its view button down.
     void showPausedFile(std::uint16_t viewCommand);
+
+    // With a shorter step, the latest block as the card handed it over, slid by each step, and
+    // the length of the transfer running: a whole block for the first two frames, then a step.
+    std::array<std::int16_t, kBlockLength> latestBlock_{};
+    std::uint16_t transferLength_ = kBlockLength;
+    double heardBefore_ = 0.0;  // seconds of this frame's block handed over before this frame
 
     const ViewKind* currentView_ = nullptr;  // the row of CurrentView
     std::string inputNotice_;                // the reason shown, empty when none is

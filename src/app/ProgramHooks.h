@@ -19,6 +19,9 @@ struct FrameReport {
     double gain = 1.0;            // the power of two the block was scaled by
     double effectiveRate = 0.0;   // samples per second of the block
     const analysis::PitchResult* result = nullptr;
+    // Seconds of the block the card had handed over before this frame's transfer began: 0 when
+    // the block is that transfer, (1024 - step) / rate in the frames of a shorter analysis step.
+    double heardBefore = 0.0;
 };
 
 // Watchers the surroundings of the program may install; the program works the same without
@@ -26,7 +29,8 @@ struct FrameReport {
 struct ProgramHooks {
     // Once, just before the frame cycle first asks the card for a block.
     std::function<void()> listening;
-    // Each block as the card handed it over (signed samples, -128..127), before any analysis.
+    // Each block as the card handed it over (signed samples, -128..127), before any analysis: with
+    // a step shorter than the block, from the third frame on, the step's samples that end it.
     std::function<void(std::span<const std::int16_t> block, double effectiveRate)> blockCaptured;
     // After the indicators and the view have shown the frame.
     std::function<void(const FrameReport&)> frameShown;

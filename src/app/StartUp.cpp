@@ -89,7 +89,7 @@ void Program::startUp() {
 
     setSamplingRate();
     if (soundCard.Card().dspVersion >= 0x0300) soundCard.SbSetupMixer();
-    values.SmoothingFactor = smoothingFactorOf(Settings.TimeConstant, values.EffectiveRate, kBlockLength);
+    values.SmoothingFactor = smoothingFactorOf(Settings.TimeConstant, values.EffectiveRate, Settings.blockStep);
     const analysis::PitchSettings pitch{values.LowNote, values.HighNote, values.SmoothingFactor,
                                         values.InterpolationFactor};
     if (Settings.estimatorKind == settings::EstimatorKind::Harmonic) {

@@ -31,7 +31,8 @@ void Program::makeView(const ViewKind& kind) {
 bool Program::viewWantsRawBlock() const { return currentView_ && currentView_->wantsRawBlock; }
 
 std::unique_ptr<views::ViewBase> makePitchView(Program& p) {
-    auto view = views::makeWindow<views::PitchView>(p.kit, p.MainRect(), p.PitchResult, p.values.EffectiveRate);
+    auto view = views::makeWindow<views::PitchView>(p.kit, p.MainRect(), p.PitchResult, p.values.EffectiveRate,
+                                                    p.Settings.blockStep);
     view->attachFiles(p.viewContext().saver, p.NoteTable, p.loadedNotes);
     return view;
 }

@@ -58,7 +58,10 @@ public:
     // (n even, 2..8192) into dest and starts the next transfer at once. If no block came within
     // a second, dest is silence (all 0) and the transfer is halted and started afresh; the result
     // is then false.
-    bool SbGetBlock(std::int16_t* dest, std::uint16_t n);
+    bool SbGetBlock(std::int16_t* dest, std::uint16_t n) { return SbGetBlock(dest, n, n); }
+    // The same, with a next transfer of `next` bytes (at most the buffer's 8192): the frames of
+    // an analysis step hand over a step's samples at a time after a first whole block.
+    bool SbGetBlock(std::int16_t* dest, std::uint16_t n, std::uint16_t next);
     void SbStopDma();
     // The exit step: only for a card that SbOpen completed. Waits for the running block, stops
     // the card, resets the DSP, frees the buffer, masks the IRQ and restores the vector.

@@ -54,7 +54,7 @@ const std::uint8_t* SoundBlaster::bufferBytes() const {
     return machine_.memory().data() + machine::Memory::physical(buffer_.segment(), 0);
 }
 
-bool SoundBlaster::SbGetBlock(std::int16_t* dest, std::uint16_t n) {
+bool SoundBlaster::SbGetBlock(std::int16_t* dest, std::uint16_t n, std::uint16_t next) {
     n = std::clamp<std::uint16_t>(static_cast<std::uint16_t>(n & ~1u), 2, DmaBuffer::kBytes);
     const bool captured = waitBlockDone();
     if (captured) {
@@ -66,7 +66,7 @@ bool SoundBlaster::SbGetBlock(std::int16_t* dest, std::uint16_t n) {
         std::fill(dest, dest + n, std::int16_t{0});
         SbStopDma();
     }
-    SbStartBlock(n);
+    SbStartBlock(next);
     return captured;
 }
 

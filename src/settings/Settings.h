@@ -19,6 +19,8 @@ struct Settings {
     static constexpr std::size_t kDataDirCapacity = 255;
     // Longer than any estimator's name, so that a longer word is not cut into a known one.
     static constexpr std::size_t kEstimatorCapacity = 16;
+    // The step of back-to-back blocks: each analysed block is one transfer of the card.
+    static constexpr std::uint16_t kWholeBlockStep = 1024;
 
     bool SpectrumLogScale = false;     // spectrum view on a logarithmic scale
     bool CalibrateTimers = true;       // measure the real sampling rate at start-up
@@ -49,6 +51,9 @@ struct Settings {
     EstimatorKind estimatorKind = EstimatorKind::Peak;
     // Our own: the note's name, octave and cents also drawn as large text.
     bool noteName = false;
+    // Our own: samples between the starts of two analysed blocks. A block is 1024 samples; a
+    // shorter step analyses the latest 1024 every step (128, 256 or 512; any other value is 1024).
+    std::uint16_t blockStep = kWholeBlockStep;
 };
 
 }  // namespace settings

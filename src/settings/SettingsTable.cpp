@@ -48,6 +48,7 @@ SettingsTable settingsTable(Settings& s) {
         {keys::kDataDir, ValueType::VerbatimText, &s.dataDir},
         {keys::kEstimator, ValueType::Text, &s.estimator},
         {keys::kNoteName, ValueType::Boolean, &s.noteName},
+        {keys::kBlockStep, ValueType::Integer, &s.blockStep},
     }};
 }
 

@@ -37,10 +37,12 @@ inline constexpr std::string_view kTemperamentKeyName = "USERSCALEKEY";
 inline constexpr std::string_view kDataDirName = "DATADIR";
 inline constexpr std::string_view kEstimatorName = "ESTIMATOR";
 inline constexpr std::string_view kNoteNameName = "NOTENAME";
+inline constexpr std::string_view kBlockStepName = "BLOCKSTEP";
 inline constexpr std::uint32_t kTemperamentKeyOwn = keyHashOf(kTemperamentKeyName);
 inline constexpr std::uint32_t kDataDir = keyHashOf(kDataDirName);
 inline constexpr std::uint32_t kEstimator = keyHashOf(kEstimatorName);
 inline constexpr std::uint32_t kNoteName = keyHashOf(kNoteNameName);
+inline constexpr std::uint32_t kBlockStep = keyHashOf(kBlockStepName);
 }  // namespace keys
 
 // The keys every settings file has always been read with come first in the table, in this
@@ -49,7 +51,8 @@ inline constexpr std::array kOriginalKeys = {
     keys::kSpectrumLogScale, keys::kCalibrateTimers, keys::kClockCursor,   keys::kSampleRate,   keys::kTemperament,
     keys::kReferencePitch,   keys::kTemperamentKey,  keys::kReferenceNote, keys::kStretchKind,  keys::kRateCorrection,
     keys::kLowFrequency,     keys::kHighFrequency,   keys::kTimeConstant,  keys::kSpectrumGain, keys::kGreyScale};
-inline constexpr std::array kOwnKeys = {keys::kTemperamentKeyOwn, keys::kDataDir, keys::kEstimator, keys::kNoteName};
+inline constexpr std::array kOwnKeys = {keys::kTemperamentKeyOwn, keys::kDataDir, keys::kEstimator, keys::kNoteName,
+                                        keys::kBlockStep};
 inline constexpr std::size_t kOriginalSettingsEntries = kOriginalKeys.size();
 inline constexpr std::size_t kSettingsEntries = kOriginalKeys.size() + kOwnKeys.size();
 

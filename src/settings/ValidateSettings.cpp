@@ -1,5 +1,7 @@
 #include "settings/ValidateSettings.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "settings/NoteNames.h"
@@ -21,6 +23,9 @@ constexpr double kDefaultHighFrequency = 4186.0;
 constexpr double kShortestTimeConstant = 0.01;
 constexpr double kLongestTimeConstant = 10.0;
 constexpr double kBlockLength = 1024;
+// A step divides the block evenly, and is long enough that each step's analysis and drawing are
+// done before the next step's samples are in.
+constexpr std::array<std::uint16_t, 3> kShorterBlockSteps = {128, 256, 512};
 
 // A pitch limit must lie one and a half spectrum bins inside the band the rate can carry.
 double clampToBand(double frequency, double margin, double halfRate) {
@@ -88,6 +93,10 @@ void validateSettings(Settings& s) {
     }
 
     s.estimatorKind = estimatorKindOf(s.estimator);
+
+    if (std::find(kShorterBlockSteps.begin(), kShorterBlockSteps.end(), s.blockStep) == kShorterBlockSteps.end()) {
+        s.blockStep = Settings::kWholeBlockStep;
+    }
 }
 
 }  // namespace settings

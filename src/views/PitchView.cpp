@@ -18,8 +18,6 @@ namespace views {
 namespace {
 constexpr int kOutOfRangeColour = 7;
 
-// One plot column is one block of this many samples.
-constexpr double kSamplesPerColumn = 1024.0;
 // The last tick stands at most this many columns from the start.
 constexpr double kLastTickColumn = 312.0;
 constexpr int kAxisHeight = 11;
@@ -32,10 +30,11 @@ constexpr int kLowestTreble = 49;
 }  // namespace
 
 PitchView::PitchView(screen::DrawingKit& drawingKit, const platform::Rect& ownerRect,
-                     const analysis::PitchResult& current, double effectiveRate)
+                     const analysis::PitchResult& current, double effectiveRate, std::uint16_t samplesPerColumn)
     : ViewBase(drawingKit, ownerRect, ViewRelBounds, ViewFillColour, ViewTraceColour),
       current_(current),
-      effectiveRate_(effectiveRate) {
+      effectiveRate_(effectiveRate),
+      samplesPerColumn_(samplesPerColumn) {
     takeViewBuffer(*this, kBufferBytes);
 }
 
@@ -54,9 +53,10 @@ void PitchView::Draw() {
     prevPen = pen;
 }
 
-// One tick per second of recording, i seconds lying i * rate / 1024 columns from the start.
+// One tick per second of recording, i seconds lying i * rate / (samples per column) columns from
+// the start: one column is one frame, a block of 1024 samples or a shorter step.
 void PitchView::drawTimeTicks(int l, int t) {
-    const double columnsPerSecond = effectiveRate_ / kSamplesPerColumn;
+    const double columnsPerSecond = effectiveRate_ / samplesPerColumn_;
     for (int i = 0;; ++i) {
         const int x = analysis::roundToInt16(i * columnsPerSecond);
         kit.primitives.DrawLine(l + x + 1, t + 102, l + x + 1, t + 107, 6);

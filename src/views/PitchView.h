@@ -18,9 +18,8 @@ namespace views {
 class DataFileSaver;
 
 // The pitch-time view: the note of every analysed frame as one step of a line over a grand
-// staff, one plot column per frame, for at most 360 frames after each Draw, with a time axis
-// ticked once a second. Each frame also goes into the history that the .ptc file is written
-// from.
+// staff, one plot column per frame (a block, or a shorter analysis step), for at most 360 frames after each Draw, with
+// a time axis ticked once a second. Each frame also goes into the history that the .ptc file is written from.
 //
 // Make it with makeWindow (it draws itself then), after the NoteStaff indicator, whose
 // staff colour it draws with.
@@ -29,12 +28,14 @@ public:
     static constexpr uint16_t kBufferBytes = 32768;
     static constexpr uint16_t kMaxFrames = 360;
     static constexpr std::size_t kCapacity = kBufferBytes / sizeof(PitchRecord);
+    static constexpr uint16_t kBlockSamples = 1024;
 
     // Placed at (62, 42)-(424, 143) in the owner, fill colour 15, trace colour 10. current is
-    // the frame's result; effectiveRate (samples per second) spaces the time ticks. Takes its
-    // 32,768-byte buffer; without the memory for it the program ends with exit code 1.
+    // the frame's result; effectiveRate (samples per second) and the samples from one frame to
+    // the next (a block, or a shorter analysis step) space the time ticks. Takes its 32,768-byte
+    // buffer; without the memory for it the program ends with exit code 1.
     PitchView(screen::DrawingKit& kit, const platform::Rect& owner, const analysis::PitchResult& current,
-              double effectiveRate);
+              double effectiveRate, std::uint16_t samplesPerColumn = kBlockSamples);
 
     // The panel, the staff and the time axis afresh; the history is emptied.
     void Draw() override;
@@ -61,6 +62,7 @@ private:
 
     const analysis::PitchResult& current_;
     double effectiveRate_;
+    double samplesPerColumn_;
 };
 
 }  // namespace views

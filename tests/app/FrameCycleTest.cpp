@@ -27,6 +27,7 @@ protected:
         rig.runToMainLoop([&](app::Program& p) {
             p.hooks.frameShown = [this](const app::FrameReport& r) {
                 shown.push_back({r.frame, r.handOver, r.peakMax, *r.result});
+                heardBefore.push_back(r.heardBefore);
             };
             p.hooks.blockCaptured = [this](std::span<const std::int16_t> block, double) {
                 blocks.emplace_back(block.begin(), block.end());
@@ -43,7 +44,31 @@ protected:
     TunerRig rig;
     std::vector<Shown> shown;
     std::vector<std::vector<std::int16_t>> blocks;
+    std::vector<double> heardBefore;
 };
+
+// With a step shorter than the block, the card hands over the block start-up left, then the
+// input's first block whole, then a step at a time; each step's frame says how much of its block
+// came before, and comes a step after the last.
+TEST_F(FrameCycle, AShorterStepHandsOverAStepAtATime) {
+    run([&](app::Program& p) {
+        p.Settings.blockStep = 256;
+        tone.amplitude = 0.5;
+        cycles(p, 7);
+        const double rate = p.values.EffectiveRate;
+        ASSERT_EQ(blocks.size(), 7u);
+        const std::vector<std::size_t> lengths = {1024, 1024, 256, 256, 256, 256, 256};
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            EXPECT_EQ(blocks[i].size(), lengths[i]) << "frame " << i + 1;
+            EXPECT_EQ(heardBefore[i], lengths[i] == 1024 ? 0.0 : 768.0 / rate) << "frame " << i + 1;
+        }
+        for (std::size_t i = 2; i < shown.size(); ++i) {
+            const double seconds = static_cast<double>(shown[i].handOver - shown[i - 1].handOver) / machine::kSecond;
+            EXPECT_NEAR(seconds, 256.0 / rate, 0.002) << "frame " << i + 1;
+        }
+        EXPECT_EQ(shown.back().result.note, 58);
+    });
+}
 
 struct PeakCase {
     double peakSteps;

@@ -40,6 +40,7 @@ TEST(SettingsTableTest, OriginalEntriesComeFirstInTheirOrder) {
         {keyHashOf("DATADIR"), ValueType::VerbatimText},
         {keyHashOf("ESTIMATOR"), ValueType::Text},
         {keyHashOf("NOTENAME"), ValueType::Boolean},
+        {keyHashOf("BLOCKSTEP"), ValueType::Integer},
     }};
     std::set<std::uint32_t> hashes;
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -135,6 +136,32 @@ TEST_F(LoadSettingsTest, EstimatorNamesAsWrittenInTheFile) {
         const Settings s = loadSettings(writeFile(c.line));
         EXPECT_EQ(s.estimatorKind, c.kind) << c.line;
         EXPECT_EQ(s.SampleRate, 10240) << c.line;
+    }
+}
+
+// The steps that divide the block into two, four or eight are taken; anything else is the whole
+// block, back to back.
+TEST_F(LoadSettingsTest, BlockStepsAsWrittenInTheFile) {
+    struct Case {
+        std::string_view line;
+        std::uint16_t step;
+    };
+    const std::array<Case, 11> cases = {{
+        {"", 1024},
+        {"BLOCKSTEP = 1024\n", 1024},
+        {"BLOCKSTEP = 512\n", 512},
+        {"Block Step = 2 56\n", 256},
+        {"BLOCKSTEP = $80\n", 128},
+        {"BLOCKSTEP = 64\n", 1024},
+        {"BLOCKSTEP = 300\n", 1024},
+        {"BLOCKSTEP = 2048\n", 1024},
+        {"BLOCKSTEP = 0\n", 1024},
+        {"BLOCKSTEP = -256\n", 1024},
+        {"BLOCKSTEP = 65792\n", 256},
+    }};
+    for (const Case& c : cases) {
+        const Settings s = loadSettings(writeFile(c.line));
+        EXPECT_EQ(s.blockStep, c.step) << c.line;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "views/PitchView.h"
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ protected:
     }
     views::PitchView& make(double rate = kDefaultRate) {
         view = views::makeWindow<views::PitchView>(kit, mainRect, current, rate);
+        return *view;
+    }
+    // A view whose columns are frames of a shorter analysis step.
+    views::PitchView& makeStepped(double rate, std::uint16_t step) {
+        view = views::makeWindow<views::PitchView>(kit, mainRect, current, rate, step);
         return *view;
     }
     void frame(int note, bool outOfRange = false, double frequency = 0.0) {
@@ -82,6 +88,41 @@ INSTANTIATE_TEST_SUITE_P(PitchView, TimeTicks,
                              const int rate = static_cast<int>(tick.param.rate);
                              return (rate < 0 ? "minus" : "rate") + std::to_string(rate < 0 ? -rate : rate);
                          });
+
+// A column is a step's frame: a second is rate / step columns, so the ticks stand closer to one
+// another for a shorter step.
+struct StepTickCase {
+    double rate;
+    std::uint16_t step;
+    std::vector<int> ticks;  // x of each second
+};
+
+class StepTimeTicks : public PitchViewTest, public ::testing::WithParamInterface<StepTickCase> {};
+
+TEST_P(StepTimeTicks, OneTickPerSecondOfStepColumns) {
+    const StepTickCase c = GetParam();
+    makeStepped(c.rate, c.step);
+    std::vector<int> dark;
+    std::vector<int> light;
+    for (int x : c.ticks) {
+        dark.push_back(x + 1);
+        light.push_back(x + 2);
+    }
+    EXPECT_EQ(axisColumns(102, 6), dark);
+    EXPECT_EQ(axisColumns(103, 15), light);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PitchView, StepTimeTicks,
+    ::testing::Values(StepTickCase{10240.0, 1024, everyTenUpTo310()},
+                      StepTickCase{
+                          10240.0, 512, {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 260, 280, 300}},
+                      StepTickCase{10240.0, 256, {0, 40, 80, 120, 160, 200, 240, 280}},
+                      StepTickCase{10309.0, 256, {0, 40, 81, 121, 161, 201, 242, 282}},
+                      StepTickCase{10240.0, 128, {0, 80, 160, 240}}),
+    [](const ::testing::TestParamInfo<StepTickCase>& tick) {
+        return "rate" + std::to_string(static_cast<int>(tick.param.rate)) + "step" + std::to_string(tick.param.step);
+    });
 
 TEST(PitchViewTicks, TenThousandTwoHundredFortyGivesThirtyTwoTicks) { EXPECT_EQ(everyTenUpTo310().size(), 32u); }
 

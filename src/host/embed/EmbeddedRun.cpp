@@ -29,16 +29,20 @@ public:
         program_->hooks.listening = [&input] { input.listening(); };
         // The notes hear each block's samples before its frame, as --notes does.
         if (wantNotes)
-            program_->hooks.blockCaptured = [this](std::span<const std::int16_t> block, double) {
-                block_.assign(block.begin(), block.end());
-            };
+            program_->hooks.blockCaptured = [this](std::span<const std::int16_t> block, double) { heard_.add(block); };
         program_->hooks.frameShown = [this, &input, wantNotes](const app::FrameReport& report) {
-            const double time = input.lastBlockTime();
+            const double time = input.lastBlockTime() - report.heardBefore;
             result_.frames.push_back(embeddedFrame(report, time));
             if (!wantNotes) return;
-            if (const std::optional<NoteFrame> heard = NoteLog::noteFrame(report, time)) {
-                for (const NoteEvent& ended : notes_.add(*heard, block_)) result_.notes.push_back(embeddedNote(ended));
-                block_.clear();
+            const std::optional<NoteFrame> heard = NoteLog::noteFrame(report, time);
+            // The frames between two whole blocks of a shorter step are not heard (HeardBlocks).
+            if (heard && heard_.block().empty()) return;
+            if (heard) {
+                for (const NoteEvent& ended : notes_.add(*heard, heard_.block()))
+                    result_.notes.push_back(embeddedNote(ended));
+                heard_.used();
+            } else {
+                heard_.clear();
             }
         };
     }
@@ -53,7 +57,7 @@ private:
     std::unique_ptr<app::Program> program_;
     EmbeddedResult& result_;
     NoteTracker notes_;
-    std::vector<std::int16_t> block_;
+    HeardBlocks heard_;
 };
 
 // The headless host with the settings, the input and the console of its caller, and none of the

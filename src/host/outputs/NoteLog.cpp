@@ -43,10 +43,15 @@ std::optional<NoteFrame> NoteLog::noteFrame(const app::FrameReport& report, doub
 
 bool NoteLog::frame(const app::FrameReport& report, double inputTime) {
     const std::optional<NoteFrame> frame = noteFrame(report, inputTime);
-    if (!frame) return output_.ok();
-    for (const NoteEvent& ended : tracker_.add(*frame, block_))
+    if (!frame) {
+        heard_.clear();
+        return output_.ok();
+    }
+    // The frames between two whole blocks of a shorter step are not heard: see HeardBlocks.
+    if (heard_.block().empty()) return output_.ok();
+    for (const NoteEvent& ended : tracker_.add(*frame, heard_.block()))
         if (!put(ended)) return false;
-    block_.clear();
+    heard_.used();
     return output_.ok();
 }
 

@@ -53,7 +53,7 @@ TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& 
             outputs_.block(block, rate);
         };
         program_->hooks.frameShown = [this, &input](const app::FrameReport& report) {
-            outputs_.frame(report, input.lastBlockTime());
+            outputs_.frame(report, input.lastBlockTime() - report.heardBefore);
         };
     }
 }
