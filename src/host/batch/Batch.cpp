@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/base/ExecutablePath.h"
 #include "host/base/Messages.h"
 #include "host/batch/BatchInputs.h"
 #include "host/batch/BatchOutputs.h"
@@ -24,6 +25,7 @@
 #include "host/batch/FileRun.h"
 #include "host/batch/ScratchFolder.h"
 #include "host/headless/HeadlessHost.h"
+#include "host/run/InstalledProgram.h"
 #include "host/run/SignalWatch.h"
 #include "host/run/TunerRun.h"
 #include "host/script/Script.h"
@@ -55,6 +57,8 @@ bool sayOnce(HostOptions& options) {
     }
     // Looked up once: finding KORAVEL.INI reads the current folder, which may hold the archive.
     options.settingsText = settings.text;
+    options.executable = executablePath();
+    options.installed = isInstalledProgram(*options.executable);
     if (!settings.notice.empty()) printNotice(settings.notice);
     for (const std::string& line : settingsReport(settings)) printNotice(line);
     if (!options.scriptPath.empty()) {

@@ -43,7 +43,7 @@ TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& 
     if (const std::string why = whyDataFileCannotBeShown(options.firstArgument()); !why.empty())
         printNotice("cannot show " + options.firstArgument() + ": " + why);
     program_ = std::make_unique<app::Program>(machine, options.firstArgument());
-    program_->installed = isInstalledProgram(executablePath());
+    program_->installed = options.installed ? *options.installed : isInstalledProgram(executablePath());
     program_->runsAtStart = !options.headless && options.input.kind == InputSpec::Kind::File;
     InputClock& input = host.input();
     program_->hooks.listening = [&input] { input.listening(); };
