@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,6 +92,7 @@ struct Slot {
     double seconds = 0.0;  // its length, once it has started (with a progress line only)
     int exitCode = 0;
     std::string messages;  // what its run said, put out in its turn
+    std::string folder;    // where its outputs wait, its job's own folder
 };
 
 int jobsFor(const HostOptions& options, std::size_t files) {
@@ -134,7 +136,7 @@ public:
         anyFailed_ = anyFailed;
         std::vector<std::thread> workers;
         const int jobs = jobsFor(options_, slots_.size());
-        for (int j = 0; j < jobs; ++j) workers.emplace_back([this] { work(); });
+        for (int j = 0; j < jobs; ++j) workers.emplace_back([this, j] { work(jobFolder(j)); });
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             waitFor(i);
             putOut(i);
@@ -148,14 +150,24 @@ public:
 
 private:
     std::string scratchFile(std::size_t i, const char* kind) const {
-        return scratch_.path() + "/" + std::to_string(i) + kind;
+        return slots_[i].folder + "/" + std::to_string(i) + kind;
+    }
+
+    // A folder of job j's own for its files' outputs: the kernel makes a file in a folder, names
+    // and removes it under the folder's lock, for which jobs sharing one folder would queue (a
+    // fifth of the time of 2000 short notes with -j 15). The scratch folder itself when it cannot
+    // be made.
+    std::string jobFolder(int j) const {
+        const std::string folder = scratch_.path() + "/job" + std::to_string(j);
+        return ::mkdir(folder.c_str(), 0700) == 0 ? folder : scratch_.path();
     }
 
     // A job: takes the next file not taken until there are none.
-    void work() {
+    void work(const std::string& folder) {
         for (;;) {
             const std::size_t i = next_.fetch_add(1);
             if (i >= slots_.size()) return;
+            slots_[i].folder = folder;
             // A file not yet begun when a signal came is not begun at all.
             if (stopping_.load() || SignalWatch::caught() != 0)
                 slots_[i].state.store(Slot::State::Skipped);
