@@ -64,6 +64,20 @@ public:
         return generalWrite(cell, cpuByte);
     }
 
+    // What becomes of each of cells when cpuByte is written to it, as write() would make of it
+    // one by one; gives whether any cell changed. A write loads nothing, so whatever the mode,
+    // a cell keeps its kept planes and takes the same bits everywhere else.
+    bool writeEach(std::span<std::uint32_t> cells, std::uint8_t cpuByte) const {
+        const std::uint32_t kept = keptPlanes_, taken = write(0, cpuByte);
+        std::uint32_t changed = 0;
+        for (std::uint32_t& cell : cells) {
+            const std::uint32_t updated = (cell & kept) | taken;
+            changed |= updated ^ cell;
+            cell = updated;
+        }
+        return changed != 0;
+    }
+
     std::uint32_t latches() const { return latches_; }
 
     // Set/reset paints one colour on every plane (write mode 0, replace): the CPU byte does not
