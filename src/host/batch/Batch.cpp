@@ -93,6 +93,7 @@ struct Slot {
     int exitCode = 0;
     std::string messages;  // what its run said, put out in its turn
     std::string folder;    // where its outputs wait, its job's own folder
+    HeldRows log;          // its log's lines, unless they were many
 };
 
 int jobsFor(const HostOptions& options, std::size_t files) {
@@ -193,7 +194,10 @@ private:
             if (progress_.shown()) slot.seconds = audioSeconds(path);
             slot.state.store(Slot::State::Running);
             FileRunTargets targets;
-            if (outputs_.hasLog()) targets.logPath = scratchFile(i, ".log");
+            if (outputs_.hasLog()) {
+                targets.logPath = scratchFile(i, ".log");
+                targets.heldLog = &slot.log;
+            }
             if (outputs_.hasNotes()) targets.notesPath = scratchFile(i, ".notes");
             targets.heard = &slot.heard;
             try {
@@ -240,7 +244,7 @@ private:
         if (code != 0 && code <= 128) {
             anyFailed_ = true;
         } else if (outputFailure_.empty()) {
-            if (!outputs_.append(scratchFile(i, ".log"), scratchFile(i, ".notes"), inputs_.files[i].label)) {
+            if (!outputs_.append(slot.log, scratchFile(i, ".log"), scratchFile(i, ".notes"), inputs_.files[i].label)) {
                 outputFailure_ = outputs_.failure(readerGone_);
                 stopping_.store(true);
             }
@@ -249,8 +253,9 @@ private:
             heardDone_ += code == 0 && slot.seconds > 0.0 ? slot.seconds : std::max(0.0, slot.heard.load());
         }
         std::error_code ignored;
-        fs::remove(scratchFile(i, ".log"), ignored);
-        fs::remove(scratchFile(i, ".notes"), ignored);
+        if (slot.log.spilled) fs::remove(scratchFile(i, ".log"), ignored);
+        if (outputs_.hasNotes()) fs::remove(scratchFile(i, ".notes"), ignored);
+        slot.log = HeldRows{};
     }
 
     void noteSignal() {

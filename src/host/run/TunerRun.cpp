@@ -29,11 +29,11 @@ OutputList::Maker whenNamed(const std::string& path, Extra... extra) {
 
 }  // namespace
 
-TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& options)
+TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& options, OutputList::Maker log)
     : host_(host), outputs_([this](const Output& output) { failed(output); }) {
     // Every output the run can have, in the order they start.
     const std::array makers = {
-        whenNamed<FrameLog>(options.logPath, options.logFormat),
+        log ? std::move(log) : whenNamed<FrameLog>(options.logPath, options.logFormat),
         whenNamed<NoteLog>(options.notesPath, options.logFormat),
         whenNamed<WavRecorder>(options.recordPath),
     };
