@@ -3,6 +3,8 @@
 // makes a batch.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,9 +42,20 @@ TEST(BatchTable, TheFileColumnLeadsInEachFormatAndANameKeepsTheRowReadable) {
     EXPECT_EQ(labelledHeader("", LogFormat::Jsonl), "");
 }
 
-// A file's log held, and past its limit in the file it goes on in, is what --log writes: its
-// lines without the header in memory, the whole file once spilled.
+// A file's log held, and past its limit or the batch's in the file it goes on in, is what --log
+// writes: its lines without the header in memory, the whole file once spilled.
 TEST(BatchHeldLog, AShortLogStaysInMemoryAndALongOneGoesOnInItsFileAsTheLogWritesIt) {
+    struct Case {
+        int frames;
+        std::size_t heldByOthers;
+        bool spilled;
+    };
+    const Case cases[] = {
+        {0, 0, false},
+        {3, 0, false},
+        {40000, 0, true},
+        {3, HeldRows::kAllHeldAtMost, true},
+    };
     const auto folder = std::filesystem::temp_directory_path() / ("koravel-held-log-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto read = [](const std::filesystem::path& path) {
@@ -50,13 +63,14 @@ TEST(BatchHeldLog, AShortLogStaysInMemoryAndALongOneGoesOnInItsFileAsTheLogWrite
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     for (const LogFormat format : {LogFormat::Tsv, LogFormat::Csv, LogFormat::Jsonl}) {
-        for (const int frames : {0, 3, 40000}) {
+        for (const Case& c : cases) {
             const std::string logged = (folder / "frames.log").string(), spill = (folder / "spill.log").string();
             HeldRows held;
+            std::atomic<std::size_t> allHeld{c.heldByOthers};
             {
                 FrameLog log(logged, format);
-                HeldFrameLog heldLog(held, spill, format);
-                for (int i = 1; i <= frames; ++i) {
+                HeldFrameLog heldLog(held, allHeld, spill, format);
+                for (int i = 1; i <= c.frames; ++i) {
                     app::FrameReport report;
                     report.frame = static_cast<std::uint64_t>(i);
                     report.handOver = i * 25'000'000LL;
@@ -70,8 +84,9 @@ TEST(BatchHeldLog, AShortLogStaysInMemoryAndALongOneGoesOnInItsFileAsTheLogWrite
             }
             const std::string whole = read(logged);
             const std::string header = format == LogFormat::Jsonl ? "" : FrameLog::header(format) + "\n";
-            SCOPED_TRACE(std::to_string(frames) + " frames, header " + header);
-            EXPECT_EQ(held.spilled, frames == 40000);
+            SCOPED_TRACE(std::to_string(c.frames) + " frames, header " + header);
+            EXPECT_EQ(held.spilled, c.spilled);
+            EXPECT_EQ(allHeld.load(), c.heldByOthers + held.text.size());
             if (held.spilled) {
                 EXPECT_EQ(held.text, "");
                 EXPECT_EQ(read(spill), whole);

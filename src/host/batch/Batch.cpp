@@ -197,6 +197,7 @@ private:
             if (outputs_.hasLog()) {
                 targets.logPath = scratchFile(i, ".log");
                 targets.heldLog = &slot.log;
+                targets.allHeld = &allHeld_;
             }
             if (outputs_.hasNotes()) targets.notesPath = scratchFile(i, ".notes");
             targets.heard = &slot.heard;
@@ -255,6 +256,7 @@ private:
         std::error_code ignored;
         if (slot.log.spilled) fs::remove(scratchFile(i, ".log"), ignored);
         if (outputs_.hasNotes()) fs::remove(scratchFile(i, ".notes"), ignored);
+        allHeld_ -= slot.log.text.size();
         slot.log = HeldRows{};
     }
 
@@ -316,6 +318,7 @@ private:
     // Shared with the jobs.
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stopping_{false};
+    std::atomic<std::size_t> allHeld_{0};  // the bytes of the logs held (HeldRows)
     std::mutex mutex_;
     std::condition_variable finished_;
 

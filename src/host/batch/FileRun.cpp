@@ -63,7 +63,7 @@ int runFile(const HostOptions& options, const std::string& path, const FileRunTa
         OutputList::Maker log;
         if (targets.heldLog != nullptr)
             log = [&targets, format = own.logFormat]() -> std::unique_ptr<Output> {
-                return std::make_unique<HeldFrameLog>(*targets.heldLog, targets.logPath, format);
+                return std::make_unique<HeldFrameLog>(*targets.heldLog, *targets.allHeld, targets.logPath, format);
             };
         auto program = std::make_unique<TunerRun>(machine, run, own, std::move(log));
         if (targets.heard != nullptr) publishHeard(machine, run.input(), *targets.heard, kHeardEvery);

@@ -6,16 +6,19 @@
 
 namespace host {
 
-HeldFrameLog::HeldFrameLog(HeldRows& held, std::string spillPath, LogFormat format)
-    : held_(held), spillPath_(std::move(spillPath)), format_(format) {
+HeldFrameLog::HeldFrameLog(HeldRows& held, std::atomic<std::size_t>& allHeld, std::string spillPath, LogFormat format)
+    : held_(held), allHeld_(allHeld), spillPath_(std::move(spillPath)), format_(format) {
+    allHeld_ -= held_.text.size();
     held_ = HeldRows{};
 }
 
 bool HeldFrameLog::frame(const app::FrameReport& report, double inputTime) {
-    if (spilled_) return spilled_->writeLine(FrameLog::line(report, inputTime, format_));
-    held_.text += FrameLog::line(report, inputTime, format_);
-    held_.text += '\n';
-    return held_.text.size() <= HeldRows::kHeldAtMost || spill();
+    std::string line = FrameLog::line(report, inputTime, format_);
+    if (spilled_) return spilled_->writeLine(line);
+    line += '\n';
+    held_.text += line;
+    const std::size_t all = allHeld_ += line.size();
+    return (held_.text.size() <= HeldRows::kHeldAtMost && all <= HeldRows::kAllHeldAtMost) || spill();
 }
 
 bool HeldFrameLog::spill() {
@@ -27,6 +30,7 @@ bool HeldFrameLog::spill() {
         spilled_->writeLine(std::string(rest.substr(0, end)));
         rest.remove_prefix(end + 1);
     }
+    allHeld_ -= held_.text.size();
     std::string().swap(held_.text);
     return spilled_->ok();
 }
@@ -35,6 +39,7 @@ bool HeldFrameLog::finish() { return !spilled_ || spilled_->finish(); }
 
 void HeldFrameLog::abandon() {
     if (spilled_) spilled_->abandon();
+    allHeld_ -= held_.text.size();
     held_ = HeldRows{};
 }
 
