@@ -1,6 +1,7 @@
-// A folder of short notes, as a user with an archive has it: 200 notes of 1.5 s, tuned with
-// --notes in one call (-j 1, and -j at the number of cores) and in 200 separate runs, all in
-// the same run of this program, so that the ratios hold whatever the machine's hour. The goals:
+// A folder of short notes, as a user with an archive has it: 200 notes of 1.5 s, tuned in one
+// call (-j 1, and -j at the number of cores) and in 200 separate runs, all in the same run of
+// this program, so that the ratios hold whatever the machine's hour; each case twice, with the
+// frames' log (--log=-, the start-up's share) and with the notes (--notes=-). The goals:
 // one call with -j 1 in at most a fifth of the time of the separate runs, and with -j at the
 // number of cores close to that many times faster again. Each case is the program itself,
 // started as a process, its standard output on a pipe.
@@ -54,10 +55,14 @@ std::string notesFolder() {
     return folder.string();
 }
 
-void oneCall(benchmark::State& state, const std::string& jobs) {
+// What each case writes to its standard output.
+const std::string kLogOut = "--log=-";
+const std::string kNotesOut = "--notes=-";
+
+void oneCall(benchmark::State& state, const std::string& jobs, const std::string& output) {
     const std::string folder = notesFolder();
     for (auto _ : state) {
-        const bench::Timing t = bench::timeRun({program(), "--headless", folder, "-j", jobs, "--notes=-"}, 0);
+        const bench::Timing t = bench::timeRun({program(), "--headless", folder, "-j", jobs, output}, 0);
         if (!t.ok) {
             state.SkipWithError("the batch did not end with exit code 0");
             return;
@@ -68,23 +73,34 @@ void oneCall(benchmark::State& state, const std::string& jobs) {
         benchmark::Counter(static_cast<double>(state.iterations()) * kNotes, benchmark::Counter::kIsRate);
 }
 
-void BM_BatchOneCallOneJob(benchmark::State& state) { oneCall(state, "1"); }
-BENCHMARK(BM_BatchOneCallOneJob)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_BatchOneCallOneJob(benchmark::State& state, const std::string& output) { oneCall(state, "1", output); }
+BENCHMARK_CAPTURE(BM_BatchOneCallOneJob, log, kLogOut)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_BatchOneCallOneJob, notes, kNotesOut)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
-void BM_BatchOneCallEveryCore(benchmark::State& state) {
-    oneCall(state, std::to_string(std::max(1u, std::thread::hardware_concurrency())));
+void BM_BatchOneCallEveryCore(benchmark::State& state, const std::string& output) {
+    oneCall(state, std::to_string(std::max(1u, std::thread::hardware_concurrency())), output);
 }
-BENCHMARK(BM_BatchOneCallEveryCore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_BatchOneCallEveryCore, log, kLogOut)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_BatchOneCallEveryCore, notes, kNotesOut)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // What a shell loop over the folder does: one process a note, one after another.
-void BM_BatchSeparateRuns(benchmark::State& state) {
+void BM_BatchSeparateRuns(benchmark::State& state, const std::string& output) {
     const std::string folder = notesFolder();
     for (auto _ : state) {
         double total = 0.0;
         for (int note = 0; note < kNotes; ++note) {
             char name[32];
             std::snprintf(name, sizeof name, "/note%03d.wav", note);
-            const bench::Timing t = bench::timeRun({program(), "--headless", folder + name, "--notes=-"}, 0);
+            const bench::Timing t = bench::timeRun({program(), "--headless", folder + name, output}, 0);
             if (!t.ok) {
                 state.SkipWithError("a run did not end with exit code 0");
                 return;
@@ -96,7 +112,11 @@ void BM_BatchSeparateRuns(benchmark::State& state) {
     state.counters["files_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kNotes, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BatchSeparateRuns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_BatchSeparateRuns, log, kLogOut)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_BatchSeparateRuns, notes, kNotesOut)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -35,6 +35,10 @@ void Pc::tappedWriteVideo(std::uint16_t offset, std::uint8_t value) {
     tap_->videoWritten(offset, value);
 }
 
+void Pc::writeVideoByteByByte(std::uint16_t offset, std::size_t count, std::uint8_t value) {
+    for (std::size_t i = 0; i < count; ++i, ++offset) writeVideo(offset, value);
+}
+
 void Pc::paintRunByteByByte(std::uint16_t offset, std::span<const std::uint8_t> bitMasks) {
     for (const std::uint8_t bitMask : bitMasks) {
         outw(Vga::kGraphicsIndex, static_cast<std::uint16_t>(Vga::kGcBitMask | bitMask << 8));

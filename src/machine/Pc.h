@@ -98,6 +98,13 @@ public:
             return tappedWriteVideo(offset, value);
         vga_.writeMemory(offset, value);
     }
+    // count writes of value at A000:offset and on, as writeVideo() makes them one after another:
+    // with no tap to see them one by one, the card makes them all at once.
+    void writeVideoRun(std::uint16_t offset, std::size_t count, std::uint8_t value) {
+        if (tap_) [[unlikely]]
+            return writeVideoByteByByte(offset, count, value);
+        vga_.writeRun(offset, count, value);
+    }
     // For each byte from offset on, as the program paints a row of one colour with set/reset:
     // a 16-bit OUT of bitMasks[i] to the bit mask, a read unless that mask is FFh, and a write
     // of FFh. When nothing would see the single accesses (no tap, the card's claim takes the
@@ -131,6 +138,7 @@ private:
     Machine& machine();
     [[gnu::cold]] std::uint8_t tappedReadVideo(std::uint16_t offset);
     [[gnu::cold]] void tappedWriteVideo(std::uint16_t offset, std::uint8_t value);
+    [[gnu::cold]] void writeVideoByteByByte(std::uint16_t offset, std::size_t count, std::uint8_t value);
     [[gnu::cold]] void paintRunByteByByte(std::uint16_t offset, std::span<const std::uint8_t> bitMasks);
 
     std::unique_ptr<Clock> clock_;

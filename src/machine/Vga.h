@@ -95,6 +95,16 @@ public:
         }
     }
 
+    // count CPU writes of value, at A000:offset and on, as writeMemory() makes them one by one.
+    void writeRun(std::uint16_t offset, std::size_t count, std::uint8_t value) {
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t piece = rowPiece(offset, count - done);
+            if (dataPath_.writeEach(planes_.span().subspan(offset, piece), value)) markRowOf(offset);
+            offset = static_cast<std::uint16_t>(offset + piece);
+            done += piece;
+        }
+    }
+
     // While paintsOneColour(): for each byte from offset on, what a 16-bit OUT of bitMasks[i]
     // to the bit mask, a read unless that mask is FFh and a write do to the registers, the
     // latches and the planes. The time of the OUTs is the caller's.
@@ -104,8 +114,7 @@ public:
         // Piece by piece within one row and within the window, so that a piece that changed
         // anything marks its one row.
         for (std::size_t done = 0; done < bitMasks.size();) {
-            const std::size_t rowLeft = static_cast<std::size_t>(kBytesPerRow - offset % kBytesPerRow);
-            const std::size_t piece = std::min({bitMasks.size() - done, rowLeft, kPlaneBytes - offset});
+            const std::size_t piece = rowPiece(offset, bitMasks.size() - done);
             if (dataPath_.paint(planes_.span().subspan(offset, piece), bitMasks.subspan(done, piece)))
                 markRowOf(offset);
             offset = static_cast<std::uint16_t>(offset + piece);
@@ -216,6 +225,12 @@ private:
         if (offset < kBytesPerRow * kHeight) changedRows_.set(offset / kBytesPerRow);
     }
     void markAllRows() { changedRows_.set(); }
+    // How many of `left` cells from offset on lie within its row and within the window, so that
+    // a piece that changed anything marks its one row.
+    static std::size_t rowPiece(std::uint16_t offset, std::size_t left) {
+        const std::size_t rowLeft = static_cast<std::size_t>(kBytesPerRow - offset % kBytesPerRow);
+        return std::min({left, rowLeft, kPlaneBytes - offset});
+    }
 
     const Clock& clock_;
     // Planes packed per byte address: plane k in bits 8k..8k+7 (see VgaDataPath).

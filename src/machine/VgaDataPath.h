@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace machine {
@@ -64,6 +65,28 @@ public:
         return generalWrite(cell, cpuByte);
     }
 
+    // What becomes of each of cells when cpuByte is written to it, as write() would make of it
+    // one by one; gives whether any cell changed. A write loads nothing, so whatever the mode,
+    // a cell keeps its kept planes and takes the same bits everywhere else.
+    bool writeEach(std::span<std::uint32_t> cells, std::uint8_t cpuByte) const {
+        const std::uint32_t kept = keptPlanes_, taken = write(0, cpuByte);
+        std::size_t i = 0;
+        FourCells changedFour{};
+        for (; i + 4 <= cells.size(); i += 4) {
+            const FourCells cell = loadFour(&cells[i]);
+            const FourCells updated = (cell & kept) | taken;
+            changedFour |= updated ^ cell;
+            storeFour(&cells[i], updated);
+        }
+        std::uint32_t changed = changedFour[0] | changedFour[1] | changedFour[2] | changedFour[3];
+        for (; i < cells.size(); ++i) {
+            const std::uint32_t updated = (cells[i] & kept) | taken;
+            changed |= updated ^ cells[i];
+            cells[i] = updated;
+        }
+        return changed != 0;
+    }
+
     std::uint32_t latches() const { return latches_; }
 
     // Set/reset paints one colour on every plane (write mode 0, replace): the CPU byte does not
@@ -88,8 +111,18 @@ public:
                 break;
             }
         }
-        std::uint32_t changed = 0;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
+        std::size_t i = 0;
+        FourCells changedFour{};
+        for (; i + 4 <= cells.size(); i += 4) {
+            const FourCells cell = loadFour(&cells[i]);
+            const FourCells masks = {bitMasks[i], bitMasks[i + 1], bitMasks[i + 2], bitMasks[i + 3]};
+            const FourCells fromData = (masks * 0x01010101u) & planes;
+            const FourCells updated = (cell & (kept | (planes & ~fromData))) | (colour & fromData);
+            changedFour |= updated ^ cell;
+            storeFour(&cells[i], updated);
+        }
+        std::uint32_t changed = changedFour[0] | changedFour[1] | changedFour[2] | changedFour[3];
+        for (; i < cells.size(); ++i) {
             const std::uint32_t cell = cells[i];
             const std::uint32_t fromData = (bitMasks[i] * 0x01010101u) & planes;
             const std::uint32_t updated = (cell & (kept | (planes & ~fromData))) | (colour & fromData);
@@ -103,6 +136,17 @@ public:
     static std::uint32_t spreadPlanes(std::uint8_t bits) { return kPlaneBytes[bits & 0x0Fu]; }
 
 private:
+    // Four cells side by side, as the compiler's vectors: the runs above take four at a time
+    // with the same operations on each, where the compiler would not vectorise the loop itself
+    // (the masks are bytes, which may alias the cells, and the trip count is unknown).
+    using FourCells = std::uint32_t __attribute__((vector_size(16)));
+    static FourCells loadFour(const std::uint32_t* from) {
+        FourCells four;
+        std::memcpy(&four, from, sizeof four);
+        return four;
+    }
+    static void storeFour(std::uint32_t* to, FourCells four) { std::memcpy(to, &four, sizeof four); }
+
     std::uint32_t generalWrite(std::uint32_t cell, std::uint8_t cpuByte) const;
     void setOtherGraphics(std::uint8_t index, std::uint8_t value);
     void setBitMask(std::uint8_t value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "machine/Pc.h"
@@ -42,6 +43,8 @@ public:
     void mapMask(uint8_t planes) { machine_.outw(kSequencerPort, static_cast<uint16_t>(kMapMaskIndex | planes << 8)); }
     uint8_t read(uint16_t offset) { return machine_.readVideo(offset); }
     void write(uint16_t offset, uint8_t value) { machine_.writeVideo(offset, value); }
+    // count writes of value from offset on, one after another.
+    void writeRun(uint16_t offset, std::size_t count, uint8_t value) { machine_.writeVideoRun(offset, count, value); }
 
     // The state every primitive finds and leaves: all planes enabled, every bit written, write
     // mode 0, replace, all planes compared. Read map 0 as well, so a later plain read sees plane 0.

@@ -4,17 +4,6 @@ namespace screen {
 
 using platform::VideoRegisters;
 
-namespace {
-
-// The whole bytes of a row, count of them from offset, in the mode the bar has set: a loop of
-// its own, away from the register writes around it, so that it keeps everything it needs in
-// registers.
-[[gnu::noinline]] void writeWholeBytes(VideoRegisters& video, uint16_t offset, int count) {
-    for (int i = 0; i < count; ++i, ++offset) video.write(offset, 0xFF);
-}
-
-}  // namespace
-
 void Primitives::FillBar(int x1, int y1, int x2, int y2, int colour) {
     startPainting(x1, y1, x2, y2, colour);
 
@@ -36,7 +25,8 @@ void Primitives::FillBar(int x1, int y1, int x2, int y2, int colour) {
             }
             paintPartialByte(row, leftMask);
             const int whole = endColumn - firstColumn - 1;
-            writeWholeBytes(video_, static_cast<uint16_t>(row + 1), whole);
+            // The whole bytes in the mode the bar has set, as one run of writes.
+            video_.writeRun(static_cast<uint16_t>(row + 1), static_cast<std::size_t>(whole), 0xFF);
             const auto offset = static_cast<uint16_t>(row + 1 + whole);
             if (rightMask != 0) paintPartialByte(offset, rightMask);
         }

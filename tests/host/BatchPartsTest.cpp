@@ -1,9 +1,13 @@
-// The batch's parts that need no program: the file column in each format, the progress line's
-// text, the folder's files in their order, and the word list that makes a batch.
+// The batch's parts that need no program: the file column in each format, a file's log held in
+// memory, the progress line's text, the folder's files in their order, and the word list that
+// makes a batch.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,8 @@
 #include "host/batch/BatchInputs.h"
 #include "host/batch/BatchProgress.h"
 #include "host/batch/BatchTable.h"
+#include "host/batch/HeldRows.h"
+#include "host/outputs/FrameLog.h"
 
 namespace host {
 namespace {
@@ -34,6 +40,64 @@ TEST(BatchTable, TheFileColumnLeadsInEachFormatAndANameKeepsTheRowReadable) {
     EXPECT_EQ(labelledHeader("# onset\tend", LogFormat::Tsv), "# file\tonset\tend");
     EXPECT_EQ(labelledHeader("onset,end", LogFormat::Csv), "file,onset,end");
     EXPECT_EQ(labelledHeader("", LogFormat::Jsonl), "");
+}
+
+// A file's log held, and past its limit or the batch's in the file it goes on in, is what --log
+// writes: its lines without the header in memory, the whole file once spilled.
+TEST(BatchHeldLog, AShortLogStaysInMemoryAndALongOneGoesOnInItsFileAsTheLogWritesIt) {
+    struct Case {
+        int frames;
+        std::size_t heldByOthers;
+        bool spilled;
+    };
+    const Case cases[] = {
+        {0, 0, false},
+        {3, 0, false},
+        {40000, 0, true},
+        {3, HeldRows::kAllHeldAtMost, true},
+    };
+    const auto folder = std::filesystem::temp_directory_path() / ("koravel-held-log-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const LogFormat format : {LogFormat::Tsv, LogFormat::Csv, LogFormat::Jsonl}) {
+        for (const Case& c : cases) {
+            const std::string logged = (folder / "frames.log").string(), spill = (folder / "spill.log").string();
+            HeldRows held;
+            std::atomic<std::size_t> allHeld{c.heldByOthers};
+            {
+                FrameLog log(logged, format);
+                HeldFrameLog heldLog(held, allHeld, spill, format);
+                for (int i = 1; i <= c.frames; ++i) {
+                    app::FrameReport report;
+                    report.frame = static_cast<std::uint64_t>(i);
+                    report.handOver = i * 25'000'000LL;
+                    report.peakMax = static_cast<std::int16_t>(i % 128);
+                    report.effectiveRate = 11025.0;
+                    ASSERT_TRUE(log.frame(report, i * 0.025));
+                    ASSERT_TRUE(heldLog.frame(report, i * 0.025));
+                }
+                ASSERT_TRUE(log.finish());
+                ASSERT_TRUE(heldLog.finish());
+            }
+            const std::string whole = read(logged);
+            const std::string header = format == LogFormat::Jsonl ? "" : FrameLog::header(format) + "\n";
+            SCOPED_TRACE(std::to_string(c.frames) + " frames, header " + header);
+            EXPECT_EQ(held.spilled, c.spilled);
+            EXPECT_EQ(allHeld.load(), c.heldByOthers + held.text.size());
+            if (held.spilled) {
+                EXPECT_EQ(held.text, "");
+                EXPECT_EQ(read(spill), whole);
+            } else {
+                EXPECT_EQ(header + held.text, whole);
+                EXPECT_FALSE(std::filesystem::exists(spill));
+            }
+            std::filesystem::remove(spill);
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(BatchProgress, TheLineSaysFilesHoursSpeedAndTimeLeft) {

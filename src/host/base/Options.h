@@ -49,6 +49,11 @@ struct HostOptions {
     // The settings' text (the file's lines, then the --set lines) as a caller found it once for
     // all of its runs; unset: looked up by each run.
     std::optional<std::string> settingsText;
+    // The program's own executable and whether it runs installed, as a caller found them once for
+    // all of its runs (resolving the path reads a link for every folder on its way); unset:
+    // looked up by each run.
+    std::optional<std::string> executable;
+    std::optional<bool> installed;
     // Where the program's console lines go instead (a batch drops them); null: standard output,
     // or standard error when the log or the notes go to standard output.
     std::ostream* console = nullptr;

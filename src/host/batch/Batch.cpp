@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/base/ExecutablePath.h"
 #include "host/base/Messages.h"
 #include "host/batch/BatchInputs.h"
 #include "host/batch/BatchOutputs.h"
@@ -24,6 +26,7 @@
 #include "host/batch/FileRun.h"
 #include "host/batch/ScratchFolder.h"
 #include "host/headless/HeadlessHost.h"
+#include "host/run/InstalledProgram.h"
 #include "host/run/NamedFiles.h"
 #include "host/run/SignalWatch.h"
 #include "host/run/TunerRun.h"
@@ -56,6 +59,8 @@ bool sayOnce(HostOptions& options) {
     }
     // Looked up once: finding KORAVEL.INI reads the current folder, which may hold the archive.
     options.settingsText = settings.text;
+    options.executable = executablePath();
+    options.installed = isInstalledProgram(*options.executable);
     if (!settings.notice.empty()) printNotice(settings.notice);
     for (const std::string& line : settingsReport(settings)) printNotice(line);
     if (!options.scriptPath.empty()) {
@@ -97,6 +102,8 @@ struct Slot {
     double seconds = 0.0;  // its length, once it has started (with a progress line only)
     int exitCode = 0;
     std::string messages;  // what its run said, put out in its turn
+    std::string folder;    // where its outputs wait, its job's own folder
+    HeldRows log;          // its log's lines, unless they were many
 };
 
 int jobsFor(const HostOptions& options, std::size_t files) {
@@ -140,7 +147,7 @@ public:
         anyFailed_ = anyFailed;
         std::vector<std::thread> workers;
         const int jobs = jobsFor(options_, slots_.size());
-        for (int j = 0; j < jobs; ++j) workers.emplace_back([this] { work(); });
+        for (int j = 0; j < jobs; ++j) workers.emplace_back([this, j] { work(jobFolder(j)); });
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             waitFor(i);
             putOut(i);
@@ -154,14 +161,24 @@ public:
 
 private:
     std::string scratchFile(std::size_t i, const char* kind) const {
-        return scratch_.path() + "/" + std::to_string(i) + kind;
+        return slots_[i].folder + "/" + std::to_string(i) + kind;
+    }
+
+    // A folder of job j's own for its files' outputs: the kernel makes a file in a folder, names
+    // and removes it under the folder's lock, for which jobs sharing one folder would queue (a
+    // fifth of the time of 2000 short notes with -j 15). The scratch folder itself when it cannot
+    // be made.
+    std::string jobFolder(int j) const {
+        const std::string folder = scratch_.path() + "/job" + std::to_string(j);
+        return ::mkdir(folder.c_str(), 0700) == 0 ? folder : scratch_.path();
     }
 
     // A job: takes the next file not taken until there are none.
-    void work() {
+    void work(const std::string& folder) {
         for (;;) {
             const std::size_t i = next_.fetch_add(1);
             if (i >= slots_.size()) return;
+            slots_[i].folder = folder;
             // A file not yet begun when a signal came is not begun at all.
             if (stopping_.load() || SignalWatch::caught() != 0)
                 slots_[i].state.store(Slot::State::Skipped);
@@ -187,7 +204,11 @@ private:
             if (progress_.shown()) slot.seconds = audioSeconds(path);
             slot.state.store(Slot::State::Running);
             FileRunTargets targets;
-            if (outputs_.hasLog()) targets.logPath = scratchFile(i, ".log");
+            if (outputs_.hasLog()) {
+                targets.logPath = scratchFile(i, ".log");
+                targets.heldLog = &slot.log;
+                targets.allHeld = &allHeld_;
+            }
             if (outputs_.hasNotes()) targets.notesPath = scratchFile(i, ".notes");
             targets.heard = &slot.heard;
             try {
@@ -234,7 +255,7 @@ private:
         if (code != 0 && code <= 128) {
             anyFailed_ = true;
         } else if (outputFailure_.empty()) {
-            if (!outputs_.append(scratchFile(i, ".log"), scratchFile(i, ".notes"), inputs_.files[i].label)) {
+            if (!outputs_.append(slot.log, scratchFile(i, ".log"), scratchFile(i, ".notes"), inputs_.files[i].label)) {
                 outputFailure_ = outputs_.failure(readerGone_);
                 stopping_.store(true);
             }
@@ -243,8 +264,10 @@ private:
             heardDone_ += code == 0 && slot.seconds > 0.0 ? slot.seconds : std::max(0.0, slot.heard.load());
         }
         std::error_code ignored;
-        fs::remove(scratchFile(i, ".log"), ignored);
-        fs::remove(scratchFile(i, ".notes"), ignored);
+        if (slot.log.spilled) fs::remove(scratchFile(i, ".log"), ignored);
+        if (outputs_.hasNotes()) fs::remove(scratchFile(i, ".notes"), ignored);
+        allHeld_ -= slot.log.text.size();
+        slot.log = HeldRows{};
     }
 
     void noteSignal() {
@@ -305,6 +328,7 @@ private:
     // Shared with the jobs.
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stopping_{false};
+    std::atomic<std::size_t> allHeld_{0};  // the bytes of the logs held (HeldRows)
     std::mutex mutex_;
     std::condition_variable finished_;
 

@@ -24,9 +24,13 @@ std::string BatchOutputs::startFailure() {
     return {};
 }
 
-bool BatchOutputs::append(const std::string& logPath, const std::string& notesPath, const std::string& label) {
+bool BatchOutputs::append(const HeldRows& log, const std::string& logPath, const std::string& notesPath,
+                          const std::string& label) {
     bool ok = true;
-    if (log_) ok = appendRows(logPath, label, format_, true, *log_) && ok;
+    if (log_)
+        ok = (log.spilled ? appendRows(logPath, label, format_, true, *log_)
+                          : appendHeldRows(log.text, label, format_, *log_)) &&
+             ok;
     if (notes_) ok = appendRows(notesPath, label, format_, true, *notes_) && ok;
     return ok;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/base/Options.h"
+#include "host/batch/HeldRows.h"
 #include "host/outputs/TextOutput.h"
 
 namespace host {
@@ -18,8 +19,10 @@ public:
     std::string startFailure();
     bool hasLog() const { return log_ != nullptr; }
     bool hasNotes() const { return notes_ != nullptr; }
-    // One file's rows from its own outputs; false when a write failed (the batch then stops).
-    bool append(const std::string& logPath, const std::string& notesPath, const std::string& label);
+    // One file's rows from its own outputs, the log's held (or, spilled, at logPath); false when
+    // a write failed (the batch then stops).
+    bool append(const HeldRows& log, const std::string& logPath, const std::string& notesPath,
+                const std::string& label);
     // The first failure's reason, empty for none; readerGone: it was only the reader going away.
     std::string failure(bool& readerGone) const;
     bool finish();

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "host/outputs/TextOutput.h"
 
@@ -73,6 +74,17 @@ bool appendRows(const std::string& path, const std::string& label, LogFormat for
             continue;
         }
         if (!to.writeLine(labelled ? labelledRow(row, label, format) : row)) return false;
+    }
+    return to.ok();
+}
+
+bool appendHeldRows(const std::string& rows, const std::string& label, LogFormat format, TextOutput& to) {
+    std::string_view rest = rows;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        const std::string row(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (!to.writeLine(labelledRow(row, label, format))) return false;
     }
     return to.ok();
 }

@@ -19,5 +19,7 @@ std::string labelledRow(const std::string& row, const std::string& label, LogFor
 // unless JSON lines) to `to`, each labelled when `labelled`, line by line; false when a write to
 // `to` failed (it keeps why). A missing file has no rows.
 bool appendRows(const std::string& path, const std::string& label, LogFormat format, bool labelled, TextOutput& to);
+// The same for rows held in memory (each ended by a line feed, no header), always labelled.
+bool appendHeldRows(const std::string& rows, const std::string& label, LogFormat format, TextOutput& to);
 
 }  // namespace host

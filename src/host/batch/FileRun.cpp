@@ -50,7 +50,7 @@ int runFile(const HostOptions& options, const std::string& path, const FileRunTa
     own.input.path = path;
     own.input.decodeOnCallersThread = options.input.decodeOnCallersThread;
     own.headless = true;
-    own.logPath = targets.logPath;
+    own.logPath = targets.heldLog != nullptr ? std::string() : targets.logPath;
     own.notesPath = targets.notesPath;
     own.recordPath.clear();
     own.snapshotPath.clear();
@@ -60,7 +60,12 @@ int runFile(const HostOptions& options, const std::string& path, const FileRunTa
     own.console = &console;
     HeadlessHost host(own);
     const int code = host.run([&own, &targets](machine::Machine& machine, HostRun& run) {
-        auto program = std::make_unique<TunerRun>(machine, run, own);
+        OutputList::Maker log;
+        if (targets.heldLog != nullptr)
+            log = [&targets, format = own.logFormat]() -> std::unique_ptr<Output> {
+                return std::make_unique<HeldFrameLog>(*targets.heldLog, *targets.allHeld, targets.logPath, format);
+            };
+        auto program = std::make_unique<TunerRun>(machine, run, own, std::move(log));
         if (targets.heard != nullptr) publishHeard(machine, run.input(), *targets.heard, kHeardEvery);
         return program;
     });

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/base/Options.h"
+#include "host/batch/HeldRows.h"
 
 namespace host {
 
@@ -11,6 +12,10 @@ namespace host {
 struct FileRunTargets {
     std::string logPath;
     std::string notesPath;
+    // Where the log's lines are kept instead, with logPath the file they go on in once they are
+    // many (HeldRows); may be null.
+    HeldRows* heldLog = nullptr;
+    std::atomic<std::size_t>* allHeld = nullptr;  // with heldLog, what every file holds (HeldFrameLog)
     // Seconds of the file heard so far, updated about ten times a second of the file; may be null.
     std::atomic<double>* heard = nullptr;
 };

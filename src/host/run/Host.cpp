@@ -146,7 +146,8 @@ machine::MachineConfig machineConfig(const HostOptions& options, const FoundSett
     if (options.logPath == "-" || options.notesPath == "-") config.dos.console = &std::cerr;
     if (options.console != nullptr) config.dos.console = options.console;
     // The program keeps its data files beside itself, so it must be told where it really is.
-    if (const std::string self = executablePath(); !self.empty()) config.dos.programPath = self;
+    if (const std::string self = options.executable ? *options.executable : executablePath(); !self.empty())
+        config.dos.programPath = self;
     return config;
 }
 

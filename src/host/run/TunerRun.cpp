@@ -29,11 +29,11 @@ OutputList::Maker whenNamed(const std::string& path, Extra... extra) {
 
 }  // namespace
 
-TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& options)
+TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& options, OutputList::Maker log)
     : host_(host), outputs_([this](const Output& output) { failed(output); }) {
     // Every output the run can have, in the order they start.
     const std::array makers = {
-        whenNamed<FrameLog>(options.logPath, options.logFormat),
+        log ? std::move(log) : whenNamed<FrameLog>(options.logPath, options.logFormat),
         whenNamed<NoteLog>(options.notesPath, options.logFormat),
         whenNamed<WavRecorder>(options.recordPath),
     };
@@ -43,7 +43,7 @@ TunerRun::TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& 
     if (const std::string why = whyDataFileCannotBeShown(options.firstArgument()); !why.empty())
         printNotice("cannot show " + options.firstArgument() + ": " + why);
     program_ = std::make_unique<app::Program>(machine, options.firstArgument());
-    program_->installed = isInstalledProgram(executablePath());
+    program_->installed = options.installed ? *options.installed : isInstalledProgram(executablePath());
     program_->runsAtStart = !options.headless && options.input.kind == InputSpec::Kind::File;
     InputClock& input = host.input();
     program_->hooks.listening = [&input] { input.listening(); };

@@ -19,10 +19,11 @@ namespace host {
 // the place of its block in the input, --notes the notes heard, --record every analysed block.
 // All of it is made before the machine runs and goes after its exit chain, which still uses the
 // program's state. An output that cannot be created stops the start; one whose write fails is
-// reported once and ends the run, whose exit code is then 1.
+// reported once and ends the run, whose exit code is then 1. A caller may give the log an
+// output of its own (a batch keeps a file's frames in memory), made in place of --log's.
 class TunerRun : public HostedProgram {
 public:
-    TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& options);
+    TunerRun(machine::Machine& machine, HostRun& host, const HostOptions& options, OutputList::Maker log = {});
     ~TunerRun() override;
 
     std::string startFailure() const override { return startFailure_; }
