@@ -72,21 +72,52 @@ double sampleAt(const ReAttackProbe& p, std::ptrdiff_t i) {
     return static_cast<double>(p.samples[static_cast<std::size_t>(i)]);
 }
 
-// The comb's residual power over `span` samples from `from`, with the period that cancels best
-// near the note's, as a vibrato moves it.
-double combResidual(const ReAttackProbe& p, double period, std::ptrdiff_t from, std::ptrdiff_t span) {
-    double r = 1e300;
+// The delays the comb tries: those within a vibrato's reach of the note's period, half a sample
+// apart, each as its whole samples and the share of the next.
+struct CombDelay {
+    std::ptrdiff_t whole = 0;
+    double frac = 0.0;
+};
+
+std::vector<CombDelay> combDelays(double period) {
+    std::vector<CombDelay> delays;
     for (double delay = period * (1.0 - kReAttack.vibratoShare); delay <= period * (1.0 + kReAttack.vibratoShare);
          delay += kReAttack.delayStep) {
         const auto whole = static_cast<std::ptrdiff_t>(delay);
-        const double frac = delay - static_cast<double>(whole);
-        double residual = 0.0;
-        for (std::ptrdiff_t i = from; i < from + span; ++i) {
-            const double delayed = (1.0 - frac) * sampleAt(p, i - whole) + frac * sampleAt(p, i - whole - 1);
-            residual += (sampleAt(p, i) - delayed) * (sampleAt(p, i) - delayed);
-        }
-        r = std::min(r, residual / static_cast<double>(span) + 1.0);
+        delays.push_back({whole, delay - static_cast<double>(whole)});
     }
+    return delays;
+}
+
+// The comb's residual power over `span` samples from `from`, with the period that cancels best
+// near the note's, as a vibrato moves it. The delays are tried from `best`, the last window's
+// best, on: a delay is left as soon as its partial sum, which only grows, is past the best so
+// far, as its residual could then not be the least. `best` becomes this window's.
+double combResidual(const double* x, const std::vector<CombDelay>& delays, std::size_t& best, std::ptrdiff_t from,
+                    std::ptrdiff_t span) {
+    constexpr std::ptrdiff_t kLook = 8;  // samples summed between looks at the best so far
+    const auto share = [&](double residual) { return residual / static_cast<double>(span) + 1.0; };
+    double r = 1e300;
+    std::size_t found = best;
+    for (std::size_t n = 0; n < delays.size(); ++n) {
+        const std::size_t d = (best + n) % delays.size();
+        const std::ptrdiff_t whole = delays[d].whole;
+        const double frac = delays[d].frac;
+        double residual = 0.0;
+        std::ptrdiff_t i = from;
+        do {
+            for (const std::ptrdiff_t stop = std::min(from + span, i + kLook); i < stop; ++i) {
+                const double delayed = (1.0 - frac) * x[i - whole] + frac * x[i - whole - 1];
+                residual += (x[i] - delayed) * (x[i] - delayed);
+            }
+        } while (i < from + span && share(residual) < r);
+        if (i < from + span) continue;
+        if (const double v = share(residual); v < r) {
+            r = v;
+            found = d;
+        }
+    }
+    best = found;
     return r;
 }
 
@@ -98,16 +129,24 @@ void combCue(const ReAttackProbe& p, ReAttackCue& cue) {
     const auto span = std::max<std::ptrdiff_t>(1, std::lround(kReAttack.combSeconds * rate));
     const auto combStep = std::max<std::ptrdiff_t>(1, std::lround(kReAttack.combStep * rate));
     const auto longest = static_cast<std::ptrdiff_t>(period * (1.0 + kReAttack.vibratoShare)) + 2;
+    const std::vector<CombDelay> delays = combDelays(period);
+    const std::vector<double> x(p.samples.begin(), p.samples.end());
+    std::size_t best = delays.size() / 2;
     std::vector<double> base, settled;
     double burst = 0.0;
     for (std::ptrdiff_t from = std::max(longest, indexAt(p, std::max(p.time - kReAttack.backSeconds, p.notBefore)));
          from + span <= std::min(n, indexAt(p, p.time + kReAttack.settledTo) + span); from += combStep) {
-        const double r = combResidual(p, period, from, span);
         const double t = p.start + static_cast<double>(from + span / 2) / rate;
-        if (t >= p.time + kReAttack.settledFrom) settled.push_back(r);
-        if (t <= p.time + kReAttack.baseTo)
+        const bool isSettled = t >= p.time + kReAttack.settledFrom;
+        const bool isBase = t <= p.time + kReAttack.baseTo;
+        const bool isBurst = !isBase && t >= p.time + kReAttack.burstFrom && t <= p.time + kReAttack.burstTo;
+        // Between the base and the burst, and the burst and the settled sound, nothing looks.
+        if (!isSettled && !isBase && !isBurst) continue;
+        const double r = delays.empty() ? 1e300 : combResidual(x.data(), delays, best, from, span);
+        if (isSettled) settled.push_back(r);
+        if (isBase)
             base.push_back(r);
-        else if (t >= p.time + kReAttack.burstFrom && t <= p.time + kReAttack.burstTo)
+        else if (isBurst)
             burst = std::max(burst, r);
     }
     if (!base.empty()) {
