@@ -72,30 +72,38 @@ struct Levels {
     std::vector<double> times, levels;
 };
 
+constexpr std::size_t kLanes = 4;
+using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+static_assert(kRise.partialsUsed <= static_cast<int>(kLanes));
+
 Levels levelsOf(const LegatoStart& legato, const std::vector<double>& partials, const std::vector<float>& window,
                 float windowSum, std::size_t step, std::ptrdiff_t from, std::ptrdiff_t to) {
     const double rate = legato.rate;
     const std::size_t length = window.size();
     const double half = static_cast<double>(length) / 2.0 / rate;
     Levels out;
-    std::vector<std::pair<double, double>> turns;  // cos and sin of each partial's step
-    for (const double f : partials) {
-        const double w = 2.0 * std::numbers::pi * f / rate;
-        turns.emplace_back(std::cos(w), std::sin(w));
+    // The cos and sin of each partial's step, a lane each.
+    double cos[kLanes] = {}, sin[kLanes] = {};
+    Lanes coefficient = {};
+    for (std::size_t j = 0; j < partials.size(); ++j) {
+        const double w = 2.0 * std::numbers::pi * partials[j] / rate;
+        cos[j] = std::cos(w);
+        sin[j] = std::sin(w);
+        coefficient[j] = 2.0 * cos[j];
     }
     for (std::ptrdiff_t first = from; first <= to; first += static_cast<std::ptrdiff_t>(step)) {
+        // A Goertzel filter over the windowed samples for each partial, side by side.
+        Lanes s1 = {}, s2 = {};
+        const std::int16_t* samples = legato.samples.data() + first;
+        for (std::size_t i = 0; i < length; ++i) {
+            const Lanes s0 = window[i] * samples[i] + coefficient * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
         double power = 0.0;
-        for (const auto& [c, s] : turns) {
-            // A Goertzel filter over the windowed samples.
-            double s1 = 0.0, s2 = 0.0;
-            const double coefficient = 2.0 * c;
-            for (std::size_t i = 0; i < length; ++i) {
-                const double s0 =
-                    window[i] * legato.samples[static_cast<std::size_t>(first) + i] + coefficient * s1 - s2;
-                s2 = s1;
-                s1 = s0;
-            }
-            const double re = s1 - c * s2, im = s * s2;
+        for (std::size_t j = 0; j < partials.size(); ++j) {
+            const double c = cos[j], s = sin[j];
+            const double re = s1[j] - c * s2[j], im = s * s2[j];
             power += (re * re + im * im) / (windowSum * windowSum);
         }
         out.times.push_back(legato.start + (static_cast<double>(first) / rate) + half);

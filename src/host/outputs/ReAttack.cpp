@@ -68,10 +68,6 @@ std::ptrdiff_t indexAt(const ReAttackProbe& p, double t) {
     return static_cast<std::ptrdiff_t>(std::floor((t - p.start) * p.rate));
 }
 
-double sampleAt(const ReAttackProbe& p, std::ptrdiff_t i) {
-    return static_cast<double>(p.samples[static_cast<std::size_t>(i)]);
-}
-
 // The delays the comb tries: those within a vibrato's reach of the note's period, half a sample
 // apart, each as its whole samples and the share of the next.
 struct CombDelay {
@@ -122,7 +118,7 @@ double combResidual(const double* x, const std::vector<CombDelay>& delays, std::
 }
 
 // A comb a period long cancels a steady periodic sound; what it leaves is its change.
-void combCue(const ReAttackProbe& p, ReAttackCue& cue) {
+void combCue(const ReAttackProbe& p, const std::vector<double>& x, ReAttackCue& cue) {
     const double rate = p.rate;
     const auto n = static_cast<std::ptrdiff_t>(p.samples.size());
     const double period = rate / p.frequency;
@@ -130,7 +126,6 @@ void combCue(const ReAttackProbe& p, ReAttackCue& cue) {
     const auto combStep = std::max<std::ptrdiff_t>(1, std::lround(kReAttack.combStep * rate));
     const auto longest = static_cast<std::ptrdiff_t>(period * (1.0 + kReAttack.vibratoShare)) + 2;
     const std::vector<CombDelay> delays = combDelays(period);
-    const std::vector<double> x(p.samples.begin(), p.samples.end());
     std::size_t best = delays.size() / 2;
     std::vector<double> base, settled;
     double burst = 0.0;
@@ -159,26 +154,61 @@ void combCue(const ReAttackProbe& p, ReAttackCue& cue) {
     }
 }
 
-// The first harmonics' power in the window from `first`.
-double harmonicsPower(const ReAttackProbe& p, const std::vector<float>& window, double windowSum,
-                      std::ptrdiff_t first) {
+// The Goertzel filters of the first harmonics, each at the partial and a vibrato's reach either
+// side of it, in lanes: (h - 1) * 3 + the shift's index.
+constexpr std::size_t kShifts = 3;
+constexpr std::size_t kFilterLanes = 4;
+constexpr std::size_t kFilterVectors = (kReAttack.partialsUsed * kShifts + kFilterLanes - 1) / kFilterLanes;
+using FilterLanes = double __attribute__((vector_size(kFilterLanes * sizeof(double))));
+
+struct HarmonicFilters {
+    int harmonics = 0;
+    double cos[kFilterVectors * kFilterLanes] = {};
+    double sin[kFilterVectors * kFilterLanes] = {};
+};
+
+HarmonicFilters harmonicFilters(const ReAttackProbe& p) {
     const double rate = p.rate;
-    const auto length = static_cast<std::ptrdiff_t>(window.size());
-    double power = 0.0;
+    HarmonicFilters f;
     for (int h = 1; h <= kReAttack.partialsUsed && h * p.frequency < std::min(kReAttack.highestHz, 0.45 * rate); ++h) {
+        std::size_t lane = static_cast<std::size_t>(h - 1) * kShifts;
+        for (const double shift : {1.0 - kReAttack.vibratoShare, 1.0, 1.0 + kReAttack.vibratoShare}) {
+            const double w = 2.0 * std::numbers::pi * h * p.frequency * shift / rate;
+            f.cos[lane] = std::cos(w);
+            f.sin[lane] = std::sin(w);
+            ++lane;
+        }
+        f.harmonics = h;
+    }
+    return f;
+}
+
+// The first harmonics' power in the window from `first`. The filters run side by side, each
+// with its own operations in its own order.
+double harmonicsPower(const double* x, const HarmonicFilters& f, const std::vector<float>& window, double windowSum,
+                      std::ptrdiff_t first) {
+    const auto length = static_cast<std::ptrdiff_t>(window.size());
+    FilterLanes coefficient[kFilterVectors], s1[kFilterVectors] = {}, s2[kFilterVectors] = {};
+    for (std::size_t v = 0; v < kFilterVectors; ++v)
+        for (std::size_t l = 0; l < kFilterLanes; ++l) coefficient[v][l] = 2.0 * f.cos[v * kFilterLanes + l];
+    for (std::ptrdiff_t i = 0; i < length; ++i) {
+        const double windowed = window[static_cast<std::size_t>(i)] * x[first + i];
+        for (std::size_t v = 0; v < kFilterVectors; ++v) {
+            const FilterLanes s0 = windowed + coefficient[v] * s1[v] - s2[v];
+            s2[v] = s1[v];
+            s1[v] = s0;
+        }
+    }
+    double power = 0.0;
+    for (std::size_t h = 0; h < static_cast<std::size_t>(f.harmonics); ++h) {
         // A vibrato moves a partial out of one transform's bin: its level is the largest of a
         // few bins about it.
         double strongest = 0.0;
-        for (const double shift : {1.0 - kReAttack.vibratoShare, 1.0, 1.0 + kReAttack.vibratoShare}) {
-            const double w = 2.0 * std::numbers::pi * h * p.frequency * shift / rate;
-            const double c = std::cos(w), s = std::sin(w);
-            double s1 = 0.0, s2 = 0.0;
-            for (std::ptrdiff_t i = 0; i < length; ++i) {
-                const double s0 = window[static_cast<std::size_t>(i)] * sampleAt(p, first + i) + 2.0 * c * s1 - s2;
-                s2 = s1;
-                s1 = s0;
-            }
-            const double re = s1 - c * s2, im = s * s2;
+        for (std::size_t lane = h * kShifts; lane < (h + 1) * kShifts; ++lane) {
+            const double c = f.cos[lane], s = f.sin[lane];
+            const double last = s1[lane / kFilterLanes][lane % kFilterLanes];
+            const double before = s2[lane / kFilterLanes][lane % kFilterLanes];
+            const double re = last - c * before, im = s * before;
             strongest = std::max(strongest, (re * re + im * im) / (windowSum * windowSum));
         }
         power += strongest;
@@ -187,7 +217,7 @@ double harmonicsPower(const ReAttackProbe& p, const std::vector<float>& window, 
 }
 
 // How far the first harmonics' level, window by window, dipped near the peak and grew again.
-void harmonicsCue(const ReAttackProbe& p, ReAttackCue& cue) {
+void harmonicsCue(const ReAttackProbe& p, const std::vector<double>& x, ReAttackCue& cue) {
     const double rate = p.rate;
     const auto n = static_cast<std::ptrdiff_t>(p.samples.size());
     const auto length = static_cast<std::ptrdiff_t>(std::lround(kReAttack.windowSeconds * rate));
@@ -199,13 +229,14 @@ void harmonicsCue(const ReAttackProbe& p, ReAttackCue& cue) {
                                                     static_cast<double>(length)));
         windowSum += window[static_cast<std::size_t>(i)];
     }
+    const HarmonicFilters filters = harmonicFilters(p);
     std::vector<double> times, levels;
     const auto step = std::max<std::ptrdiff_t>(1, std::lround(kReAttack.stepSeconds * rate));
     const double half = static_cast<double>(length) / 2.0 / rate;
     for (std::ptrdiff_t first =
              std::max<std::ptrdiff_t>(0, indexAt(p, std::max(p.time - kReAttack.backSeconds, p.notBefore) - half));
          first + length <= n && first <= indexAt(p, p.time + kReAttack.aheadSeconds - half); first += step) {
-        const double power = harmonicsPower(p, window, windowSum, first);
+        const double power = harmonicsPower(x.data(), filters, window, windowSum, first);
         times.push_back(p.start + static_cast<double>(first) / rate + half);
         levels.push_back(10.0 * std::log10(power + kReAttack.floorPower));
     }
@@ -228,10 +259,11 @@ ReAttackCue reAttackCue(const ReAttackProbe& p) {
     ReAttackCue cue;
     const double rate = p.rate;
     if (!(rate > 0.0) || !(p.frequency > 0.0) || p.samples.empty()) return cue;
-    combCue(p, cue);
+    const std::vector<double> x(p.samples.begin(), p.samples.end());
+    combCue(p, x, cue);
     // The harmonics, the dearer measure, only where the comb shows a burst.
     if (cue.aperiodicRise < kReAttack.againAperiodic || cue.aperiodicFall < kReAttack.againSettled) return cue;
-    harmonicsCue(p, cue);
+    harmonicsCue(p, x, cue);
     return cue;
 }
 

@@ -2,9 +2,25 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 
 namespace host {
+
+namespace {
+
+constexpr std::size_t kLanes = 4;
+using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+
+Lanes load(const float* from) {
+    Lanes lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
+}
+
+void store(float* to, Lanes lanes) { std::memcpy(to, &lanes, sizeof lanes); }
+
+}  // namespace
 
 void ShortTransform::resize(std::size_t size) {
     if (size == size_) return;
@@ -49,7 +65,20 @@ void ShortTransform::run(const float* samples, const float* window) {
             float* ai = im + i;
             float* br = re + i + half;
             float* bi = im + i + half;
-            for (std::size_t k = 0; k < half; ++k) {
+            std::size_t k = 0;
+            // Four butterflies at once where a stage has them: the same operations on each.
+            for (; k + kLanes <= half; k += kLanes) {
+                const Lanes wr = load(twiddleRe + k), wi = load(twiddleIm + k);
+                const Lanes xr = load(br + k), xi = load(bi + k);
+                const Lanes oddRe = xr * wr - xi * wi;
+                const Lanes oddIm = xr * wi + xi * wr;
+                const Lanes yr = load(ar + k), yi = load(ai + k);
+                store(br + k, yr - oddRe);
+                store(bi + k, yi - oddIm);
+                store(ar + k, yr + oddRe);
+                store(ai + k, yi + oddIm);
+            }
+            for (; k < half; ++k) {
                 // A complex product as the compiler forms it: (ac - bd) + (ad + bc)i.
                 const float oddRe = br[k] * twiddleRe[k] - bi[k] * twiddleIm[k];
                 const float oddIm = br[k] * twiddleIm[k] + bi[k] * twiddleRe[k];
