@@ -124,16 +124,17 @@ void OnsetDetector::analyseHop() {
         static_assert(kReferenceFarHops == kReferenceHops + 1);
         const auto lowest =
             std::min(bins - 1, static_cast<std::size_t>(kLowestFluxHz * static_cast<double>(size_) / rate_));
+        // Each bin's rise first, without a branch a sound's changing spectrum would keep
+        // mispredicting; then their sum in the order of the bins.
+        rise_.resize(bins);
         for (std::size_t k = lowest; k < bins; ++k) {
-            float reference = 0.0f;
-            for (const float* before : {near, far}) {
-                float r = before[k];
-                if (k > 0) r = std::max(r, before[k - 1]);
-                if (k + 1 < bins) r = std::max(r, before[k + 1]);
-                reference = std::max(reference, r);
-            }
-            flux += std::max(0.0f, logSpectrum[k] - reference);
+            const std::size_t below = k > 0 ? k - 1 : k, above = k + 1 < bins ? k + 1 : k;
+            const float reference = std::max(std::max(std::max(near[below], near[k]), near[above]),
+                                             std::max(std::max(far[below], far[k]), far[above]));
+            const float rise = logSpectrum[k] - reference;
+            rise_[k] = rise > 0.0f ? rise : 0.0f;
         }
+        for (std::size_t k = lowest; k < bins; ++k) flux += rise_[k];
         flux /= static_cast<double>(bins - lowest);
     }
     if (spectraKept_ == kSpectraSlots)

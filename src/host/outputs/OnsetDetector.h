@@ -93,6 +93,7 @@ private:
     double loudest_ = 0.0;
     bool sounding_ = false;
     std::vector<SoundEvent> events_;
+    std::vector<float> rise_;  // per bin, over the reference
     ShortTransform transform_;
     FloatLog1p log1p_;
 };

@@ -145,11 +145,12 @@ void combCue(const ReAttackProbe& p, const std::vector<double>& x, ReAttackCue& 
             burst = std::max(burst, r);
     }
     if (!base.empty()) {
-        std::sort(base.begin(), base.end());
+        std::nth_element(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(base.size() / 2), base.end());
         cue.aperiodicRise = burst / std::max(1e-3, base[base.size() / 2]);
     }
     if (!settled.empty()) {
-        std::sort(settled.begin(), settled.end());
+        std::nth_element(settled.begin(), settled.begin() + static_cast<std::ptrdiff_t>(settled.size() / 2),
+                         settled.end());
         cue.aperiodicFall = burst / std::max(1e-3, settled[settled.size() / 2]);
     }
 }
