@@ -52,6 +52,7 @@ void OnsetDetector::restart(double time, double rate) {
     // Before the first block there was silence, so a note that starts with it is an attack.
     recent_.assign(2 * size_, 0.0f);
     recentAt_ = 0;
+    silentFor_ = size_;
     sinceHop_ = 0;
     transform_.resize(size_);
     spectra_.assign(kSpectraSlots * (size_ / 2), 0.0f);
@@ -81,6 +82,7 @@ void OnsetDetector::add(std::span<const std::int16_t> samples, double time, doub
         recent_[recentAt_] = value;
         recent_[recentAt_ + size_] = value;
         if (++recentAt_ == size_) recentAt_ = 0;
+        silentFor_ = s == 0 ? silentFor_ + 1 : 0;
         cumulative_.push_back(cumulative_.back() + static_cast<double>(value) * value);
         ++received_;
         if (++sinceHop_ == hop_) {
@@ -106,13 +108,18 @@ double OnsetDetector::energyBetween(std::int64_t from, std::int64_t to) const {
 }
 
 void OnsetDetector::analyseHop() {
-    transform_.run(recent_.data() + recentAt_, window_.data());
     const std::size_t bins = size_ / 2;
     // The new spectrum takes the oldest's slot once the ring is full: the flux looks back no
     // further than kReferenceFarHops.
     const std::size_t slot = spectraKept_ == kSpectraSlots ? spectraOldest_ : spectraKept_;
     float* const logSpectrum = spectra_.data() + slot * bins;
-    for (std::size_t k = 0; k < bins; ++k) logSpectrum[k] = log1p_(transform_.magnitude(k + 1) / kMagnitudeFloor);
+    if (silentFor_ >= size_) {
+        // The transform of silence is all zeros, so is every bin's log1p of its magnitude.
+        std::fill(logSpectrum, logSpectrum + bins, 0.0f);
+    } else {
+        transform_.run(recent_.data() + recentAt_, window_.data());
+        for (std::size_t k = 0; k < bins; ++k) logSpectrum[k] = log1p_(transform_.magnitude(k + 1) / kMagnitudeFloor);
+    }
     double flux = 0.0;
     if (spectraKept_ >= kReferenceFarHops) {
         // The reference is each bin's largest over the transforms 9 to 12 ms before, widened by

@@ -74,6 +74,7 @@ private:
     // transform's length apart, so they always lie together.
     std::vector<float> recent_;
     std::size_t recentAt_ = 0;
+    std::size_t silentFor_ = 0;  // samples of silence the last ones are
     std::size_t sinceHop_ = 0;
     // Per hop, for as long as the flux and the placing of attacks look back: a ring of
     // kSpectraSlots spectra of size_ / 2 bins, spectraKept_ of them from spectraOldest_.
