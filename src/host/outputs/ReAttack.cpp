@@ -88,9 +88,10 @@ std::vector<CombDelay> combDelays(double period) {
 // The comb's residual power over `span` samples from `from`, with the period that cancels best
 // near the note's, as a vibrato moves it. The delays are tried from `best`, the last window's
 // best, on: a delay is left as soon as its partial sum, which only grows, is past the best so
-// far, as its residual could then not be the least. `best` becomes this window's.
+// far, as its residual could then not be the least. `best` becomes this window's. Once the
+// least so far is below `enough`, that is returned: what asks needs no more than that.
 double combResidual(const double* x, const std::vector<CombDelay>& delays, std::size_t& best, std::ptrdiff_t from,
-                    std::ptrdiff_t span) {
+                    std::ptrdiff_t span, double enough = 0.0) {
     constexpr std::ptrdiff_t kLook = 8;  // samples summed between looks at the best so far
     const auto share = [&](double residual) { return residual / static_cast<double>(span) + 1.0; };
     double r = 1e300;
@@ -112,37 +113,67 @@ double combResidual(const double* x, const std::vector<CombDelay>& delays, std::
             r = v;
             found = d;
         }
+        if (r < enough) break;
     }
     best = found;
     return r;
 }
 
+// The comb's windows over a probe, 1 ms apart, and what each one's residual is for.
+struct CombWindows {
+    std::ptrdiff_t span = 0, step = 0, first = 0, end = 0;
+    std::vector<CombDelay> delays;
+    enum class Use { none, base, burst, settled };
+
+    explicit CombWindows(const ReAttackProbe& p) {
+        const double rate = p.rate;
+        const auto n = static_cast<std::ptrdiff_t>(p.samples.size());
+        const double period = rate / p.frequency;
+        span = std::max<std::ptrdiff_t>(1, std::lround(kReAttack.combSeconds * rate));
+        step = std::max<std::ptrdiff_t>(1, std::lround(kReAttack.combStep * rate));
+        const auto longest = static_cast<std::ptrdiff_t>(period * (1.0 + kReAttack.vibratoShare)) + 2;
+        delays = combDelays(period);
+        first = std::max(longest, indexAt(p, std::max(p.time - kReAttack.backSeconds, p.notBefore)));
+        end = std::min(n, indexAt(p, p.time + kReAttack.settledTo) + span);
+    }
+
+    // Between the base and the burst, and the burst and the settled sound, nothing looks.
+    [[nodiscard]] Use useOf(const ReAttackProbe& p, std::ptrdiff_t from) const {
+        const double t = p.start + static_cast<double>(from + span / 2) / p.rate;
+        if (t >= p.time + kReAttack.settledFrom) return Use::settled;
+        if (t <= p.time + kReAttack.baseTo) return Use::base;
+        if (t >= p.time + kReAttack.burstFrom && t <= p.time + kReAttack.burstTo) return Use::burst;
+        return Use::none;
+    }
+};
+
+// Whether the comb's residual reaches `least` anywhere in the burst. Every residual is one at
+// least, and so the median before the burst and after it: where the burst stays below the
+// aperiodic rise wanted, neither the rise nor the fall reaches it.
+bool burstReaches(const ReAttackProbe& p, const std::vector<double>& x, double least) {
+    const CombWindows w(p);
+    if (w.delays.empty()) return true;
+    std::size_t best = w.delays.size() / 2;
+    for (std::ptrdiff_t from = w.first; from + w.span <= w.end; from += w.step)
+        if (w.useOf(p, from) == CombWindows::Use::burst &&
+            combResidual(x.data(), w.delays, best, from, w.span, least) >= least)
+            return true;
+    return false;
+}
+
 // A comb a period long cancels a steady periodic sound; what it leaves is its change.
 void combCue(const ReAttackProbe& p, const std::vector<double>& x, ReAttackCue& cue) {
-    const double rate = p.rate;
-    const auto n = static_cast<std::ptrdiff_t>(p.samples.size());
-    const double period = rate / p.frequency;
-    const auto span = std::max<std::ptrdiff_t>(1, std::lround(kReAttack.combSeconds * rate));
-    const auto combStep = std::max<std::ptrdiff_t>(1, std::lround(kReAttack.combStep * rate));
-    const auto longest = static_cast<std::ptrdiff_t>(period * (1.0 + kReAttack.vibratoShare)) + 2;
-    const std::vector<CombDelay> delays = combDelays(period);
-    std::size_t best = delays.size() / 2;
+    const CombWindows w(p);
+    std::size_t best = w.delays.size() / 2;
     std::vector<double> base, settled;
     double burst = 0.0;
-    for (std::ptrdiff_t from = std::max(longest, indexAt(p, std::max(p.time - kReAttack.backSeconds, p.notBefore)));
-         from + span <= std::min(n, indexAt(p, p.time + kReAttack.settledTo) + span); from += combStep) {
-        const double t = p.start + static_cast<double>(from + span / 2) / rate;
-        const bool isSettled = t >= p.time + kReAttack.settledFrom;
-        const bool isBase = t <= p.time + kReAttack.baseTo;
-        const bool isBurst = !isBase && t >= p.time + kReAttack.burstFrom && t <= p.time + kReAttack.burstTo;
-        // Between the base and the burst, and the burst and the settled sound, nothing looks.
-        if (!isSettled && !isBase && !isBurst) continue;
-        const double r = delays.empty() ? 1e300 : combResidual(x.data(), delays, best, from, span);
-        if (isSettled) settled.push_back(r);
-        if (isBase)
-            base.push_back(r);
-        else if (isBurst)
-            burst = std::max(burst, r);
+    for (std::ptrdiff_t from = w.first; from + w.span <= w.end; from += w.step) {
+        const CombWindows::Use use = w.useOf(p, from);
+        if (use == CombWindows::Use::none) continue;
+        const double r = w.delays.empty() ? 1e300 : combResidual(x.data(), w.delays, best, from, w.span);
+        if (use == CombWindows::Use::settled) settled.push_back(r);
+        if (use == CombWindows::Use::base) base.push_back(r);
+        if (use == CombWindows::Use::burst) burst = std::max(burst, r);
     }
     if (!base.empty()) {
         std::nth_element(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(base.size() / 2), base.end());
@@ -266,6 +297,13 @@ ReAttackCue reAttackCue(const ReAttackProbe& p) {
     if (cue.aperiodicRise < kReAttack.againAperiodic || cue.aperiodicFall < kReAttack.againSettled) return cue;
     harmonicsCue(p, x, cue);
     return cue;
+}
+
+bool playedAgainAt(const ReAttackProbe& p) {
+    if (!(p.rate > 0.0) || !(p.frequency > 0.0) || p.samples.empty()) return playedAgain(ReAttackCue{});
+    const std::vector<double> x(p.samples.begin(), p.samples.end());
+    if (!burstReaches(p, x, kReAttack.againAperiodic)) return false;
+    return playedAgain(reAttackCue(p));
 }
 
 bool playedAgain(const ReAttackCue& cue) {
