@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 namespace host {
 
@@ -34,6 +36,9 @@ public:
         return static_cast<float>(result);
     }
 
+    // out[k] = (*this)(x[k]) for k < n, four at a time.
+    void operator()(const double* x, float* out, std::size_t n) const;
+
 private:
     // Below this, rounding 1 + x costs too much of the result's precision; above, the octaves
     // run past the bound's range. The detector's levels lie between but for a silent bin's zero.
@@ -51,6 +56,7 @@ private:
 
     std::array<double, kSteps + 1> inverse_{};
     std::array<double, kSteps + 1> log_{};
+    mutable std::vector<char> left_;  // per value of a batch, whether it is left to alone()
 };
 
 }  // namespace host

@@ -118,7 +118,9 @@ void OnsetDetector::analyseHop() {
         std::fill(logSpectrum, logSpectrum + bins, 0.0f);
     } else {
         transform_.run(recent_.data() + recentAt_, window_.data());
-        for (std::size_t k = 0; k < bins; ++k) logSpectrum[k] = log1p_(transform_.magnitude(k + 1) / kMagnitudeFloor);
+        scaled_.resize(bins);
+        for (std::size_t k = 0; k < bins; ++k) scaled_[k] = transform_.magnitude(k + 1) / kMagnitudeFloor;
+        log1p_(scaled_.data(), logSpectrum, bins);
     }
     double flux = 0.0;
     if (spectraKept_ >= kReferenceFarHops) {

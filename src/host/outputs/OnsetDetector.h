@@ -94,7 +94,8 @@ private:
     double loudest_ = 0.0;
     bool sounding_ = false;
     std::vector<SoundEvent> events_;
-    std::vector<float> rise_;  // per bin, over the reference
+    std::vector<double> scaled_;  // per bin, its magnitude over the floor
+    std::vector<float> rise_;     // per bin, over the reference
     ShortTransform transform_;
     FloatLog1p log1p_;
 };
