@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
 namespace host {
 
 namespace {
+
+constexpr std::size_t kRiseLanes = 4;
+using RiseLanes = float __attribute__((vector_size(kRiseLanes * sizeof(float))));
 
 constexpr double kTransformSeconds = 0.025;
 constexpr double kHopSeconds = 0.003;
@@ -133,17 +137,7 @@ void OnsetDetector::analyseHop() {
         static_assert(kReferenceFarHops == kReferenceHops + 1);
         const auto lowest =
             std::min(bins - 1, static_cast<std::size_t>(kLowestFluxHz * static_cast<double>(size_) / rate_));
-        // Each bin's rise first, without a branch a sound's changing spectrum would keep
-        // mispredicting; then their sum in the order of the bins.
-        rise_.resize(bins);
-        for (std::size_t k = lowest; k < bins; ++k) {
-            const std::size_t below = k > 0 ? k - 1 : k, above = k + 1 < bins ? k + 1 : k;
-            const float reference = std::max(std::max(std::max(near[below], near[k]), near[above]),
-                                             std::max(std::max(far[below], far[k]), far[above]));
-            const float rise = logSpectrum[k] - reference;
-            rise_[k] = rise > 0.0f ? rise : 0.0f;
-        }
-        for (std::size_t k = lowest; k < bins; ++k) flux += rise_[k];
+        flux = summedRise(logSpectrum, near, far, lowest, bins);
         flux /= static_cast<double>(bins - lowest);
     }
     if (spectraKept_ == kSpectraSlots)
@@ -159,6 +153,57 @@ void OnsetDetector::analyseHop() {
     pickPeak();
     followEnergy(received_ - static_cast<std::int64_t>(size_) - static_cast<std::int64_t>(kPeakHops * hop_) -
                  static_cast<std::int64_t>(kRiseBack * rate_));
+}
+
+double OnsetDetector::summedRise(const float* now, const float* near, const float* far, std::size_t lowest,
+                                 std::size_t bins) {
+    // Each bin's rise first, four at a time and without a branch a sound's changing spectrum
+    // would keep mispredicting.
+    rise_.resize(bins);
+    const auto riseAt = [&](std::size_t k) {
+        const std::size_t below = k > 0 ? k - 1 : k, above = k + 1 < bins ? k + 1 : k;
+        const float reference = std::max(std::max(std::max(near[below], near[k]), near[above]),
+                                         std::max(std::max(far[below], far[k]), far[above]));
+        const float rise = now[k] - reference;
+        rise_[k] = rise > 0.0f ? rise : 0.0f;
+    };
+    std::size_t k = lowest;
+    for (; k < std::max<std::size_t>(lowest, 1) && k < bins; ++k) riseAt(k);
+    for (; k + kRiseLanes < bins; k += kRiseLanes) {
+        const auto at = [](const float* from) {
+            RiseLanes lanes;
+            std::memcpy(&lanes, from, sizeof lanes);
+            return lanes;
+        };
+        const auto largest = [](RiseLanes a, RiseLanes b) { return a < b ? b : a; };
+        const RiseLanes reference = largest(largest(largest(at(near + k - 1), at(near + k)), at(near + k + 1)),
+                                            largest(largest(at(far + k - 1), at(far + k)), at(far + k + 1)));
+        const RiseLanes rise = at(now + k) - reference;
+        const RiseLanes clipped = rise > 0.0f ? rise : RiseLanes{};
+        std::memcpy(rise_.data() + k, &clipped, sizeof clipped);
+    }
+    for (; k < bins; ++k) riseAt(k);
+    // Then their sum in the order of the bins; or, where every rise is a whole multiple of
+    // 2^-42 (none nonzero below 2^-19) and all of them sum to less than 2^11, every partial sum
+    // is exact in doubles, so any order gives those same bits: four sums side by side.
+    const std::size_t count = bins - lowest;
+    float most = 0.0f;
+    bool tiny = false;
+    for (std::size_t j = lowest; j < bins; ++j) {
+        most = std::max(most, rise_[j]);
+        tiny = tiny || (rise_[j] > 0.0f && rise_[j] < 0x1p-19f);
+    }
+    double sum = 0.0;
+    if (tiny || !(static_cast<double>(most) * static_cast<double>(count) < 0x1p11)) {
+        for (std::size_t j = lowest; j < bins; ++j) sum += rise_[j];
+        return sum;
+    }
+    double lanes[kRiseLanes] = {};
+    std::size_t j = lowest;
+    for (; j + kRiseLanes <= bins; j += kRiseLanes)
+        for (std::size_t l = 0; l < kRiseLanes; ++l) lanes[l] += rise_[j + l];
+    for (; j < bins; ++j) lanes[0] += rise_[j];
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
 void OnsetDetector::pickPeak() {

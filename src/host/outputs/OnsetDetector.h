@@ -46,6 +46,8 @@ public:
 private:
     void restart(double time, double rate);
     void analyseHop();
+    // The flux's sum: each bin's rise over the reference of the spectra before.
+    double summedRise(const float* now, const float* near, const float* far, std::size_t lowest, std::size_t bins);
     void pickPeak();
     [[nodiscard]] bool dippedBefore(std::int64_t windowEnd) const;
     [[nodiscard]] std::int64_t partialsBegin() const;
