@@ -9,16 +9,51 @@ namespace host {
 
 namespace {
 
-constexpr std::size_t kLanes = 4;
-using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
-
-Lanes load(const float* from) {
-    Lanes lanes;
-    std::memcpy(&lanes, from, sizeof lanes);
-    return lanes;
+// A butterfly's complex product as the compiler forms it: (ac - bd) + (ad + bc)i; in lanes,
+// the same operations on each.
+template <typename T>
+void butterflies(float* ar, float* ai, float* br, float* bi, const float* wr, const float* wi) {
+    T xr, xi, yr, yi, cr, ci;
+    std::memcpy(&xr, br, sizeof xr);
+    std::memcpy(&xi, bi, sizeof xi);
+    std::memcpy(&yr, ar, sizeof yr);
+    std::memcpy(&yi, ai, sizeof yi);
+    std::memcpy(&cr, wr, sizeof cr);
+    std::memcpy(&ci, wi, sizeof ci);
+    const T oddRe = xr * cr - xi * ci;
+    const T oddIm = xr * ci + xi * cr;
+    const T nbr = yr - oddRe, nbi = yi - oddIm, nar = yr + oddRe, nai = yi + oddIm;
+    std::memcpy(br, &nbr, sizeof nbr);
+    std::memcpy(bi, &nbi, sizeof nbi);
+    std::memcpy(ar, &nar, sizeof nar);
+    std::memcpy(ai, &nai, sizeof nai);
 }
 
-void store(float* to, Lanes lanes) { std::memcpy(to, &lanes, sizeof lanes); }
+using Eight = float __attribute__((vector_size(8 * sizeof(float))));
+using Four = float __attribute__((vector_size(4 * sizeof(float))));
+
+// The stages after the bit reversal, eight butterflies at a time where a stage has them; built
+// for AVX2 too, where there is one.
+__attribute__((target_clones("avx2", "default"))) void stages(float* re, float* im, std::size_t size,
+                                                              const float* twiddleRe, const float* twiddleIm) {
+    for (std::size_t len = 2; len <= size; len <<= 1) {
+        const std::size_t half = len / 2;
+        for (std::size_t i = 0; i < size; i += len) {
+            float* ar = re + i;
+            float* ai = im + i;
+            float* br = re + i + half;
+            float* bi = im + i + half;
+            std::size_t k = 0;
+            for (; k + 8 <= half; k += 8)
+                butterflies<Eight>(ar + k, ai + k, br + k, bi + k, twiddleRe + k, twiddleIm + k);
+            for (; k + 4 <= half; k += 4)
+                butterflies<Four>(ar + k, ai + k, br + k, bi + k, twiddleRe + k, twiddleIm + k);
+            for (; k < half; ++k) butterflies<float>(ar + k, ai + k, br + k, bi + k, twiddleRe + k, twiddleIm + k);
+        }
+        twiddleRe += half;
+        twiddleIm += half;
+    }
+}
 
 }  // namespace
 
@@ -54,43 +89,7 @@ void ShortTransform::run(const float* samples, const float* window) {
         re_[reversed_[i]] = samples[i] * window[i];
         im_[i] = 0.0f;
     }
-    float* re = re_.data();
-    float* im = im_.data();
-    const float* twiddleRe = twiddleRe_.data();
-    const float* twiddleIm = twiddleIm_.data();
-    for (std::size_t len = 2; len <= size_; len <<= 1) {
-        const std::size_t half = len / 2;
-        for (std::size_t i = 0; i < size_; i += len) {
-            float* ar = re + i;
-            float* ai = im + i;
-            float* br = re + i + half;
-            float* bi = im + i + half;
-            std::size_t k = 0;
-            // Four butterflies at once where a stage has them: the same operations on each.
-            for (; k + kLanes <= half; k += kLanes) {
-                const Lanes wr = load(twiddleRe + k), wi = load(twiddleIm + k);
-                const Lanes xr = load(br + k), xi = load(bi + k);
-                const Lanes oddRe = xr * wr - xi * wi;
-                const Lanes oddIm = xr * wi + xi * wr;
-                const Lanes yr = load(ar + k), yi = load(ai + k);
-                store(br + k, yr - oddRe);
-                store(bi + k, yi - oddIm);
-                store(ar + k, yr + oddRe);
-                store(ai + k, yi + oddIm);
-            }
-            for (; k < half; ++k) {
-                // A complex product as the compiler forms it: (ac - bd) + (ad + bc)i.
-                const float oddRe = br[k] * twiddleRe[k] - bi[k] * twiddleIm[k];
-                const float oddIm = br[k] * twiddleIm[k] + bi[k] * twiddleRe[k];
-                br[k] = ar[k] - oddRe;
-                bi[k] = ai[k] - oddIm;
-                ar[k] = ar[k] + oddRe;
-                ai[k] = ai[k] + oddIm;
-            }
-        }
-        twiddleRe += half;
-        twiddleIm += half;
-    }
+    stages(re_.data(), im_.data(), size_, twiddleRe_.data(), twiddleIm_.data());
 }
 
 }  // namespace host
