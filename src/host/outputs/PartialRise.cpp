@@ -75,6 +75,7 @@ struct Levels {
 constexpr std::size_t kLanes = 4;
 using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
 static_assert(kRise.partialsUsed <= static_cast<int>(kLanes));
+constexpr std::ptrdiff_t kWindowsTogether = 4;
 
 Levels levelsOf(const LegatoStart& legato, const std::vector<double>& partials, const std::vector<float>& window,
                 float windowSum, std::size_t step, std::ptrdiff_t from, std::ptrdiff_t to) {
@@ -91,23 +92,40 @@ Levels levelsOf(const LegatoStart& legato, const std::vector<double>& partials, 
         sin[j] = std::sin(w);
         coefficient[j] = 2.0 * cos[j];
     }
-    for (std::ptrdiff_t first = from; first <= to; first += static_cast<std::ptrdiff_t>(step)) {
-        // A Goertzel filter over the windowed samples for each partial, side by side.
-        Lanes s1 = {}, s2 = {};
+    const auto stride = static_cast<std::ptrdiff_t>(step);
+    for (std::ptrdiff_t first = from; first <= to; first += kWindowsTogether * stride) {
+        // A Goertzel filter over the windowed samples for each partial, side by side, and a few
+        // windows at once, each its own filters: they do not wait on each other.
+        const std::ptrdiff_t windows = std::min<std::ptrdiff_t>(kWindowsTogether, (to - first) / stride + 1);
+        Lanes s1[kWindowsTogether] = {}, s2[kWindowsTogether] = {};
         const std::int16_t* samples = legato.samples.data() + first;
-        for (std::size_t i = 0; i < length; ++i) {
-            const Lanes s0 = window[i] * samples[i] + coefficient * s1 - s2;
-            s2 = s1;
-            s1 = s0;
+        if (windows == kWindowsTogether) {
+            for (std::size_t i = 0; i < length; ++i)
+                for (std::ptrdiff_t w = 0; w < kWindowsTogether; ++w) {
+                    const Lanes s0 =
+                        window[i] * samples[w * stride + static_cast<std::ptrdiff_t>(i)] + coefficient * s1[w] - s2[w];
+                    s2[w] = s1[w];
+                    s1[w] = s0;
+                }
+        } else {
+            for (std::ptrdiff_t w = 0; w < windows; ++w)
+                for (std::size_t i = 0; i < length; ++i) {
+                    const Lanes s0 =
+                        window[i] * samples[w * stride + static_cast<std::ptrdiff_t>(i)] + coefficient * s1[w] - s2[w];
+                    s2[w] = s1[w];
+                    s1[w] = s0;
+                }
         }
-        double power = 0.0;
-        for (std::size_t j = 0; j < partials.size(); ++j) {
-            const double c = cos[j], s = sin[j];
-            const double re = s1[j] - c * s2[j], im = s * s2[j];
-            power += (re * re + im * im) / (windowSum * windowSum);
+        for (std::ptrdiff_t w = 0; w < windows; ++w) {
+            double power = 0.0;
+            for (std::size_t j = 0; j < partials.size(); ++j) {
+                const double c = cos[j], s = sin[j];
+                const double re = s1[w][j] - c * s2[w][j], im = s * s2[w][j];
+                power += (re * re + im * im) / (windowSum * windowSum);
+            }
+            out.times.push_back(legato.start + (static_cast<double>(first + w * stride) / rate) + half);
+            out.levels.push_back(std::log(power + kRise.floorPower));
         }
-        out.times.push_back(legato.start + (static_cast<double>(first) / rate) + half);
-        out.levels.push_back(std::log(power + kRise.floorPower));
     }
     return out;
 }
