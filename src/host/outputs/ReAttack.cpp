@@ -96,24 +96,42 @@ double combResidual(const double* x, const std::vector<CombDelay>& delays, std::
     const auto share = [&](double residual) { return residual / static_cast<double>(span) + 1.0; };
     double r = 1e300;
     std::size_t found = best;
-    for (std::size_t n = 0; n < delays.size(); ++n) {
-        const std::size_t d = (best + n) % delays.size();
-        const std::ptrdiff_t whole = delays[d].whole;
-        const double frac = delays[d].frac;
-        double residual = 0.0;
+    // Two delays at a time, each its own sum, so neither waits on the other's additions.
+    for (std::size_t n = 0; n < delays.size() && !(r < enough); n += 2) {
+        const std::size_t count = std::min<std::size_t>(2, delays.size() - n);
+        std::size_t d[2] = {(best + n) % delays.size(), (best + n + 1) % delays.size()};
+        std::ptrdiff_t whole[2] = {delays[d[0]].whole, delays[d[1]].whole};
+        double frac[2] = {delays[d[0]].frac, delays[d[1]].frac};
+        double residual[2] = {0.0, 0.0};
+        bool past[2] = {false, count < 2};
         std::ptrdiff_t i = from;
         do {
-            for (const std::ptrdiff_t stop = std::min(from + span, i + kLook); i < stop; ++i) {
-                const double delayed = (1.0 - frac) * x[i - whole] + frac * x[i - whole - 1];
-                residual += (x[i] - delayed) * (x[i] - delayed);
+            const std::ptrdiff_t stop = std::min(from + span, i + kLook);
+            if (!past[0] && !past[1]) {
+                for (std::ptrdiff_t j = i; j < stop; ++j) {
+                    const double delayed0 = (1.0 - frac[0]) * x[j - whole[0]] + frac[0] * x[j - whole[0] - 1];
+                    const double delayed1 = (1.0 - frac[1]) * x[j - whole[1]] + frac[1] * x[j - whole[1] - 1];
+                    residual[0] += (x[j] - delayed0) * (x[j] - delayed0);
+                    residual[1] += (x[j] - delayed1) * (x[j] - delayed1);
+                }
+            } else {
+                const int a = past[0] ? 1 : 0;
+                for (std::ptrdiff_t j = i; j < stop; ++j) {
+                    const double delayed = (1.0 - frac[a]) * x[j - whole[a]] + frac[a] * x[j - whole[a] - 1];
+                    residual[a] += (x[j] - delayed) * (x[j] - delayed);
+                }
             }
-        } while (i < from + span && share(residual) < r);
-        if (i < from + span) continue;
-        if (const double v = share(residual); v < r) {
-            r = v;
-            found = d;
+            i = stop;
+            if (i < from + span)
+                for (int k = 0; k < 2; ++k) past[k] = past[k] || !(share(residual[k]) < r);
+        } while (i < from + span && !(past[0] && past[1]));
+        for (std::size_t k = 0; k < count; ++k) {
+            if (past[k]) continue;
+            if (const double v = share(residual[k]); v < r) {
+                r = v;
+                found = d[k];
+            }
         }
-        if (r < enough) break;
     }
     best = found;
     return r;
