@@ -1,5 +1,6 @@
 #include "host/outputs/ShortTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -32,11 +33,12 @@ void butterflies(float* ar, float* ai, float* br, float* bi, const float* wr, co
 using Eight = float __attribute__((vector_size(8 * sizeof(float))));
 using Four = float __attribute__((vector_size(4 * sizeof(float))));
 
-// The stages after the bit reversal, eight butterflies at a time where a stage has them; built
+// The stages from those of `fromLength` on, eight butterflies at a time where a stage has them; built
 // for AVX2 too, where there is one.
 __attribute__((target_clones("avx2", "default"))) void stages(float* re, float* im, std::size_t size,
-                                                              const float* twiddleRe, const float* twiddleIm) {
-    for (std::size_t len = 2; len <= size; len <<= 1) {
+                                                              std::size_t fromLength, const float* twiddleRe,
+                                                              const float* twiddleIm) {
+    for (std::size_t len = fromLength; len <= size; len <<= 1) {
         const std::size_t half = len / 2;
         for (std::size_t i = 0; i < size; i += len) {
             float* ar = re + i;
@@ -85,11 +87,32 @@ void ShortTransform::resize(std::size_t size) {
 
 void ShortTransform::run(const float* samples, const float* window) {
     // The bit reversal is its own inverse: element i goes where i's reversal points.
-    for (std::size_t i = 0; i < size_; ++i) {
-        re_[reversed_[i]] = samples[i] * window[i];
-        im_[i] = 0.0f;
+    for (std::size_t i = 0; i < size_; ++i) re_[reversed_[i]] = samples[i] * window[i];
+    if (size_ < 4) {
+        std::fill(im_.begin(), im_.end(), 0.0f);
+        stages(re_.data(), im_.data(), size_, 2, twiddleRe_.data(), twiddleIm_.data());
+        return;
     }
-    stages(re_.data(), im_.data(), size_, twiddleRe_.data(), twiddleIm_.data());
+    // The first two stages of a real input, whose imaginary parts are all zero: the products
+    // by the twiddles 1 and step that only meet zeros are left out. They would give only
+    // zeros, whose sign cannot change any other value nor any magnitude.
+    const float cr = twiddleRe_[2], ci = twiddleIm_[2];  // the second stage's step
+    for (std::size_t i = 0; i < size_; i += 4) {
+        float* const x = re_.data() + i;
+        float* const y = im_.data() + i;
+        const float s0 = x[0] + x[1], d0 = x[0] - x[1];
+        const float s1 = x[2] + x[3], d1 = x[2] - x[3];
+        const float oddRe = d1 * cr, oddIm = d1 * ci;
+        x[0] = s0 + s1;
+        x[2] = s0 - s1;
+        x[1] = d0 + oddRe;
+        x[3] = d0 - oddRe;
+        y[0] = 0.0f;
+        y[2] = 0.0f;
+        y[1] = oddIm;
+        y[3] = -oddIm;
+    }
+    stages(re_.data(), im_.data(), size_, 8, twiddleRe_.data() + 3, twiddleIm_.data() + 3);
 }
 
 }  // namespace host
