@@ -140,6 +140,7 @@ double combResidual(const double* x, const std::vector<CombDelay>& delays, std::
 // The comb's windows over a probe, 1 ms apart, and what each one's residual is for.
 struct CombWindows {
     std::ptrdiff_t span = 0, step = 0, first = 0, end = 0;
+    std::ptrdiff_t longest = 0;  // samples: more than the longest delay and its next sample
     std::vector<CombDelay> delays;
     enum class Use { none, base, burst, settled };
 
@@ -149,7 +150,7 @@ struct CombWindows {
         const double period = rate / p.frequency;
         span = std::max<std::ptrdiff_t>(1, std::lround(kReAttack.combSeconds * rate));
         step = std::max<std::ptrdiff_t>(1, std::lround(kReAttack.combStep * rate));
-        const auto longest = static_cast<std::ptrdiff_t>(period * (1.0 + kReAttack.vibratoShare)) + 2;
+        longest = static_cast<std::ptrdiff_t>(period * (1.0 + kReAttack.vibratoShare)) + 2;
         delays = combDelays(period);
         first = std::max(longest, indexAt(p, std::max(p.time - kReAttack.backSeconds, p.notBefore)));
         end = std::min(n, indexAt(p, p.time + kReAttack.settledTo) + span);
@@ -168,14 +169,22 @@ struct CombWindows {
 // Whether the comb's residual reaches `least` anywhere in the burst. Every residual is one at
 // least, and so the median before the burst and after it: where the burst stays below the
 // aperiodic rise wanted, neither the rise nor the fall reaches it.
-bool burstReaches(const ReAttackProbe& p, const std::vector<double>& x, double least) {
+bool burstReaches(const ReAttackProbe& p, double least) {
     const CombWindows w(p);
     if (w.delays.empty()) return true;
+    std::ptrdiff_t firstBurst = -1, lastBurst = -1;
+    for (std::ptrdiff_t from = w.first; from + w.span <= w.end; from += w.step) {
+        if (w.useOf(p, from) != CombWindows::Use::burst) continue;
+        if (firstBurst < 0) firstBurst = from;
+        lastBurst = from;
+    }
+    if (firstBurst < 0) return false;
+    // Only the samples the burst's windows and their delays look at, as doubles.
+    const std::ptrdiff_t low = firstBurst - w.longest;
+    const std::vector<double> x(p.samples.begin() + low, p.samples.begin() + lastBurst + w.span);
     std::size_t best = w.delays.size() / 2;
-    for (std::ptrdiff_t from = w.first; from + w.span <= w.end; from += w.step)
-        if (w.useOf(p, from) == CombWindows::Use::burst &&
-            combResidual(x.data(), w.delays, best, from, w.span, least) >= least)
-            return true;
+    for (std::ptrdiff_t from = firstBurst; from <= lastBurst; from += w.step)
+        if (combResidual(x.data(), w.delays, best, from - low, w.span, least) >= least) return true;
     return false;
 }
 
@@ -319,8 +328,7 @@ ReAttackCue reAttackCue(const ReAttackProbe& p) {
 
 bool playedAgainAt(const ReAttackProbe& p) {
     if (!(p.rate > 0.0) || !(p.frequency > 0.0) || p.samples.empty()) return playedAgain(ReAttackCue{});
-    const std::vector<double> x(p.samples.begin(), p.samples.end());
-    if (!burstReaches(p, x, kReAttack.againAperiodic)) return false;
+    if (!burstReaches(p, kReAttack.againAperiodic)) return false;
     return playedAgain(reAttackCue(p));
 }
 
