@@ -158,15 +158,22 @@ void OnsetDetector::analyseHop() {
 double OnsetDetector::summedRise(const float* now, const float* near, const float* far, std::size_t lowest,
                                  std::size_t bins) {
     // Each bin's rise first, four at a time and without a branch a sound's changing spectrum
-    // would keep mispredicting.
+    // would keep mispredicting; with the largest, and whether any lies below 2^-19 but zero.
     rise_.resize(bins);
+    float most = 0.0f;
+    bool tiny = false;
     const auto riseAt = [&](std::size_t k) {
         const std::size_t below = k > 0 ? k - 1 : k, above = k + 1 < bins ? k + 1 : k;
         const float reference = std::max(std::max(std::max(near[below], near[k]), near[above]),
                                          std::max(std::max(far[below], far[k]), far[above]));
         const float rise = now[k] - reference;
         rise_[k] = rise > 0.0f ? rise : 0.0f;
+        most = std::max(most, rise_[k]);
+        tiny = tiny || (rise_[k] > 0.0f && rise_[k] < 0x1p-19f);
     };
+    using Masks = std::int32_t __attribute__((vector_size(kRiseLanes * sizeof(std::int32_t))));
+    RiseLanes mostLanes = {};
+    Masks tinyLanes = {};
     std::size_t k = lowest;
     for (; k < std::max<std::size_t>(lowest, 1) && k < bins; ++k) riseAt(k);
     for (; k + kRiseLanes < bins; k += kRiseLanes) {
@@ -181,18 +188,18 @@ double OnsetDetector::summedRise(const float* now, const float* near, const floa
         const RiseLanes rise = at(now + k) - reference;
         const RiseLanes clipped = rise > 0.0f ? rise : RiseLanes{};
         std::memcpy(rise_.data() + k, &clipped, sizeof clipped);
+        mostLanes = largest(mostLanes, clipped);
+        tinyLanes |= (clipped > 0.0f) & (clipped < 0x1p-19f);
     }
     for (; k < bins; ++k) riseAt(k);
+    for (std::size_t l = 0; l < kRiseLanes; ++l) {
+        most = std::max(most, mostLanes[l]);
+        tiny = tiny || tinyLanes[l] != 0;
+    }
     // Then their sum in the order of the bins; or, where every rise is a whole multiple of
     // 2^-42 (none nonzero below 2^-19) and all of them sum to less than 2^11, every partial sum
     // is exact in doubles, so any order gives those same bits: four sums side by side.
     const std::size_t count = bins - lowest;
-    float most = 0.0f;
-    bool tiny = false;
-    for (std::size_t j = lowest; j < bins; ++j) {
-        most = std::max(most, rise_[j]);
-        tiny = tiny || (rise_[j] > 0.0f && rise_[j] < 0x1p-19f);
-    }
     double sum = 0.0;
     if (tiny || !(static_cast<double>(most) * static_cast<double>(count) < 0x1p11)) {
         for (std::size_t j = lowest; j < bins; ++j) sum += rise_[j];
