@@ -96,8 +96,21 @@ double combResidual(const double* x, const std::vector<CombDelay>& delays, std::
     const auto share = [&](double residual) { return residual / static_cast<double>(span) + 1.0; };
     double r = 1e300;
     std::size_t found = best;
+    std::size_t n = 0;
+    if (enough > 0.0) {
+        // The last window's best alone first: most often it is below `enough` at once.
+        const std::ptrdiff_t whole = delays[best].whole;
+        const double frac = delays[best].frac;
+        double residual = 0.0;
+        for (std::ptrdiff_t j = from; j < from + span; ++j) {
+            const double delayed = (1.0 - frac) * x[j - whole] + frac * x[j - whole - 1];
+            residual += (x[j] - delayed) * (x[j] - delayed);
+        }
+        r = share(residual);
+        n = 1;
+    }
     // Two delays at a time, each its own sum, so neither waits on the other's additions.
-    for (std::size_t n = 0; n < delays.size() && !(r < enough); n += 2) {
+    for (; n < delays.size() && !(r < enough); n += 2) {
         const std::size_t count = std::min<std::size_t>(2, delays.size() - n);
         std::size_t d[2] = {(best + n) % delays.size(), (best + n + 1) % delays.size()};
         std::ptrdiff_t whole[2] = {delays[d[0]].whole, delays[d[1]].whole};
