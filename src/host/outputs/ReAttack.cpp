@@ -257,8 +257,9 @@ HarmonicFilters harmonicFilters(const ReAttackProbe& p) {
 
 // The first harmonics' power in the window from `first`. The filters run side by side, each
 // with its own operations in its own order.
-double harmonicsPower(const double* x, const HarmonicFilters& f, const std::vector<float>& window, double windowSum,
-                      std::ptrdiff_t first) {
+[[gnu::always_inline]] inline double harmonicsPower(const double* x, const HarmonicFilters& f,
+                                                    const std::vector<float>& window, double windowSum,
+                                                    std::ptrdiff_t first) {
     const auto length = static_cast<std::ptrdiff_t>(window.size());
     FilterLanes coefficient[kFilterVectors], s1[kFilterVectors] = {}, s2[kFilterVectors] = {};
     for (std::size_t v = 0; v < kFilterVectors; ++v)
@@ -289,7 +290,9 @@ double harmonicsPower(const double* x, const HarmonicFilters& f, const std::vect
 }
 
 // How far the first harmonics' level, window by window, dipped near the peak and grew again.
-void harmonicsCue(const ReAttackProbe& p, const std::vector<double>& x, ReAttackCue& cue) {
+// Built for AVX2 too, where there is one: a lane's operations are the same.
+__attribute__((target_clones("avx2", "default"))) void harmonicsCue(const ReAttackProbe& p,
+                                                                    const std::vector<double>& x, ReAttackCue& cue) {
     const double rate = p.rate;
     const auto n = static_cast<std::ptrdiff_t>(p.samples.size());
     const auto length = static_cast<std::ptrdiff_t>(std::lround(kReAttack.windowSeconds * rate));
