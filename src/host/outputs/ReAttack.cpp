@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -201,6 +202,50 @@ bool burstReaches(const ReAttackProbe& p, double least) {
     return false;
 }
 
+// The largest median m for which burst / max(1e-3, m) still reaches `wanted`, or -1 when none
+// does. The quotient only falls as m grows, so a median is as good as this one or below it.
+double largestMedian(double burst, double wanted) {
+    const auto reaches = [&](double m) { return burst / std::max(1e-3, m) >= wanted; };
+    if (!reaches(0.0)) return -1.0;
+    // Below 1e-3 the quotient no longer changes: the boundary, if any, lies above.
+    double m = std::max(1e-3, burst / wanted);
+    while (m > 0.0 && !reaches(m)) m = std::nextafter(m, 0.0);
+    while (reaches(std::nextafter(m, std::numeric_limits<double>::infinity())))
+        m = std::nextafter(m, std::numeric_limits<double>::infinity());
+    return m;
+}
+
+// Whether the comb's cues both reach what a note played again wants, as combCue's would, but
+// without their values: each median only has to be at or below the largest that still
+// reaches it, so each window only has to say whether its residual is, which its last best
+// delay alone most often does.
+bool combSaysAgain(const ReAttackProbe& p, const std::vector<double>& x) {
+    const CombWindows w(p);
+    if (w.delays.empty()) return true;
+    std::size_t best = w.delays.size() / 2;
+    double burst = 0.0;
+    for (std::ptrdiff_t from = w.first; from + w.span <= w.end; from += w.step)
+        if (w.useOf(p, from) == CombWindows::Use::burst)
+            burst = std::max(burst, combResidual(x.data(), w.delays, best, from, w.span));
+    const double riseMedian = largestMedian(burst, kReAttack.againAperiodic);
+    const double fallMedian = largestMedian(burst, kReAttack.againSettled);
+    if (riseMedian < 0.0 || fallMedian < 0.0) return false;
+    std::size_t base = 0, baseBelow = 0, settled = 0, settledBelow = 0;
+    for (std::ptrdiff_t from = w.first; from + w.span <= w.end; from += w.step) {
+        const CombWindows::Use use = w.useOf(p, from);
+        if (use != CombWindows::Use::base && use != CombWindows::Use::settled) continue;
+        const double largest = use == CombWindows::Use::base ? riseMedian : fallMedian;
+        // Below the next double up is at or below the largest.
+        const double enough = std::nextafter(largest, std::numeric_limits<double>::infinity());
+        const bool below = combResidual(x.data(), w.delays, best, from, w.span, enough) < enough;
+        (use == CombWindows::Use::base ? base : settled) += 1;
+        (use == CombWindows::Use::base ? baseBelow : settledBelow) += below ? 1 : 0;
+    }
+    // The median is the middle one of them sorted: at or below the largest when more than
+    // half of them, counting it, are.
+    return base > 0 && settled > 0 && baseBelow >= base / 2 + 1 && settledBelow >= settled / 2 + 1;
+}
+
 // A comb a period long cancels a steady periodic sound; what it leaves is its change.
 void combCue(const ReAttackProbe& p, const std::vector<double>& x, ReAttackCue& cue) {
     const CombWindows w(p);
@@ -345,6 +390,7 @@ ReAttackCue reAttackCue(const ReAttackProbe& p) {
 bool playedAgainAt(const ReAttackProbe& p) {
     if (!(p.rate > 0.0) || !(p.frequency > 0.0) || p.samples.empty()) return playedAgain(ReAttackCue{});
     if (!burstReaches(p, kReAttack.againAperiodic)) return false;
+    if (!combSaysAgain(p, std::vector<double>(p.samples.begin(), p.samples.end()))) return false;
     return playedAgain(reAttackCue(p));
 }
 
