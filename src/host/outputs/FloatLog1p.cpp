@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/outputs/AlsoAvx2.h"
+
 namespace host {
 
 namespace {
@@ -17,10 +19,9 @@ constexpr double kTwo52 = 4503599627370496.0;
 
 // The inline one's operations lane by lane, in four lanes; a lane out of range or too near a
 // boundary is left to `alone`, its lane set in `left`. Built for AVX2 too, where there is one.
-__attribute__((target_clones("avx2", "default"))) bool fourAtATime(const double* inverse, const double* logs,
-                                                                   const double* x, float* out, std::size_t n,
-                                                                   char* left, double smallest, double largest,
-                                                                   int droppedBits, std::int32_t unsure, int steps) {
+KORAVEL_ALSO_AVX2 bool fourAtATime(const double* inverse, const double* logs, const double* x, float* out,
+                                   std::size_t n, char* left, double smallest, double largest, int droppedBits,
+                                   std::int32_t unsure, int steps) {
     bool any = false;
     for (std::size_t k = 0; k + kLanes <= n; k += kLanes, x += kLanes, out += kLanes, left += kLanes) {
         Doubles xs;

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "host/outputs/AlsoAvx2.h"
+
 namespace host {
 
 namespace {
@@ -78,11 +80,9 @@ static_assert(kRise.partialsUsed <= static_cast<int>(kLanes));
 constexpr std::ptrdiff_t kWindowsTogether = 4;
 
 // Built for AVX2 too, where there is one: a lane's operations are the same.
-__attribute__((target_clones("avx2", "default"))) Levels levelsOf(const LegatoStart& legato,
-                                                                  const std::vector<double>& partials,
-                                                                  const std::vector<float>& window, float windowSum,
-                                                                  std::size_t step, std::ptrdiff_t from,
-                                                                  std::ptrdiff_t to) {
+KORAVEL_ALSO_AVX2 Levels levelsOf(const LegatoStart& legato, const std::vector<double>& partials,
+                                  const std::vector<float>& window, float windowSum, std::size_t step,
+                                  std::ptrdiff_t from, std::ptrdiff_t to) {
     const double rate = legato.rate;
     const std::size_t length = window.size();
     const double half = static_cast<double>(length) / 2.0 / rate;

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+#include "host/outputs/AlsoAvx2.h"
+
 namespace host {
 
 namespace {
@@ -336,8 +338,7 @@ HarmonicFilters harmonicFilters(const ReAttackProbe& p) {
 
 // How far the first harmonics' level, window by window, dipped near the peak and grew again.
 // Built for AVX2 too, where there is one: a lane's operations are the same.
-__attribute__((target_clones("avx2", "default"))) void harmonicsCue(const ReAttackProbe& p,
-                                                                    const std::vector<double>& x, ReAttackCue& cue) {
+KORAVEL_ALSO_AVX2 void harmonicsCue(const ReAttackProbe& p, const std::vector<double>& x, ReAttackCue& cue) {
     const double rate = p.rate;
     const auto n = static_cast<std::ptrdiff_t>(p.samples.size());
     const auto length = static_cast<std::ptrdiff_t>(std::lround(kReAttack.windowSeconds * rate));

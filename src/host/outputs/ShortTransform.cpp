@@ -6,6 +6,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "host/outputs/AlsoAvx2.h"
+
 namespace host {
 
 namespace {
@@ -35,9 +37,8 @@ using Four = float __attribute__((vector_size(4 * sizeof(float))));
 
 // The stages from those of `fromLength` on, eight butterflies at a time where a stage has them; built
 // for AVX2 too, where there is one.
-__attribute__((target_clones("avx2", "default"))) void stages(float* re, float* im, std::size_t size,
-                                                              std::size_t fromLength, const float* twiddleRe,
-                                                              const float* twiddleIm) {
+KORAVEL_ALSO_AVX2 void stages(float* re, float* im, std::size_t size, std::size_t fromLength, const float* twiddleRe,
+                              const float* twiddleIm) {
     for (std::size_t len = fromLength; len <= size; len <<= 1) {
         const std::size_t half = len / 2;
         for (std::size_t i = 0; i < size; i += len) {
