@@ -73,5 +73,23 @@ TEST(ReAttack, AHeldNotePlayedAgainWithoutAGap) {
     }
 }
 
+TEST(ReAttack, TheShortDecisionIsTheCues) {
+    // Every signal above, probed at the peak and off it, from the note's start and later.
+    const std::vector<Case> cases = {
+        {"steady", false, 0.0, 0.0, false},        {"vibrato", false, 0.0, 40.0, false},
+        {"swell", false, 4.0, 0.0, false},         {"again", true, 0.0, 0.0, true},
+        {"again, vibrato", true, 0.0, 40.0, true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::int16_t> samples = render(c);
+        for (const double peak : {kPeak, kPeak - 0.02, kPeak + 0.01, kPeak - 0.2, 0.2})
+            for (const double notBefore : {0.0, 0.1, 0.45}) {
+                const ReAttackProbe probe{samples, 0.0, kRate, kFrequency, peak, notBefore};
+                EXPECT_EQ(playedAgainAt(probe), playedAgain(reAttackCue(probe)))
+                    << c.name << " at " << peak << " from " << notBefore;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace host

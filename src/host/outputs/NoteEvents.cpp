@@ -235,8 +235,7 @@ void NoteTracker::emitParts(const NoteEvent& note, const std::vector<NoteFrame>&
         if (change.time < onset + kAgainAfter || change.time > note.end - kShortestNote) continue;
         Gathered g;
         if (!gather(change.time - kProbeBack, change.time + kProbeAhead, g)) continue;
-        if (!playedAgain(reAttackCue({g.samples, g.start, g.rate, note.frequency, change.time, onset + kAttackOver})))
-            continue;
+        if (!playedAgainAt({g.samples, g.start, g.rate, note.frequency, change.time, onset + kAttackOver})) continue;
         emit(partOf(note, onset, change.time, frames), ended);
         onset = change.time;
     }

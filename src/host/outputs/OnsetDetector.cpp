@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -9,11 +10,13 @@ namespace host {
 
 namespace {
 
+constexpr std::size_t kRiseLanes = 4;
+using RiseLanes = float __attribute__((vector_size(kRiseLanes * sizeof(float))));
+
 constexpr double kTransformSeconds = 0.025;
 constexpr double kHopSeconds = 0.003;
 constexpr std::size_t kReferenceHops = 3;     // the flux compares with the transforms 9 ms before
 constexpr std::size_t kReferenceFarHops = 4;  // to 12 ms before
-constexpr std::size_t kSpectraKept = 30;      // hops of log spectra, for where partials began
 constexpr std::size_t kPeakHops = 3;          // a peak is the largest within 9 ms either side
 constexpr std::size_t kMeanHops = 20;         // the threshold's mean looks back 60 ms
 constexpr double kFluxMargin = 0.045;         // above that mean, in log magnitude per bin
@@ -37,29 +40,6 @@ constexpr double kFadeDb = 30.0;              // this far below the loudest sinc
 constexpr double kSilentPower = 1.0;          // or below one step of the card, squared
 constexpr double kKeptSeconds = 0.4;          // of samples, for the energies looked back at
 
-void transform(std::vector<std::complex<float>>& x) {
-    const std::size_t n = x.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(x[i], x[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const float angle = -2.0f * std::numbers::pi_v<float> / static_cast<float>(len);
-        const std::complex<float> step(std::cos(angle), std::sin(angle));
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<float> w(1.0f, 0.0f);
-            for (std::size_t k = 0; k < len / 2; ++k) {
-                const std::complex<float> odd = x[i + k + len / 2] * w;
-                x[i + k + len / 2] = x[i + k] - odd;
-                x[i + k] += odd;
-                w *= step;
-            }
-        }
-    }
-}
-
 }  // namespace
 
 void OnsetDetector::restart(double time, double rate) {
@@ -74,9 +54,14 @@ void OnsetDetector::restart(double time, double rate) {
         window_[i] = static_cast<float>(
             0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(i) + 0.5) / static_cast<double>(size_)));
     // Before the first block there was silence, so a note that starts with it is an attack.
-    recent_.assign(size_, 0.0f);
+    recent_.assign(2 * size_, 0.0f);
+    recentAt_ = 0;
+    silentFor_ = size_;
     sinceHop_ = 0;
-    logSpectra_.clear();
+    transform_.resize(size_);
+    spectra_.assign(kSpectraSlots * (size_ / 2), 0.0f);
+    spectraOldest_ = 0;
+    spectraKept_ = 0;
     flux_.clear();
     fluxEnd_.clear();
     cumulative_.assign(1, 0.0);
@@ -98,8 +83,10 @@ void OnsetDetector::add(std::span<const std::int16_t> samples, double time, doub
     }
     for (const std::int16_t s : samples) {
         const auto value = static_cast<float>(s);
-        recent_.erase(recent_.begin());
-        recent_.push_back(value);
+        recent_[recentAt_] = value;
+        recent_[recentAt_ + size_] = value;
+        if (++recentAt_ == size_) recentAt_ = 0;
+        silentFor_ = s == 0 ? silentFor_ + 1 : 0;
         cumulative_.push_back(cumulative_.back() + static_cast<double>(value) * value);
         ++received_;
         if (++sinceHop_ == hop_) {
@@ -125,36 +112,38 @@ double OnsetDetector::energyBetween(std::int64_t from, std::int64_t to) const {
 }
 
 void OnsetDetector::analyseHop() {
-    scratch_.resize(size_);
-    for (std::size_t i = 0; i < size_; ++i) scratch_[i] = {recent_[i] * window_[i], 0.0f};
-    transform(scratch_);
     const std::size_t bins = size_ / 2;
-    std::vector<float> logSpectrum(bins);
-    for (std::size_t k = 0; k < bins; ++k)
-        logSpectrum[k] = static_cast<float>(std::log1p(std::abs(scratch_[k + 1]) / kMagnitudeFloor));
+    // The new spectrum takes the oldest's slot once the ring is full: the flux looks back no
+    // further than kReferenceFarHops.
+    const std::size_t slot = spectraKept_ == kSpectraSlots ? spectraOldest_ : spectraKept_;
+    float* const logSpectrum = spectra_.data() + slot * bins;
+    if (silentFor_ >= size_) {
+        // The transform of silence is all zeros, so is every bin's log1p of its magnitude.
+        std::fill(logSpectrum, logSpectrum + bins, 0.0f);
+    } else {
+        transform_.run(recent_.data() + recentAt_, window_.data());
+        scaled_.resize(bins);
+        for (std::size_t k = 0; k < bins; ++k) scaled_[k] = transform_.magnitude(k + 1) / kMagnitudeFloor;
+        log1p_(scaled_.data(), logSpectrum, bins);
+    }
     double flux = 0.0;
-    if (logSpectra_.size() >= kReferenceFarHops) {
+    if (spectraKept_ >= kReferenceFarHops) {
         // The reference is each bin's largest over the transforms 9 to 12 ms before, widened by
         // a bin each way, so neither a vibrato's moving partial nor the beating of a low note's
         // partials in so short a transform is a rise. Below about 100 Hz, where a partial beats
         // with its own image, the bins are left out.
-        std::vector<float> reference(bins, 0.0f);
-        for (std::size_t back = kReferenceHops; back <= kReferenceFarHops; ++back) {
-            const std::vector<float>& before = logSpectra_[logSpectra_.size() - back];
-            for (std::size_t k = 0; k < bins; ++k) {
-                float r = before[k];
-                if (k > 0) r = std::max(r, before[k - 1]);
-                if (k + 1 < bins) r = std::max(r, before[k + 1]);
-                reference[k] = std::max(reference[k], r);
-            }
-        }
+        const float* const near = spectrumBack(kReferenceHops - 1);
+        const float* const far = spectrumBack(kReferenceFarHops - 1);
+        static_assert(kReferenceFarHops == kReferenceHops + 1);
         const auto lowest =
             std::min(bins - 1, static_cast<std::size_t>(kLowestFluxHz * static_cast<double>(size_) / rate_));
-        for (std::size_t k = lowest; k < bins; ++k) flux += std::max(0.0f, logSpectrum[k] - reference[k]);
+        flux = summedRise(logSpectrum, near, far, lowest, bins);
         flux /= static_cast<double>(bins - lowest);
     }
-    logSpectra_.push_back(std::move(logSpectrum));
-    if (logSpectra_.size() > kSpectraKept) logSpectra_.pop_front();
+    if (spectraKept_ == kSpectraSlots)
+        spectraOldest_ = (spectraOldest_ + 1) % kSpectraSlots;
+    else
+        ++spectraKept_;
     flux_.push_back(flux);
     fluxEnd_.push_back(received_);
     while (flux_.size() > kMeanHops + kPeakHops + 1) {
@@ -164,6 +153,64 @@ void OnsetDetector::analyseHop() {
     pickPeak();
     followEnergy(received_ - static_cast<std::int64_t>(size_) - static_cast<std::int64_t>(kPeakHops * hop_) -
                  static_cast<std::int64_t>(kRiseBack * rate_));
+}
+
+double OnsetDetector::summedRise(const float* now, const float* near, const float* far, std::size_t lowest,
+                                 std::size_t bins) {
+    // Each bin's rise first, four at a time and without a branch a sound's changing spectrum
+    // would keep mispredicting; with the largest, and whether any lies below 2^-19 but zero.
+    rise_.resize(bins);
+    float most = 0.0f;
+    bool tiny = false;
+    const auto riseAt = [&](std::size_t k) {
+        const std::size_t below = k > 0 ? k - 1 : k, above = k + 1 < bins ? k + 1 : k;
+        const float reference = std::max(std::max(std::max(near[below], near[k]), near[above]),
+                                         std::max(std::max(far[below], far[k]), far[above]));
+        const float rise = now[k] - reference;
+        rise_[k] = rise > 0.0f ? rise : 0.0f;
+        most = std::max(most, rise_[k]);
+        tiny = tiny || (rise_[k] > 0.0f && rise_[k] < 0x1p-19f);
+    };
+    using Masks = std::int32_t __attribute__((vector_size(kRiseLanes * sizeof(std::int32_t))));
+    RiseLanes mostLanes = {};
+    Masks tinyLanes = {};
+    std::size_t k = lowest;
+    for (; k < std::max<std::size_t>(lowest, 1) && k < bins; ++k) riseAt(k);
+    for (; k + kRiseLanes < bins; k += kRiseLanes) {
+        const auto at = [](const float* from) {
+            RiseLanes lanes;
+            std::memcpy(&lanes, from, sizeof lanes);
+            return lanes;
+        };
+        const auto largest = [](RiseLanes a, RiseLanes b) { return a < b ? b : a; };
+        const RiseLanes reference = largest(largest(largest(at(near + k - 1), at(near + k)), at(near + k + 1)),
+                                            largest(largest(at(far + k - 1), at(far + k)), at(far + k + 1)));
+        const RiseLanes rise = at(now + k) - reference;
+        const RiseLanes clipped = rise > 0.0f ? rise : RiseLanes{};
+        std::memcpy(rise_.data() + k, &clipped, sizeof clipped);
+        mostLanes = largest(mostLanes, clipped);
+        tinyLanes |= (clipped > 0.0f) & (clipped < 0x1p-19f);
+    }
+    for (; k < bins; ++k) riseAt(k);
+    for (std::size_t l = 0; l < kRiseLanes; ++l) {
+        most = std::max(most, mostLanes[l]);
+        tiny = tiny || tinyLanes[l] != 0;
+    }
+    // Then their sum in the order of the bins; or, where every rise is a whole multiple of
+    // 2^-42 (none nonzero below 2^-19) and all of them sum to less than 2^11, every partial sum
+    // is exact in doubles, so any order gives those same bits: four sums side by side.
+    const std::size_t count = bins - lowest;
+    double sum = 0.0;
+    if (tiny || !(static_cast<double>(most) * static_cast<double>(count) < 0x1p11)) {
+        for (std::size_t j = lowest; j < bins; ++j) sum += rise_[j];
+        return sum;
+    }
+    double lanes[kRiseLanes] = {};
+    std::size_t j = lowest;
+    for (; j + kRiseLanes <= bins; j += kRiseLanes)
+        for (std::size_t l = 0; l < kRiseLanes; ++l) lanes[l] += rise_[j + l];
+    for (; j < bins; ++j) lanes[0] += rise_[j];
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
 void OnsetDetector::pickPeak() {
@@ -216,7 +263,7 @@ std::int64_t OnsetDetector::partialsBegin() const {
     // The bins that rose at the peak are the new note's partials; under a note still sounding
     // they may grow for longer than a transform. They began where their level first rose a
     // quarter of the way from its lowest in the 80 ms before to its level at the peak.
-    const std::size_t n = logSpectra_.size();
+    const std::size_t n = spectraKept_;
     if (n < kPeakHops + kReferenceFarHops + 2) return std::numeric_limits<std::int64_t>::max();
     const std::size_t peak = n - 1 - kPeakHops;
     const std::size_t bins = size_ / 2;
@@ -226,15 +273,16 @@ std::int64_t OnsetDetector::partialsBegin() const {
     for (std::size_t k = lowest; k < bins; ++k) {
         float reference = 0.0f;
         for (std::size_t back = kReferenceHops; back <= kReferenceFarHops; ++back) {
-            const std::vector<float>& before = logSpectra_[peak - back];
+            const float* const before = spectrumAt(peak - back);
             reference = std::max({reference, before[k], before[k > 0 ? k - 1 : k], before[k + 1 < bins ? k + 1 : k]});
         }
-        if (logSpectra_[peak][k] - reference > kRisingBin) rising.push_back(k);
+        if (spectrumAt(peak)[k] - reference > kRisingBin) rising.push_back(k);
     }
     if (rising.size() < 3) return std::numeric_limits<std::int64_t>::max();
     const auto level = [&](std::size_t h) {
         double sum = 0.0;
-        for (const std::size_t k : rising) sum += logSpectra_[h][k];
+        const float* const spectrum = spectrumAt(h);
+        for (const std::size_t k : rising) sum += spectrum[k];
         return sum / static_cast<double>(rising.size());
     };
     double base = level(peak);

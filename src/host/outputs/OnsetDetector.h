@@ -1,10 +1,12 @@
 #pragma once
-#include <complex>
 #include <cstdint>
 #include <deque>
 #include <span>
 #include <utility>
 #include <vector>
+
+#include "host/outputs/FloatLog1p.h"
+#include "host/outputs/ShortTransform.h"
 
 namespace host {
 
@@ -44,6 +46,8 @@ public:
 private:
     void restart(double time, double rate);
     void analyseHop();
+    // The flux's sum: each bin's rise over the reference of the spectra before.
+    double summedRise(const float* now, const float* near, const float* far, std::size_t lowest, std::size_t bins);
     void pickPeak();
     [[nodiscard]] bool dippedBefore(std::int64_t windowEnd) const;
     [[nodiscard]] std::int64_t partialsBegin() const;
@@ -52,6 +56,15 @@ private:
     void flush();
     [[nodiscard]] double timeOf(std::int64_t sample) const { return origin_ + static_cast<double>(sample) / rate_; }
     [[nodiscard]] double energyBetween(std::int64_t from, std::int64_t to) const;
+    // The log spectrum `back` hops before the newest kept (0 for the newest).
+    [[nodiscard]] const float* spectrumBack(std::size_t back) const {
+        return spectra_.data() + ((spectraOldest_ + spectraKept_ - 1 - back) % kSpectraSlots) * (size_ / 2);
+    }
+    [[nodiscard]] const float* spectrumAt(std::size_t h) const {  // h hops after the oldest kept
+        return spectrumBack(spectraKept_ - 1 - h);
+    }
+
+    static constexpr std::size_t kSpectraSlots = 30;  // hops of log spectra, for where partials began
 
     double rate_ = 0.0;
     double origin_ = 0.0;        // input time of sample 0
@@ -59,10 +72,17 @@ private:
     std::size_t size_ = 256;     // transform length
     std::size_t hop_ = 32;
     std::vector<float> window_;
-    std::vector<float> recent_;  // the last size_ samples, oldest first
+    // The last size_ samples, oldest first, from recent_[recentAt_]: each is written twice, a
+    // transform's length apart, so they always lie together.
+    std::vector<float> recent_;
+    std::size_t recentAt_ = 0;
+    std::size_t silentFor_ = 0;  // samples of silence the last ones are
     std::size_t sinceHop_ = 0;
-    // Per hop, oldest first, for as long as the flux and the placing of attacks look back.
-    std::deque<std::vector<float>> logSpectra_;
+    // Per hop, for as long as the flux and the placing of attacks look back: a ring of
+    // kSpectraSlots spectra of size_ / 2 bins, spectraKept_ of them from spectraOldest_.
+    std::vector<float> spectra_;
+    std::size_t spectraOldest_ = 0;
+    std::size_t spectraKept_ = 0;
     std::deque<double> flux_;
     std::deque<std::int64_t> fluxEnd_;  // the sample after each flux value's window
     std::vector<double> cumulative_;    // sums of squares of the samples kept, from firstKept_
@@ -76,7 +96,10 @@ private:
     double loudest_ = 0.0;
     bool sounding_ = false;
     std::vector<SoundEvent> events_;
-    std::vector<std::complex<float>> scratch_;
+    std::vector<double> scaled_;  // per bin, its magnitude over the floor
+    std::vector<float> rise_;     // per bin, over the reference
+    ShortTransform transform_;
+    FloatLog1p log1p_;
 };
 
 }  // namespace host

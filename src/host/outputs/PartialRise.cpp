@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "host/outputs/AlsoAvx2.h"
+
 namespace host {
 
 namespace {
@@ -72,34 +74,62 @@ struct Levels {
     std::vector<double> times, levels;
 };
 
-Levels levelsOf(const LegatoStart& legato, const std::vector<double>& partials, const std::vector<float>& window,
-                float windowSum, std::size_t step, std::ptrdiff_t from, std::ptrdiff_t to) {
+constexpr std::size_t kLanes = 4;
+using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+static_assert(kRise.partialsUsed <= static_cast<int>(kLanes));
+constexpr std::ptrdiff_t kWindowsTogether = 4;
+
+// Built for AVX2 too, where there is one: a lane's operations are the same.
+KORAVEL_ALSO_AVX2 Levels levelsOf(const LegatoStart& legato, const std::vector<double>& partials,
+                                  const std::vector<float>& window, float windowSum, std::size_t step,
+                                  std::ptrdiff_t from, std::ptrdiff_t to) {
     const double rate = legato.rate;
     const std::size_t length = window.size();
     const double half = static_cast<double>(length) / 2.0 / rate;
     Levels out;
-    std::vector<std::pair<double, double>> turns;  // cos and sin of each partial's step
-    for (const double f : partials) {
-        const double w = 2.0 * std::numbers::pi * f / rate;
-        turns.emplace_back(std::cos(w), std::sin(w));
+    // The cos and sin of each partial's step, a lane each.
+    double cos[kLanes] = {}, sin[kLanes] = {};
+    Lanes coefficient = {};
+    for (std::size_t j = 0; j < partials.size(); ++j) {
+        const double w = 2.0 * std::numbers::pi * partials[j] / rate;
+        cos[j] = std::cos(w);
+        sin[j] = std::sin(w);
+        coefficient[j] = 2.0 * cos[j];
     }
-    for (std::ptrdiff_t first = from; first <= to; first += static_cast<std::ptrdiff_t>(step)) {
-        double power = 0.0;
-        for (const auto& [c, s] : turns) {
-            // A Goertzel filter over the windowed samples.
-            double s1 = 0.0, s2 = 0.0;
-            const double coefficient = 2.0 * c;
-            for (std::size_t i = 0; i < length; ++i) {
-                const double s0 =
-                    window[i] * legato.samples[static_cast<std::size_t>(first) + i] + coefficient * s1 - s2;
-                s2 = s1;
-                s1 = s0;
-            }
-            const double re = s1 - c * s2, im = s * s2;
-            power += (re * re + im * im) / (windowSum * windowSum);
+    const auto stride = static_cast<std::ptrdiff_t>(step);
+    for (std::ptrdiff_t first = from; first <= to; first += kWindowsTogether * stride) {
+        // A Goertzel filter over the windowed samples for each partial, side by side, and a few
+        // windows at once, each its own filters: they do not wait on each other.
+        const std::ptrdiff_t windows = std::min<std::ptrdiff_t>(kWindowsTogether, (to - first) / stride + 1);
+        Lanes s1[kWindowsTogether] = {}, s2[kWindowsTogether] = {};
+        const std::int16_t* samples = legato.samples.data() + first;
+        if (windows == kWindowsTogether) {
+            for (std::size_t i = 0; i < length; ++i)
+                for (std::ptrdiff_t w = 0; w < kWindowsTogether; ++w) {
+                    const Lanes s0 =
+                        window[i] * samples[w * stride + static_cast<std::ptrdiff_t>(i)] + coefficient * s1[w] - s2[w];
+                    s2[w] = s1[w];
+                    s1[w] = s0;
+                }
+        } else {
+            for (std::ptrdiff_t w = 0; w < windows; ++w)
+                for (std::size_t i = 0; i < length; ++i) {
+                    const Lanes s0 =
+                        window[i] * samples[w * stride + static_cast<std::ptrdiff_t>(i)] + coefficient * s1[w] - s2[w];
+                    s2[w] = s1[w];
+                    s1[w] = s0;
+                }
         }
-        out.times.push_back(legato.start + (static_cast<double>(first) / rate) + half);
-        out.levels.push_back(std::log(power + kRise.floorPower));
+        for (std::ptrdiff_t w = 0; w < windows; ++w) {
+            double power = 0.0;
+            for (std::size_t j = 0; j < partials.size(); ++j) {
+                const double c = cos[j], s = sin[j];
+                const double re = s1[w][j] - c * s2[w][j], im = s * s2[w][j];
+                power += (re * re + im * im) / (windowSum * windowSum);
+            }
+            out.times.push_back(legato.start + (static_cast<double>(first + w * stride) / rate) + half);
+            out.levels.push_back(std::log(power + kRise.floorPower));
+        }
     }
     return out;
 }

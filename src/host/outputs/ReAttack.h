@@ -29,5 +29,8 @@ struct ReAttackProbe {
 [[nodiscard]] ReAttackCue reAttackCue(const ReAttackProbe& probe);
 // Whether the cues say the note was played again there.
 [[nodiscard]] bool playedAgain(const ReAttackCue& cue);
+// playedAgain(reAttackCue(probe)), without the cues' full cost where the comb's burst alone
+// already says no.
+[[nodiscard]] bool playedAgainAt(const ReAttackProbe& probe);
 
 }  // namespace host
