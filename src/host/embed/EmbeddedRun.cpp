@@ -80,6 +80,11 @@ private:
         options.input.kind = InputSpec::Kind::File;
         options.embedded = true;
         options.console = &console;
+        // The caller's executable is an interpreter, not the program, and an embedded run saves
+        // no data file: there is no folder of the program's own to find (a readlink for every
+        // folder on the way, at each call).
+        options.executable = std::string();
+        options.installed = false;
         FoundSettings found;
         for (const std::string& line : settingLines) found.text += line + "\n";
         for (std::string& line : settingsReport(found)) result.warnings.push_back(std::move(line));
