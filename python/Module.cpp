@@ -1,15 +1,20 @@
 // The compiled half of the Python module: koravel._koravel.run() runs the tuner over a file or
 // over samples on a machine of its own, without the interpreter's lock, and gives the log's
-// frames and the notes as columns of numpy arrays, which koravel/__init__.py makes the tables.
+// frames or the notes as a numpy structured array of the dtype koravel/__init__.py gives.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "host/embed/EmbeddedRun.h"
@@ -18,50 +23,84 @@ namespace py = pybind11;
 
 namespace {
 
-template <typename T, typename Row, typename Get>
-py::array_t<T> column(const std::vector<Row>& rows, Get get) {
-    py::array_t<T> array(static_cast<py::ssize_t>(rows.size()));
-    T* out = array.mutable_data();
-    for (std::size_t i = 0; i < rows.size(); ++i) out[i] = get(rows[i]);
+template <typename Row>
+using Member = std::variant<long long Row::*, double Row::*, int Row::*, bool Row::*, std::string Row::*>;
+
+template <typename T>
+constexpr char kindOf() {
+    if constexpr (std::is_same_v<T, bool>) return 'b';
+    if constexpr (std::is_floating_point_v<T>) return 'f';
+    return 'i';
+}
+
+// The rows as one structured array of `dtype`, each member written at the offset the dtype
+// gives its field, so that the table is made in one piece while the interpreter's lock is held:
+// the threads of a pool wait for the lock, and twelve arrays put together field by field kept
+// them waiting longer than the run itself took.
+template <typename Row>
+py::array table(const std::vector<Row>& rows, const py::dtype& dtype,
+                std::initializer_list<std::pair<const char*, Member<Row>>> columns) {
+    py::array array(dtype, py::array::ShapeContainer{static_cast<py::ssize_t>(rows.size())});
+    const py::dict fields = dtype.attr("fields");
+    auto* base = static_cast<char*>(array.mutable_data());
+    const auto stride = static_cast<std::size_t>(dtype.itemsize());
+    for (const auto& [name, member] : columns) {
+        const auto field = fields[name].template cast<py::tuple>();
+        const auto type = field[0].template cast<py::dtype>();
+        const auto offset = field[1].template cast<std::size_t>();
+        const auto size = static_cast<std::size_t>(type.itemsize());
+        std::visit(
+            [&](auto m) {
+                using T = std::remove_cvref_t<decltype(std::declval<const Row&>().*m)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    // Fixed-width text: four bytes a character, the rest zero. The names are ASCII.
+                    if (type.kind() != 'U') throw std::invalid_argument(std::string(name) + ": not a text field");
+                    for (std::size_t i = 0; i < rows.size(); ++i) {
+                        const std::string& text = rows[i].*m;
+                        for (std::size_t c = 0; c < size / 4; ++c) {
+                            const std::uint32_t ch = c < text.size() ? static_cast<unsigned char>(text[c]) : 0u;
+                            std::memcpy(base + i * stride + offset + 4 * c, &ch, 4);
+                        }
+                    }
+                } else {
+                    if (type.kind() != kindOf<T>() || size != sizeof(T))
+                        throw std::invalid_argument(std::string(name) + ": not a field of the column's type");
+                    for (std::size_t i = 0; i < rows.size(); ++i)
+                        std::memcpy(base + i * stride + offset, &(rows[i].*m), sizeof(T));
+                }
+            },
+            member);
+    }
     return array;
 }
 
-template <typename Row, typename Get>
-py::list names(const std::vector<Row>& rows, Get get) {
-    py::list list(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) list[i] = py::str(get(rows[i]));
-    return list;
-}
-
-py::dict frameColumns(const std::vector<host::EmbeddedFrame>& f) {
+py::array frameTable(const std::vector<host::EmbeddedFrame>& rows, const py::dtype& dtype) {
     using F = host::EmbeddedFrame;
-    py::dict c;
-    c["frame"] = column<long long>(f, [](const F& r) { return r.frame; });
-    c["time"] = column<double>(f, [](const F& r) { return r.time; });
-    c["peak"] = column<int>(f, [](const F& r) { return r.peak; });
-    c["gain"] = column<double>(f, [](const F& r) { return r.gain; });
-    c["frequency"] = column<double>(f, [](const F& r) { return r.frequency; });
-    c["note"] = column<int>(f, [](const F& r) { return r.note; });
-    c["midi"] = column<int>(f, [](const F& r) { return r.midi; });
-    c["name"] = names(f, [](const F& r) { return r.name; });
-    c["cents"] = column<int>(f, [](const F& r) { return r.cents; });
-    c["tolerance"] = column<int>(f, [](const F& r) { return r.tolerance; });
-    c["in_range"] = column<bool>(f, [](const F& r) { return r.inRange; });
-    c["machine"] = column<double>(f, [](const F& r) { return r.machine; });
-    return c;
+    return table<F>(rows, dtype,
+                    {{"frame", &F::frame},
+                     {"time", &F::time},
+                     {"peak", &F::peak},
+                     {"gain", &F::gain},
+                     {"frequency", &F::frequency},
+                     {"note", &F::note},
+                     {"midi", &F::midi},
+                     {"name", &F::name},
+                     {"cents", &F::cents},
+                     {"tolerance", &F::tolerance},
+                     {"in_range", &F::inRange},
+                     {"machine", &F::machine}});
 }
 
-py::dict noteColumns(const std::vector<host::EmbeddedNote>& n) {
+py::array noteTable(const std::vector<host::EmbeddedNote>& rows, const py::dtype& dtype) {
     using N = host::EmbeddedNote;
-    py::dict c;
-    c["onset"] = column<double>(n, [](const N& r) { return r.onset; });
-    c["end"] = column<double>(n, [](const N& r) { return r.end; });
-    c["name"] = names(n, [](const N& r) { return r.name; });
-    c["midi"] = column<int>(n, [](const N& r) { return r.midi; });
-    c["frequency"] = column<double>(n, [](const N& r) { return r.frequency; });
-    c["cents"] = column<double>(n, [](const N& r) { return r.cents; });
-    c["frames"] = column<int>(n, [](const N& r) { return r.frames; });
-    return c;
+    return table<N>(rows, dtype,
+                    {{"onset", &N::onset},
+                     {"end", &N::end},
+                     {"name", &N::name},
+                     {"midi", &N::midi},
+                     {"frequency", &N::frequency},
+                     {"cents", &N::cents},
+                     {"frames", &N::frames}});
 }
 
 const char* failureName(host::EmbeddedResult::Failure failure) {
@@ -98,7 +137,7 @@ host::RunnerThread& mainThreadRunner() {
 // kind is "file" (source a path), "float32" or "int16" (source a 1-D array of that type); table is
 // "frames" or "notes", the one the caller wants.
 py::dict run(const std::string& kind, const py::object& source, unsigned rate, const std::vector<std::string>& lines,
-             const std::string& table) {
+             const std::string& table, const py::dtype& dtype) {
     host::EmbeddedInput input;
     input.rate = rate;
     input.wantNotes = table == "notes";
@@ -129,7 +168,7 @@ py::dict run(const std::string& kind, const py::object& source, unsigned rate, c
     // Only the table asked for is made while the lock is held, so that the threads of a pool wait
     // for it as briefly as they can.
     if (result.failure == host::EmbeddedResult::Failure::None)
-        out["table"] = table == "frames" ? frameColumns(result.frames) : noteColumns(result.notes);
+        out["table"] = table == "frames" ? frameTable(result.frames, dtype) : noteTable(result.notes, dtype);
     return out;
 }
 
@@ -138,7 +177,8 @@ py::dict run(const std::string& kind, const py::object& source, unsigned rate, c
 PYBIND11_MODULE(_koravel, module) {
     module.doc() = "The tuner's headless run, for the koravel package.";
     module.def("run", &run, py::arg("kind"), py::arg("source"), py::arg("rate"), py::arg("lines"), py::arg("table"),
+               py::arg("dtype"),
                "Runs the tuner over a file or samples; gives the failure, the error, the warnings and "
-               "the columns of the table asked for.");
+               "the table asked for, as an array of that dtype.");
     module.attr("version") = KORAVEL_VERSION;
 }
