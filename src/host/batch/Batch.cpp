@@ -267,7 +267,10 @@ private:
         if (slot.log.spilled) fs::remove(scratchFile(i, ".log"), ignored);
         if (outputs_.hasNotes()) fs::remove(scratchFile(i, ".notes"), ignored);
         allHeld_ -= slot.log.text.size();
-        slot.log = HeldRows{};
+        // Given back, not only emptied: a string assigned an empty one keeps its room, and ten
+        // thousand files' logs were kept to the end.
+        std::string().swap(slot.log.text);
+        slot.log.spilled = false;
     }
 
     void noteSignal() {
