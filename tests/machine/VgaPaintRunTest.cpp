@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MachineTestSupport.h"
+#include "PairedVga.h"
 
 namespace machine {
 namespace {
@@ -70,20 +71,13 @@ TEST_P(VgaPaintRun, EndsAsTheSameBytesPaintedOneByOne) {
     std::mt19937 random(0x5EED);
     const auto byte = [&] { return static_cast<std::uint8_t>(random() & 0xFF); };
 
-    for (int plane = 0; plane < Vga::kPlanes; ++plane)
-        for (unsigned offset = 0; offset < Vga::kPlaneBytes; ++offset) {
-            const std::uint8_t value = byte();
-            run.vga().setPlaneByte(plane, static_cast<std::uint16_t>(offset), value);
-            bytes.vga().setPlaneByte(plane, static_cast<std::uint16_t>(offset), value);
-        }
+    test::fillPlanesAlike(run, bytes, random);
     if (setup.tapped) {
         run.setTap(&runLog);
         bytes.setTap(&bytesLog);
     }
     for (Machine* m : {&run, &bytes}) {
-        m->outw(Vga::kGraphicsIndex, static_cast<std::uint16_t>(Vga::kGcEnableSetReset | setup.enableSetReset << 8));
-        m->outw(Vga::kGraphicsIndex, static_cast<std::uint16_t>(Vga::kGcDataRotate | setup.dataRotate << 8));
-        m->outw(Vga::kGraphicsIndex, static_cast<std::uint16_t>(Vga::kGcMode | setup.mode << 8));
+        test::setWriteRegisters(*m, setup.enableSetReset, setup.dataRotate, setup.mode);
         (void)m->readVideo(0x1234);  // latches from elsewhere, for a run whose masks are all full
         (void)m->vga().takeChangedRows();
     }
@@ -113,11 +107,8 @@ TEST_P(VgaPaintRun, EndsAsTheSameBytesPaintedOneByOne) {
     run.paintRun(0x100, {});
     expectSameCard(run, bytes);
 
-    for (int plane = 0; plane < Vga::kPlanes; ++plane)
-        for (unsigned offset = 0; offset < Vga::kPlaneBytes; ++offset)
-            ASSERT_EQ(run.vga().planeByte(plane, static_cast<std::uint16_t>(offset)),
-                      bytes.vga().planeByte(plane, static_cast<std::uint16_t>(offset)))
-                << "plane " << plane << " offset " << offset;
+    test::expectSamePlanes(run, bytes);
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(run.inb(Vga::kGraphicsIndex), bytes.inb(Vga::kGraphicsIndex));
     EXPECT_EQ(runLog.accesses, bytesLog.accesses);
     if (setup.tapped) {

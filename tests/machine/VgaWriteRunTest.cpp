@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MachineTestSupport.h"
+#include "PairedVga.h"
 
 namespace machine {
 namespace {
@@ -41,20 +42,13 @@ TEST_P(VgaWriteRun, EndsAsTheSameWritesOneByOne) {
     WriteLog runLog, bytesLog;
     std::mt19937 random(0xB0A7);
     const auto byte = [&] { return static_cast<std::uint8_t>(random() & 0xFF); };
-    for (int plane = 0; plane < Vga::kPlanes; ++plane)
-        for (unsigned offset = 0; offset < Vga::kPlaneBytes; ++offset) {
-            const std::uint8_t value = byte();
-            run.vga().setPlaneByte(plane, static_cast<std::uint16_t>(offset), value);
-            bytes.vga().setPlaneByte(plane, static_cast<std::uint16_t>(offset), value);
-        }
+    test::fillPlanesAlike(run, bytes, random);
     if (setup.tapped) {
         run.setTap(&runLog);
         bytes.setTap(&bytesLog);
     }
     for (Machine* m : {&run, &bytes}) {
-        m->outw(Vga::kGraphicsIndex, static_cast<std::uint16_t>(Vga::kGcEnableSetReset | setup.enableSetReset << 8));
-        m->outw(Vga::kGraphicsIndex, static_cast<std::uint16_t>(Vga::kGcDataRotate | setup.dataRotate << 8));
-        m->outw(Vga::kGraphicsIndex, static_cast<std::uint16_t>(Vga::kGcMode | setup.mode << 8));
+        test::setWriteRegisters(*m, setup.enableSetReset, setup.dataRotate, setup.mode);
         (void)m->vga().takeChangedRows();
     }
     for (int trial = 0; trial < 300; ++trial) {
@@ -80,11 +74,8 @@ TEST_P(VgaWriteRun, EndsAsTheSameWritesOneByOne) {
         for (int plane = 0; plane < Vga::kPlanes; ++plane)
             ASSERT_EQ(run.vga().latch(plane), bytes.vga().latch(plane)) << "trial " << trial;
     }
-    for (int plane = 0; plane < Vga::kPlanes; ++plane)
-        for (unsigned offset = 0; offset < Vga::kPlaneBytes; ++offset)
-            ASSERT_EQ(run.vga().planeByte(plane, static_cast<std::uint16_t>(offset)),
-                      bytes.vga().planeByte(plane, static_cast<std::uint16_t>(offset)))
-                << "plane " << plane << " offset " << offset;
+    test::expectSamePlanes(run, bytes);
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(runLog.writes, bytesLog.writes);
     EXPECT_EQ(setup.tapped, !runLog.writes.empty());
 }
