@@ -146,6 +146,13 @@ const std::vector<HostileCase> kCases{
      "koravel: --log=take/b.wav and the input take/b.wav are one file; an output may not replace what the run "
      "reads",
      "cmp -s take/b.wav kept.wav"},
+    {"a script's snapshot over the input",
+     "$K --headless --input=tone:440 --seconds=1.5 --record=a.wav >/dev/null && cp a.wav kept.wav && "
+     "printf 'at 1 snapshot a.wav\\nat 1.2 snapshot a.wav\\n' >s.txt && $K --headless --input=a.wav --script=s.txt",
+     2,
+     "koravel: the script's snapshot a.wav (line 1) and the input a.wav are one file; an output may not replace what "
+     "the run reads",
+     "cmp -s a.wav kept.wav"},
     {"an output over the script", "echo 'at 1 quit' >s.txt && $K --headless --input=silence --log=s.txt --script=s.txt",
      2, "koravel: --log=s.txt and --script=s.txt are one file; an output may not replace what the run reads",
      "grep -q quit s.txt"},

@@ -108,8 +108,8 @@ std::optional<ScriptParse> readScript(const HostOptions& options) {
 }
 
 // The settings the program reads, and what was found said; nothing (it has said why) when the
-// file named cannot be read.
-std::optional<FoundSettings> reportedSettings(const HostOptions& options) {
+// file named cannot be read, or when two of the files the run names are one.
+std::optional<FoundSettings> reportedSettings(const HostOptions& options, const ScriptParse& script) {
     if (options.settingsText) {
         FoundSettings given;
         given.text = *options.settingsText;
@@ -120,7 +120,7 @@ std::optional<FoundSettings> reportedSettings(const HostOptions& options) {
         printError(settings.error);
         return std::nullopt;
     }
-    if (const std::string why = sharedFile(namedFiles(options, settings.path)); !why.empty()) {
+    if (const std::string why = sharedFile(namedFiles(options, settings.path, script)); !why.empty()) {
         printError(why);
         return std::nullopt;
     }
@@ -164,7 +164,7 @@ int Host::run(const ProgramMaker& makeProgram) {
     }
     const std::optional<ScriptParse> script = readScript(options_);
     if (!script || !prepareSnapshots(*script)) return 2;
-    const std::optional<FoundSettings> settings = reportedSettings(options_);
+    const std::optional<FoundSettings> settings = reportedSettings(options_, *script);
     if (!settings) return 2;
     const std::unique_ptr<machine::Machine> machine = buildMachine(machineConfig(options_, *settings));
     if (!openInput(*machine)) return SignalWatch::caught() != 0 ? 128 + SignalWatch::caught() : 1;
