@@ -153,6 +153,11 @@ const std::vector<HostileCase> kCases{
      "koravel: the script's snapshot a.wav (line 1) and the input a.wav are one file; an output may not replace what "
      "the run reads",
      "cmp -s a.wav kept.wav"},
+    {"a batch's script that takes pictures",
+     "$K --headless --input=tone:440 --seconds=1.5 --record=a.wav >/dev/null && cp a.wav b.wav && "
+     "printf 'at 1 snapshot p.png\\n' >s.txt && $K --headless a.wav b.wav --script=s.txt --log=out",
+     2, "koravel: s.txt:1: a snapshot keeps what one input did; with several inputs, give one FILE",
+     "test ! -e p.png && test ! -e out"},
     {"an output over the script", "echo 'at 1 quit' >s.txt && $K --headless --input=silence --log=s.txt --script=s.txt",
      2, "koravel: --log=s.txt and --script=s.txt are one file; an output may not replace what the run reads",
      "grep -q quit s.txt"},

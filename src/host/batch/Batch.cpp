@@ -69,6 +69,13 @@ bool sayOnce(HostOptions& options) {
             printError(script.error);
             return false;
         }
+        // Every file's run would write its pictures over the one before's, as --snapshot would.
+        for (const ScriptEvent& event : script.events)
+            if (event.action == ScriptEvent::Action::Snapshot) {
+                printError(options.scriptPath + ":" + std::to_string(event.line) +
+                           ": a snapshot keeps what one input did; with several inputs, give one FILE");
+                return false;
+            }
     }
     return true;
 }

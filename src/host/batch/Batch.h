@@ -10,7 +10,8 @@ namespace host {
 // A file that cannot be opened or decoded is said in one line and left out, and the exit code is
 // then 1; a signal lets the files under way end as a single run would and starts no more (exit
 // code 128 + the signal); every output is whole either way. On a terminal, standard error shows
-// a progress line. --record and --snapshot with several inputs are refused (exit code 2).
+// a progress line. --record, --snapshot and a script that takes pictures are refused with
+// several inputs (exit code 2).
 int runBatch(const HostOptions& options);
 
 }  // namespace host
