@@ -8,6 +8,10 @@
 
 #include "host/outputs/AlsoAvx2.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace host {
 
 namespace {
@@ -58,7 +62,54 @@ KORAVEL_ALSO_AVX2 void stages(float* re, float* im, std::size_t size, std::size_
     }
 }
 
+// The magnitudes, each as magnitude() gives it, times `times`. The compiler does not put
+// std::sqrt in lanes, as it might have to set errno; a sum of squares never makes it.
+void magnitudesAlone(const float* re, const float* im, std::size_t count, double times, double* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const double r = re[i], m = im[i];
+        out[i] = static_cast<double>(static_cast<float>(std::sqrt(r * r + m * m))) * times;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same operations, two lanes at a time (every x86-64 has them) or four with AVX2; a square
+// root in lanes rounds as the one alone does.
+void magnitudesTwo(const float* re, const float* im, std::size_t count, double times, double* out) {
+    std::size_t i = 0;
+    const __m128d t = _mm_set1_pd(times);
+    for (; i + 2 <= count; i += 2) {
+        const __m128d r = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(re + i))));
+        const __m128d m = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(im + i))));
+        const __m128d root = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(m, m)));
+        _mm_storeu_pd(out + i, _mm_mul_pd(_mm_cvtps_pd(_mm_cvtpd_ps(root)), t));
+    }
+    magnitudesAlone(re + i, im + i, count - i, times, out + i);
+}
+
+__attribute__((target("avx2"))) void magnitudesFour(const float* re, const float* im, std::size_t count, double times,
+                                                    double* out) {
+    std::size_t i = 0;
+    const __m256d t = _mm256_set1_pd(times);
+    for (; i + 4 <= count; i += 4) {
+        const __m256d r = _mm256_cvtps_pd(_mm_loadu_ps(re + i));
+        const __m256d m = _mm256_cvtps_pd(_mm_loadu_ps(im + i));
+        const __m256d root = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(r, r), _mm256_mul_pd(m, m)));
+        _mm256_storeu_pd(out + i, _mm256_mul_pd(_mm256_cvtps_pd(_mm256_cvtpd_ps(root)), t));
+    }
+    magnitudesAlone(re + i, im + i, count - i, times, out + i);
+}
+#endif
+
 }  // namespace
+
+void ShortTransform::magnitudesTimes(std::size_t from, std::size_t count, double times, double* out) const {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool four = __builtin_cpu_supports("avx2");
+    (four ? magnitudesFour : magnitudesTwo)(re_.data() + from, im_.data() + from, count, times, out);
+#else
+    magnitudesAlone(re_.data() + from, im_.data() + from, count, times, out);
+#endif
+}
 
 void ShortTransform::resize(std::size_t size) {
     if (size == size_) return;
