@@ -138,22 +138,27 @@ void ShortTransform::resize(std::size_t size) {
 }
 
 void ShortTransform::run(const float* samples, const float* window) {
-    // The bit reversal is its own inverse: element i goes where i's reversal points.
-    for (std::size_t i = 0; i < size_; ++i) re_[reversed_[i]] = samples[i] * window[i];
     if (size_ < 4) {
+        // The bit reversal is its own inverse: element i goes where i's reversal points.
+        for (std::size_t i = 0; i < size_; ++i) re_[reversed_[i]] = samples[i] * window[i];
         std::fill(im_.begin(), im_.end(), 0.0f);
         stages(re_.data(), im_.data(), size_, 2, twiddleRe_.data(), twiddleIm_.data());
         return;
     }
     // The first two stages of a real input, whose imaginary parts are all zero: the products
     // by the twiddles 1 and step that only meet zeros are left out. They would give only
-    // zeros, whose sign cannot change any other value nor any magnitude.
+    // zeros, whose sign cannot change any other value nor any magnitude. Their inputs are
+    // taken in the bit-reversed order as they are windowed, as the reversal is its own
+    // inverse: position i holds the windowed sample where i's reversal points.
     const float cr = twiddleRe_[2], ci = twiddleIm_[2];  // the second stage's step
+    const std::size_t* const from = reversed_.data();
     for (std::size_t i = 0; i < size_; i += 4) {
         float* const x = re_.data() + i;
         float* const y = im_.data() + i;
-        const float s0 = x[0] + x[1], d0 = x[0] - x[1];
-        const float s1 = x[2] + x[3], d1 = x[2] - x[3];
+        const float x0 = samples[from[i]] * window[from[i]], x1 = samples[from[i + 1]] * window[from[i + 1]];
+        const float x2 = samples[from[i + 2]] * window[from[i + 2]], x3 = samples[from[i + 3]] * window[from[i + 3]];
+        const float s0 = x0 + x1, d0 = x0 - x1;
+        const float s1 = x2 + x3, d1 = x2 - x3;
         const float oddRe = d1 * cr, oddIm = d1 * ci;
         x[0] = s0 + s1;
         x[2] = s0 - s1;
