@@ -1,5 +1,5 @@
 // The detector's transform gives every bin's magnitude to the bit as the plain radix-2 loop over
-// std::complex<float> and std::abs do.
+// std::complex<float> and std::abs do, one at a time or several.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -69,6 +69,17 @@ TEST(ShortTransformTest, MagnitudesAreThePlainLoopsToTheBit) {
                 ASSERT_EQ(std::bit_cast<std::uint32_t>(transform.magnitude(k)),
                           std::bit_cast<std::uint32_t>(std::abs(expected[k])))
                     << "size " << size << ", signal " << signal << ", bin " << k;
+            // Several at a time, from any bin and for any count, as each alone, to the bit.
+            for (const std::size_t from : {std::size_t{1}, std::size_t{2}})
+                for (const std::size_t count : {size / 2 - 1, size / 2 - 2, std::size_t{3}}) {
+                    std::vector<double> scaled(count);
+                    transform.magnitudesTimes(from, count, 0.25, scaled.data());
+                    for (std::size_t i = 0; i < count; ++i)
+                        ASSERT_EQ(
+                            std::bit_cast<std::uint64_t>(scaled[i]),
+                            std::bit_cast<std::uint64_t>(static_cast<double>(transform.magnitude(from + i)) * 0.25))
+                            << "size " << size << ", signal " << signal << ", from " << from << ", bin " << from + i;
+                }
         }
     }
 }

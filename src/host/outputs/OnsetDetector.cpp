@@ -10,6 +10,13 @@ namespace host {
 
 namespace {
 
+// Whether x is 2^n, n >= 0: then times its inverse is the same as over it, to the bit.
+constexpr bool isPowerOfTwo(double x) {
+    for (; x >= 2.0; x /= 2.0)
+        if (x != 2.0 * static_cast<double>(static_cast<std::int64_t>(x / 2.0))) return false;
+    return x == 1.0;
+}
+
 constexpr std::size_t kRiseLanes = 4;
 using RiseLanes = float __attribute__((vector_size(kRiseLanes * sizeof(float))));
 
@@ -123,7 +130,9 @@ void OnsetDetector::analyseHop() {
     } else {
         transform_.run(recent_.data() + recentAt_, window_.data());
         scaled_.resize(bins);
-        for (std::size_t k = 0; k < bins; ++k) scaled_[k] = transform_.magnitude(k + 1) / kMagnitudeFloor;
+        // Times the inverse of a power of two is the same as over it, to the bit.
+        static_assert(isPowerOfTwo(kMagnitudeFloor));
+        transform_.magnitudesTimes(1, bins, 1.0 / kMagnitudeFloor, scaled_.data());
         log1p_(scaled_.data(), logSpectrum, bins);
     }
     double flux = 0.0;

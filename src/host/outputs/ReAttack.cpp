@@ -165,32 +165,49 @@ double largestMedian(double burst, double wanted) {
 // Whether the comb's cues both reach what a note played again wants, as combCue's would, but
 // without their values: each median only has to be at or below the largest that still
 // reaches it, so each window only has to say whether its residual is, which its last best
-// delay alone most often does.
+// delay alone most often does, and only until the count of those below settles the median.
+// The burst's largest needs no more of a window than whether it is above the largest so far.
+// Each residual is the least over the delays whichever is tried first, so the windows left out
+// change none of the others.
 bool combSaysAgain(const ReAttackProbe& p, const std::vector<double>& x) {
     const CombWindows w(p);
     if (w.delays.empty()) return true;
     std::size_t best = w.delays.size() / 2;
     double burst = 0.0;
-    for (std::ptrdiff_t from = w.first; from + w.span <= w.end; from += w.step)
-        if (w.useOf(p, from) == CombWindows::Use::burst)
-            burst = std::max(burst, combResidual(x.data(), w.delays, best, from, w.span));
+    std::size_t base = 0, settled = 0;
+    for (std::ptrdiff_t from = w.first; from + w.span <= w.end; from += w.step) {
+        const CombWindows::Use use = w.useOf(p, from);
+        if (use == CombWindows::Use::burst) {
+            // At or below the largest so far, a residual leaves it as it is.
+            const double enough = burst > 0.0 ? std::nextafter(burst, std::numeric_limits<double>::infinity()) : 0.0;
+            burst = std::max(burst, combResidual(x.data(), w.delays, best, from, w.span, enough));
+        }
+        if (use == CombWindows::Use::base) ++base;
+        if (use == CombWindows::Use::settled) ++settled;
+    }
     const double riseMedian = largestMedian(burst, kReAttack.againAperiodic);
     const double fallMedian = largestMedian(burst, kReAttack.againSettled);
     if (riseMedian < 0.0 || fallMedian < 0.0) return false;
-    std::size_t base = 0, baseBelow = 0, settled = 0, settledBelow = 0;
+    // The median is the middle one of them sorted: at or below the largest when more than
+    // half of them, counting it, are.
+    if (base == 0 || settled == 0) return false;
+    const std::size_t baseWanted = base / 2 + 1, settledWanted = settled / 2 + 1;
+    std::size_t baseBelow = 0, baseAbove = 0, settledBelow = 0, settledAbove = 0;
     for (std::ptrdiff_t from = w.first; from + w.span <= w.end; from += w.step) {
         const CombWindows::Use use = w.useOf(p, from);
         if (use != CombWindows::Use::base && use != CombWindows::Use::settled) continue;
-        const double largest = use == CombWindows::Use::base ? riseMedian : fallMedian;
+        const bool isBase = use == CombWindows::Use::base;
+        std::size_t& below = isBase ? baseBelow : settledBelow;
+        std::size_t& above = isBase ? baseAbove : settledAbove;
+        const std::size_t wanted = isBase ? baseWanted : settledWanted;
+        if (below >= wanted) continue;  // settled: at or below
+        const double largest = isBase ? riseMedian : fallMedian;
         // Below the next double up is at or below the largest.
         const double enough = std::nextafter(largest, std::numeric_limits<double>::infinity());
-        const bool below = combResidual(x.data(), w.delays, best, from, w.span, enough) < enough;
-        (use == CombWindows::Use::base ? base : settled) += 1;
-        (use == CombWindows::Use::base ? baseBelow : settledBelow) += below ? 1 : 0;
+        (combResidual(x.data(), w.delays, best, from, w.span, enough) < enough ? below : above) += 1;
+        if (above > (isBase ? base : settled) - wanted) return false;  // settled: above
     }
-    // The median is the middle one of them sorted: at or below the largest when more than
-    // half of them, counting it, are.
-    return base > 0 && settled > 0 && baseBelow >= base / 2 + 1 && settledBelow >= settled / 2 + 1;
+    return baseBelow >= baseWanted && settledBelow >= settledWanted;
 }
 
 // A comb a period long cancels a steady periodic sound; what it leaves is its change.

@@ -8,6 +8,10 @@
 
 #include "host/outputs/AlsoAvx2.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace host {
 
 namespace {
@@ -58,7 +62,54 @@ KORAVEL_ALSO_AVX2 void stages(float* re, float* im, std::size_t size, std::size_
     }
 }
 
+// The magnitudes, each as magnitude() gives it, times `times`. The compiler does not put
+// std::sqrt in lanes, as it might have to set errno; a sum of squares never makes it.
+void magnitudesAlone(const float* re, const float* im, std::size_t count, double times, double* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const double r = re[i], m = im[i];
+        out[i] = static_cast<double>(static_cast<float>(std::sqrt(r * r + m * m))) * times;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same operations, two lanes at a time (every x86-64 has them) or four with AVX2; a square
+// root in lanes rounds as the one alone does.
+void magnitudesTwo(const float* re, const float* im, std::size_t count, double times, double* out) {
+    std::size_t i = 0;
+    const __m128d t = _mm_set1_pd(times);
+    for (; i + 2 <= count; i += 2) {
+        const __m128d r = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(re + i))));
+        const __m128d m = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(im + i))));
+        const __m128d root = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(m, m)));
+        _mm_storeu_pd(out + i, _mm_mul_pd(_mm_cvtps_pd(_mm_cvtpd_ps(root)), t));
+    }
+    magnitudesAlone(re + i, im + i, count - i, times, out + i);
+}
+
+__attribute__((target("avx2"))) void magnitudesFour(const float* re, const float* im, std::size_t count, double times,
+                                                    double* out) {
+    std::size_t i = 0;
+    const __m256d t = _mm256_set1_pd(times);
+    for (; i + 4 <= count; i += 4) {
+        const __m256d r = _mm256_cvtps_pd(_mm_loadu_ps(re + i));
+        const __m256d m = _mm256_cvtps_pd(_mm_loadu_ps(im + i));
+        const __m256d root = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(r, r), _mm256_mul_pd(m, m)));
+        _mm256_storeu_pd(out + i, _mm256_mul_pd(_mm256_cvtps_pd(_mm256_cvtpd_ps(root)), t));
+    }
+    magnitudesAlone(re + i, im + i, count - i, times, out + i);
+}
+#endif
+
 }  // namespace
+
+void ShortTransform::magnitudesTimes(std::size_t from, std::size_t count, double times, double* out) const {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool four = __builtin_cpu_supports("avx2");
+    (four ? magnitudesFour : magnitudesTwo)(re_.data() + from, im_.data() + from, count, times, out);
+#else
+    magnitudesAlone(re_.data() + from, im_.data() + from, count, times, out);
+#endif
+}
 
 void ShortTransform::resize(std::size_t size) {
     if (size == size_) return;
@@ -87,22 +138,27 @@ void ShortTransform::resize(std::size_t size) {
 }
 
 void ShortTransform::run(const float* samples, const float* window) {
-    // The bit reversal is its own inverse: element i goes where i's reversal points.
-    for (std::size_t i = 0; i < size_; ++i) re_[reversed_[i]] = samples[i] * window[i];
     if (size_ < 4) {
+        // The bit reversal is its own inverse: element i goes where i's reversal points.
+        for (std::size_t i = 0; i < size_; ++i) re_[reversed_[i]] = samples[i] * window[i];
         std::fill(im_.begin(), im_.end(), 0.0f);
         stages(re_.data(), im_.data(), size_, 2, twiddleRe_.data(), twiddleIm_.data());
         return;
     }
     // The first two stages of a real input, whose imaginary parts are all zero: the products
     // by the twiddles 1 and step that only meet zeros are left out. They would give only
-    // zeros, whose sign cannot change any other value nor any magnitude.
+    // zeros, whose sign cannot change any other value nor any magnitude. Their inputs are
+    // taken in the bit-reversed order as they are windowed, as the reversal is its own
+    // inverse: position i holds the windowed sample where i's reversal points.
     const float cr = twiddleRe_[2], ci = twiddleIm_[2];  // the second stage's step
+    const std::size_t* const from = reversed_.data();
     for (std::size_t i = 0; i < size_; i += 4) {
         float* const x = re_.data() + i;
         float* const y = im_.data() + i;
-        const float s0 = x[0] + x[1], d0 = x[0] - x[1];
-        const float s1 = x[2] + x[3], d1 = x[2] - x[3];
+        const float x0 = samples[from[i]] * window[from[i]], x1 = samples[from[i + 1]] * window[from[i + 1]];
+        const float x2 = samples[from[i + 2]] * window[from[i + 2]], x3 = samples[from[i + 3]] * window[from[i + 3]];
+        const float s0 = x0 + x1, d0 = x0 - x1;
+        const float s1 = x2 + x3, d1 = x2 - x3;
         const float oddRe = d1 * cr, oddIm = d1 * ci;
         x[0] = s0 + s1;
         x[2] = s0 - s1;

@@ -19,6 +19,8 @@ public:
         const double re = re_[k], im = im_[k];
         return static_cast<float>(std::sqrt(re * re + im * im));
     }
+    // out[i] = magnitude(from + i) * times, i < count, several at a time.
+    void magnitudesTimes(std::size_t from, std::size_t count, double times, double* out) const;
 
 private:
     std::size_t size_ = 0;
