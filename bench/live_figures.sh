@@ -25,6 +25,7 @@ if [[ ${1:-} == --log ]]; then
 fi
 [[ $# -ge 1 ]] || { echo "usage: bench/live_figures.sh [--log] KORAVEL [ONSETS]" >&2; exit 2; }
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+bench=$(cd "$(dirname "$0")" && pwd)
 onsets=${2:-10}
 work=$(mktemp -d /tmp/koravel-live-figures.XXXXXX)
 # The private X and sound servers the live tests run under, stopped with everything started here.
@@ -103,29 +104,11 @@ fi
 
 # ---- 2. onset to reading -------------------------------------------------------------------
 # The note staff box: (134, 162)-(160, 263) on the screen, twice that in the window.
-/usr/bin/python3 - "$id" "$work/onset.wav" "$KORAVEL_SINK" "$onsets" "$player" <<'PY'
-import ctypes, ctypes.util, os, random, signal, statistics, subprocess, sys, time
+PYTHONPATH="$bench" /usr/bin/python3 - "$id" "$work/onset.wav" "$KORAVEL_SINK" "$onsets" "$player" <<'PY'
+import os, random, signal, statistics, subprocess, sys, time
 wid, tone, sink, onsets, steady = int(sys.argv[1]), sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
-X = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-X.XOpenDisplay.restype = ctypes.c_void_p
-X.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X.XGetImage.restype = ctypes.POINTER(XImage)
-X.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-X.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
-d = X.XOpenDisplay(None)
-x, y, w, h = 2 * 134, 2 * 162, 2 * 27, 2 * 102
-def grab():
-    im = X.XGetImage(d, wid, x, y, w, h, 0xFFFFFFFF, 2)
-    i = im.contents
-    data = ctypes.string_at(i.data, i.bytes_per_line * i.height)
-    X.XDestroyImage(im)
-    return data
+from x11_grab import grabber
+grab = grabber(wid, 2 * 134, 2 * 162, 2 * 27, 2 * 102)
 def wait_for(pred, limit):
     end = time.time() + limit
     while time.time() < end:

@@ -27,6 +27,7 @@
 set -euo pipefail
 [[ $# -ge 1 ]] || { echo "usage: bench/onset_figures.sh KORAVEL [ONSETS] [--no-peer] [-- OPTIONS...]" >&2; exit 2; }
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+bench=$(cd "$(dirname "$0")" && pwd)
 shift
 onsets=20
 if [[ $# -ge 1 && $1 =~ ^[0-9]+$ ]]; then
@@ -103,27 +104,7 @@ def play():
 player = threading.Thread(target=play, daemon=True)
 
 # ---- the watcher --------------------------------------------------------------------------------
-X = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-X.XOpenDisplay.restype = ctypes.c_void_p
-X.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X.XGetImage.restype = ctypes.POINTER(XImage)
-X.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-X.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
-d = X.XOpenDisplay(None)
-def grabber(window, x, y, w, h):
-    def grab():
-        im = X.XGetImage(d, window, x, y, w, h, 0xFFFFFFFF, 2)
-        i = im.contents
-        data = ctypes.string_at(i.data, i.bytes_per_line * i.height)
-        X.XDestroyImage(im)
-        return data
-    return grab
+from x11_grab import grabber
 # KORAVEL's note staff box: (134, 162)-(160, 263) on its screen, twice that in the window.
 # gtkguitune's "Tune" read-out of the nearest note's frequency.
 tuners = [("KORAVEL", grabber(wid, 2 * 134, 2 * 162, 2 * 27, 2 * 102), app_pid)]
@@ -222,7 +203,7 @@ for step in $steps; do
     # KORAVEL's note staff.
     sleep 1
   fi
-  /usr/bin/python3 "$work/measure.py" "$id" "$peer_id" "$KORAVEL_SINK" "$onsets" "$app" "${peer_pid:-0}" "$work/steady.wav"
+  PYTHONPATH="$bench" /usr/bin/python3 "$work/measure.py" "$id" "$peer_id" "$KORAVEL_SINK" "$onsets" "$app" "${peer_pid:-0}" "$work/steady.wav"
   xdotool mousemove --window "$id" 20 20 key Escape
   for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   app=""
