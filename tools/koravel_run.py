@@ -2,11 +2,25 @@
 
 import os
 import subprocess
+import sys
 import tempfile
 
 
 class Failure(Exception):
     pass
+
+
+def program_path(given, build, tool):
+    """The program to score: `given` (--program), else $KORAVEL, else build/<build>/koravel beside
+    tools/; None, with a line on standard error, when it is not an executable there."""
+    program = given or os.environ.get("KORAVEL") or os.path.join(
+        os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "build", build, "koravel")
+    program = os.path.abspath(program)
+    if not os.access(program, os.X_OK):
+        print("%s: no program at %s (build it, or give --program or $KORAVEL)" % (tool, program),
+              file=sys.stderr)
+        return None
+    return program
 
 
 def run_koravel(program, wav, mode, settings, output, timeout, prefix, read):

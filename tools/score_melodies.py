@@ -168,12 +168,8 @@ def main():
 
     modes = []
     if not args.no_koravel:
-        program = args.program or os.environ.get("KORAVEL") or os.path.join(
-            os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "build", "test", "koravel")
-        program = os.path.abspath(program)
-        if not os.access(program, os.X_OK):
-            print("score_melodies: no program at %s (build it, or give --program or $KORAVEL)"
-                  % program, file=sys.stderr)
+        program = koravel_run.program_path(args.program, "test", "score_melodies")
+        if program is None:
             return 2
         modes += [m.strip().upper() for m in args.estimator.split(",") if m.strip()]
     if args.aubio:
